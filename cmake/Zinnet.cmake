@@ -1,0 +1,36 @@
+# Helpers shared by the folders' CMakeLists.
+
+# zinnet_add_test(<name> SOURCES ... [LIBS ...] [GUI] [DESKTOP])
+#   One GoogleTest binary per folder. Plain tests get a QCoreApplication; GUI tests a QApplication on
+#   the offscreen platform; DESKTOP tests a QApplication on the test desktop's X server, and they take
+#   the "desktop" resource lock because they share its screen, pointer and sound sink.
+function(zinnet_add_test name)
+    cmake_parse_arguments(ARG "GUI;DESKTOP" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} zinnet_testsupport GTest::gtest GTest::gmock)
+    if(ARG_DESKTOP)
+        target_compile_definitions(${name} PRIVATE ZINNET_TEST_KIND=2)
+        target_link_libraries(${name} PRIVATE Qt6::Widgets)
+        set(props LABELS desktop RESOURCE_LOCK desktop)
+    elseif(ARG_GUI)
+        target_compile_definitions(${name} PRIVATE ZINNET_TEST_KIND=1)
+        target_link_libraries(${name} PRIVATE Qt6::Widgets)
+        set(props LABELS gui ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    else()
+        target_compile_definitions(${name} PRIVATE ZINNET_TEST_KIND=0)
+        set(props LABELS unit)
+    endif()
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ${props} TIMEOUT 300)
+endfunction()
+
+# zinnet_add_benchmark(<name> SOURCES ... [LIBS ...])
+function(zinnet_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,69 @@
+// ZinnetApp.cpp: the entry point. Sets up logging, the application object and the preferences, then runs
+// the event loop; everything else is created and wired by the application's delegate.
+#include "app/Settings.h"
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int s_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    // Only async-signal-safe work here: wake the event loop, which quits normally.
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(s_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM (logout, systemctl) and SIGINT (Ctrl+C in a terminal) end the program through the event loop,
+// so that everything is saved and released as on a normal quit.
+void quitOnTerminationSignals(QApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, s_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(s_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte;
+        [[maybe_unused]] const auto got = ::read(s_signalPipe[0], &byte, 1);
+        qCInfo(lcApp) << "Termination requested";
+        app.quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Log::install();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zinnet"));
+    QApplication::setOrganizationName(QStringLiteral("Zinnet"));
+    QApplication::setDesktopFileName(QStringLiteral("app.zinnet.Zinnet"));
+    QApplication::setApplicationVersion(QStringLiteral(ZINNET_VERSION));
+    // The program lives in the tray: closing its last window must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    quitOnTerminationSignals(app);
+
+    qCInfo(lcApp).noquote() << "Zinnet" << QApplication::applicationVersion() << "starting";
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::standard(QApplication::arguments());
+    Settings settings(*defaults);
+    qCInfo(lcApp).noquote() << "Settings loaded from" << defaults->filePath();
+
+    const int status = QApplication::exec();
+    defaults->sync();
+    qCInfo(lcApp) << "Zinnet stopped";
+    return status;
+}

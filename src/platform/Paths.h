@@ -1,0 +1,18 @@
+// Paths.h: where the program finds its resources and keeps its files on this machine.
+#pragma once
+
+#include <QString>
+
+namespace Paths {
+
+// The resources folder: <the program's folder>/../share/zinnet, so that the build tree and an installed
+// prefix look the same. Needs a QCoreApplication.
+QString resourceDir();
+// A file or folder inside the resources, e.g. resource("Sounds/crisp-down.wav").
+QString resource(const QString &relative);
+// The program's own folder for its data: $XDG_DATA_HOME/Zinnet ("stats.json", "CustomSounds/").
+QString programFolder();
+// The default recordings folder: the user's videos folder + "/Zinnet".
+QString defaultRecordingsFolder();
+
+} // namespace Paths

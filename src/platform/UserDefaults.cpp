@@ -1,0 +1,202 @@
+// UserDefaults.cpp: the layered preferences over a QSettings INI file.
+#include "platform/UserDefaults.h"
+
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <limits>
+
+UserDefaults::UserDefaults(const QString &filePath)
+    : m_file(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+}
+
+UserDefaults::~UserDefaults()
+{
+    m_file->sync();
+}
+
+QString UserDefaults::standardFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Zinnet/Zinnet.conf");
+}
+
+std::unique_ptr<UserDefaults> UserDefaults::standard(const QStringList &arguments)
+{
+    auto defaults = std::make_unique<UserDefaults>(standardFilePath());
+    defaults->setArguments(arguments);
+    const std::optional<QString> suite = defaults->stringValue(QStringLiteral("testDefaultsSuite"));
+    if (suite && !suite->isEmpty()) {
+        // The suite name becomes a file name: accept plain names only, so it can't point elsewhere.
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,99}$"));
+        if (plainName.match(*suite).hasMatch()) {
+            auto other = std::make_unique<UserDefaults>(
+                QFileInfo(standardFilePath()).absolutePath() + QLatin1Char('/') + *suite + QStringLiteral(".conf"));
+            other->m_arguments = defaults->m_arguments;
+            return other;
+        }
+        qCWarning(lcApp).noquote() << "Ignoring testDefaultsSuite" << *suite << "(not a plain name)";
+    }
+    return defaults;
+}
+
+QString UserDefaults::filePath() const
+{
+    return m_file->fileName();
+}
+
+void UserDefaults::registerDefaults(const QVariantMap &defaults)
+{
+    for (auto it = defaults.begin(); it != defaults.end(); ++it)
+        m_registered.insert(it.key(), it.value());
+}
+
+void UserDefaults::setArguments(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg.size() > 1 && arg.startsWith(QLatin1Char('-')) && !arg.startsWith(QStringLiteral("--"))) {
+            m_arguments.insert(arg.mid(1), arguments.at(i + 1));
+            ++i;
+        }
+    }
+}
+
+QVariant UserDefaults::object(const QString &key) const
+{
+    if (auto it = m_arguments.constFind(key); it != m_arguments.constEnd())
+        return *it;
+    const QVariant stored = m_file->value(key);
+    if (stored.isValid())
+        return stored;
+    return m_registered.value(key);
+}
+
+bool UserDefaults::hasValue(const QString &key) const
+{
+    return m_arguments.contains(key) || m_file->contains(key);
+}
+
+bool UserDefaults::toBool(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble() != 0;
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+            || text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+            return true;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        return ok && number != 0;
+    }
+    default:
+        return false;
+    }
+}
+
+double UserDefaults::toDouble(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (ok)
+            return number;
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return 1;
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+bool UserDefaults::boolValue(const QString &key) const
+{
+    return toBool(object(key));
+}
+
+double UserDefaults::doubleValue(const QString &key) const
+{
+    return toDouble(object(key));
+}
+
+qint64 UserDefaults::integerValue(const QString &key) const
+{
+    const double number = doubleValue(key);
+    if (!std::isfinite(number))
+        return 0;
+    if (number >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (number <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(number);
+}
+
+std::optional<QString> UserDefaults::stringValue(const QString &key) const
+{
+    const QVariant value = object(key);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return value.toString();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QVariantMap> UserDefaults::mapValue(const QString &key) const
+{
+    const QVariant value = object(key);
+    if (value.typeId() == QMetaType::QVariantMap)
+        return value.toMap();
+    return std::nullopt;
+}
+
+void UserDefaults::setValue(const QString &key, const QVariant &value)
+{
+    m_arguments.remove(key);
+    m_file->setValue(key, value);
+}
+
+void UserDefaults::remove(const QString &key)
+{
+    m_arguments.remove(key);
+    m_file->remove(key);
+}
+
+void UserDefaults::sync()
+{
+    m_file->sync();
+    if (m_file->status() != QSettings::NoError)
+        qCCritical(lcApp).noquote() << "Could not write the settings file" << m_file->fileName();
+}

@@ -1,0 +1,75 @@
+#!/bin/sh
+# Runs a command inside a private test desktop and tears it down afterwards:
+#   - HOME and the XDG folders in a fresh temporary folder, so nothing touches the real user's files;
+#   - Xvfb on a free display (1920x1080, 24 bits) with xcompmgr as compositing manager;
+#   - a private D-Bus session bus;
+#   - a private PulseAudio server whose default sink is the null sink "zinnet_null".
+# The command sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER, ZINNET_TEST_DESKTOP=1 and
+# ZINNET_TEST_SINK. Usage: tests/desktop/test-desktop.sh <command> [args...]
+set -eu
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/zinnet-desktop.XXXXXX")
+pids=""
+cleanup() {
+    for pid in $pids; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in $pids; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$root"
+}
+trap cleanup EXIT INT TERM
+
+export HOME="$root/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$root/run"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$HOME/Videos"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset SESSION_MANAGER XDG_SESSION_TYPE WAYLAND_DISPLAY
+
+# X server: Xvfb picks a free display and tells us its number.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$root/display" 2>"$root/xvfb.log" &
+pids="$pids $!"
+i=0
+while [ ! -s "$root/display" ]; do
+    i=$((i + 1))
+    if [ $i -gt 100 ]; then echo "test-desktop: Xvfb did not start" >&2; cat "$root/xvfb.log" >&2; exit 1; fi
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$root/display")"
+
+xcompmgr >"$root/xcompmgr.log" 2>&1 &
+pids="$pids $!"
+
+# D-Bus session bus.
+dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 4>"$root/bus" 5>"$root/bus.pid"
+pids="$pids $(cat "$root/bus.pid")"
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$root/bus")
+export DBUS_SESSION_BUS_ADDRESS
+
+# PulseAudio with a null sink as the default sink.
+mkdir -p "$root/pulse"
+export PULSE_SERVER="unix:$root/pulse/native"
+export ZINNET_TEST_SINK=zinnet_null
+pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit --use-pid-file=no --system=false \
+    --load="module-native-protocol-unix socket=$root/pulse/native auth-anonymous=1" \
+    --load="module-null-sink sink_name=zinnet_null rate=48000 channels=2" \
+    --load="module-always-sink" \
+    >"$root/pulse.log" 2>&1 &
+pids="$pids $!"
+i=0
+until pactl info >/dev/null 2>&1; do
+    i=$((i + 1))
+    if [ $i -gt 100 ]; then echo "test-desktop: PulseAudio did not start" >&2; cat "$root/pulse.log" >&2; exit 1; fi
+    sleep 0.1
+done
+pactl set-default-sink zinnet_null
+
+export ZINNET_TEST_DESKTOP=1
+export ZINNET_TEST_ARTIFACTS="${ZINNET_TEST_ARTIFACTS:-$PWD/build/test-artifacts}"
+mkdir -p "$ZINNET_TEST_ARTIFACTS"
+
+status=0
+"$@" || status=$?
+exit $status
