@@ -1,10 +1,11 @@
 // Autostart.cpp: reading and writing the autostart desktop entry.
 #include "platform/Autostart.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Autostart {
@@ -77,10 +78,7 @@ Expected<void> enable(const QString &program, const QStringList &arguments)
         "Terminal=false\n"
         "X-GNOME-Autostart-enabled=true\n")
                              .arg(exec);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text.toUtf8()) < 0 || !file.commit())
-        return Error {file.errorString()};
-    return {};
+    return AtomicFile::write(path, text.toUtf8());
 }
 
 Expected<void> disable()
