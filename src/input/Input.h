@@ -7,7 +7,8 @@
 
 #include <QPointF>
 
-struct Input {
+struct Input
+{
     enum class Kind { Press, Release, ScrollNotch };
 
     Kind kind = Kind::Press;

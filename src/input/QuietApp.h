@@ -11,7 +11,8 @@
 #include <array>
 #include <optional>
 
-struct QuietApp {
+struct QuietApp
+{
     enum class Mute { Everything, Sounds, Ripples };
 
     QString bundleID;
