@@ -5,7 +5,6 @@
 #include "input/ClickShortcuts.h"
 #include "platform/UserDefaults.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -75,11 +74,4 @@ static void BM_MatcherBurst(benchmark::State &state)
 }
 BENCHMARK(BM_MatcherBurst)->Arg(64)->Arg(4096);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

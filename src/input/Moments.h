@@ -54,7 +54,7 @@ public:
     // `button` went up (every release); ends its tracking and, when it drives the drag sound, the sound.
     void cancel(Button button);
 
-    // For tests and the statistics of a running drag: the button whose drag sound plays, if any.
+    // The button whose drag sound plays, if any, and whether a button is being tracked.
     std::optional<Button> dragButton() const { return m_dragButton; }
     bool isTracking(Button button) const { return m_presses[index(button)].has_value(); }
 
