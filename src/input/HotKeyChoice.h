@@ -23,8 +23,7 @@ namespace HotKeys {
 
 enum Modifier : unsigned { Ctrl = 1, Alt = 2, Shift = 4, Super = 8 };
 
-struct Combination
-{
+struct Combination {
     char key; // upper-case letter, '\0' for none
     unsigned modifiers; // Modifier flags
 };

@@ -7,8 +7,7 @@
 
 #include <QPointF>
 
-struct Input
-{
+struct Input {
     enum class Kind { Press, Release, ScrollNotch };
 
     Kind kind = Kind::Press;

@@ -11,8 +11,7 @@
 #include <array>
 #include <optional>
 
-struct QuietApp
-{
+struct QuietApp {
     enum class Mute { Everything, Sounds, Ripples };
 
     QString bundleID;
