@@ -52,6 +52,16 @@ Expected<void> EventTap::checkAccess()
     return X11PointerSource::checkAccess();
 }
 
+unsigned EventTap::buttonsDown() const
+{
+    if (m_source)
+        return m_source->buttonsDown();
+    unsigned down = 0;
+    for (int raw : m_held)
+        down |= raw < 32 ? 1u << raw : 0u;
+    return down;
+}
+
 // Starting and stopping.
 
 Expected<void> EventTap::start()

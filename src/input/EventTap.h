@@ -62,6 +62,9 @@ public:
     bool hasDelivered() const { return m_hasDelivered; }
     void clearDelivered() { m_hasDelivered = false; }
     bool isWakeArmed() const { return m_wakeSource != nullptr; }
+    // The buttons down now as the desktop says (bit n: raw button n), for the hold check of moments;
+    // without a tap, the buttons the tap last heard go down and not up.
+    unsigned buttonsDown() const;
     // Touchpad scrolling not yet turned into a notch, in points.
     double scrollAccumulator() const { return m_scroll.points(); }
 

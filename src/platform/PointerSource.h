@@ -45,6 +45,9 @@ public:
     // The pointer's global position now, in logical pixels (top-left origin); the last known position
     // when the server cannot be asked.
     virtual QPointF pointer() = 0;
+    // The buttons down now, asked of the server: bit n is raw button n (bit 0 left, bit 1 right, bit 2
+    // middle, ...). 0 when the server cannot be asked.
+    virtual unsigned buttonsDown() = 0;
     // Handles whatever has arrived without waiting for the socket to wake the source.
     virtual void poll() = 0;
     // Asks the server (a round trip) whether the connection works and the selection is in place.

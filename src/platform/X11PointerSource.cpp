@@ -418,6 +418,33 @@ QPointF X11PointerSource::pointer()
     return d->lastPointer;
 }
 
+unsigned X11PointerSource::buttonsDown()
+{
+    if (d->connection->isBroken())
+        return 0;
+    Display *dpy = d->display();
+    int pointerDevice = 0;
+    if (!XIGetClientPointer(dpy, None, &pointerDevice))
+        return 0;
+    Window root = 0, child = 0;
+    double rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    XIButtonState buttons {};
+    XIModifierState modifiers {};
+    XIGroupState group {};
+    const bool answered = XIQueryPointer(dpy, pointerDevice, d->connection->root(), &root, &child, &rootX, &rootY,
+                                         &windowX, &windowY, &buttons, &modifiers, &group);
+    std::unique_ptr<unsigned char, XFreeDeleter> mask(buttons.mask);
+    d->drainSoonIfQueued();
+    d->reportIfBroken();
+    unsigned down = 0;
+    for (int xButton = 1; answered && xButton < buttons.mask_len * 8; ++xButton) {
+        const int raw = rawButtonFor(xButton);
+        if (raw >= 0 && raw < 32 && XIMaskIsSet(buttons.mask, xButton))
+            down |= 1u << raw;
+    }
+    return down;
+}
+
 void X11PointerSource::poll()
 {
     d->drain();

@@ -26,6 +26,7 @@ public:
     unsigned selection() const override;
     void select(unsigned selection) override;
     QPointF pointer() override;
+    unsigned buttonsDown() override;
     void poll() override;
     Health check() override;
 

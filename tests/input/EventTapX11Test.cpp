@@ -95,6 +95,16 @@ TEST_F(EventTapX11Test, HearsEveryButtonWithItsRawNumberAndPosition)
     EXPECT_TRUE(tap.hasDelivered());
 }
 
+TEST_F(EventTapX11Test, TellsWhichButtonsAreDown)
+{
+    x.press(1);
+    x.press(9);
+    EXPECT_EQ(tap.buttonsDown(), 1u | 1u << 4);
+    x.release(1);
+    x.release(9);
+    EXPECT_EQ(tap.buttonsDown(), 0u);
+}
+
 TEST_F(EventTapX11Test, TwoQuickClicksCountOneAndTwo)
 {
     x.moveTo(500, 500);

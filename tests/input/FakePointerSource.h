@@ -24,6 +24,7 @@ public:
         ++pointerAsked;
         return position;
     }
+    unsigned buttonsDown() override { return down; }
     void poll() override { ++polls; }
     Health check() override
     {
@@ -54,6 +55,7 @@ public:
     }
 
     QPointF position {10, 20};
+    unsigned down = 0;
     std::deque<Health> health; // answers of check(), the last one repeated
     int selects = 0;
     int pointerAsked = 0;

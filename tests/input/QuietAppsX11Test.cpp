@@ -81,8 +81,11 @@ protected:
         arguments << QStringLiteral("--geometry") << QString::number(frame.x()) << QString::number(frame.y())
                   << QString::number(frame.width()) << QString::number(frame.height());
         helper->start(QStringLiteral(ZINNET_TEST_WINDOW), arguments);
-        if (!helper->waitForStarted() || !QTest::qWaitFor([&] { return helper->canReadLine(); }, 10000))
+        if (!helper->waitForStarted() || !QTest::qWaitFor([&] { return helper->canReadLine(); }, 10000)) {
+            ADD_FAILURE() << "helper window did not show: " << helper->readAllStandardError().toStdString()
+                          << helper->readAllStandardOutput().toStdString() << " state " << helper->state();
             return 0;
+        }
         const quint64 id = helper->readLine().trimmed().toULongLong();
         m_helpers.push_back(std::move(helper));
         return id;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/select.h>
 #include <unistd.h>
 
 namespace {
@@ -79,11 +80,20 @@ int main(int argc, char **argv)
     XSetWMNormalHints(display, window, &hints);
     XStoreName(display, window, "zinnet test window");
     XSelectInput(display, window, StructureNotifyMask);
-    XMapWindow(display, window);
-    for (XEvent event;;) {
-        XNextEvent(display, &event);
-        if (event.type == MapNotify)
-            break;
+    // A window manager that has only just started may drop the request: ask again until it is mapped.
+    for (bool mapped = false; !mapped;) {
+        XMapWindow(display, window);
+        XFlush(display);
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(ConnectionNumber(display), &readable);
+        timeval wait {0, 300000};
+        select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &wait);
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            mapped = mapped || event.type == MapNotify;
+        }
     }
     std::printf("%lu\n", window);
     std::fflush(stdout);
