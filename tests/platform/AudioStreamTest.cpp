@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -119,9 +120,12 @@ TEST(AudioStream, PauseCorksTheStreamAndStartResumesIt)
     stream.pause();
     EXPECT_FALSE(stream.isRunning());
     EXPECT_TRUE(stream.isPaused());
-    const std::optional<QString> inputs = Pactl::run({QStringLiteral("list"), QStringLiteral("sink-inputs")});
-    ASSERT_TRUE(inputs);
-    EXPECT_TRUE(inputs->contains(QStringLiteral("Corked: yes"))) << qPrintable(*inputs);
+    // pause() does not wait for the server; the server corks the stream soon after.
+    const auto corked = [] {
+        const std::optional<QString> inputs = Pactl::run({QStringLiteral("list"), QStringLiteral("sink-inputs")});
+        return inputs && inputs->contains(QStringLiteral("Corked: yes"));
+    };
+    ASSERT_TRUE(QTest::qWaitFor(corked, 2000));
     EXPECT_FALSE(burstArrives(burst, capture, 0.2)) << "a paused stream played";
 
     ASSERT_TRUE(stream.start());
