@@ -250,6 +250,8 @@ Expected<void> AudioStream::start()
     elapsed.start();
     if (d.client.link() != PulseClient::Link::Ready) {
         d.wasReady = false;
+        d.defaultSink.clear(); // a new server (or the same one restarted) may have another default
+        d.previousDefaultSink.clear();
         if (!d.client.connectAndWait(kStartTimeout))
             return Error{d.client.reason()};
         // A loss reported by the connection we just replaced is old news.
