@@ -4,7 +4,7 @@
 // broken connection, re-creation after sleep, session and display changes, and the wake tap.
 // Real X input is tested on the test desktop (EventTapX11Test).
 #include "FakePointerSource.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "app/Settings.h"
 #include "input/EventTap.h"
 #include "platform/SessionEvents.h"
@@ -289,7 +289,7 @@ TEST_F(EventTapTest, StartFailsWithTheReasonAndChangesNothing)
     EXPECT_TRUE(started.error().message.startsWith("Clicks can't be heard in this session"));
     EXPECT_FALSE(tap.hasTap());
     EXPECT_EQ(scheduler.pendingCount(), 0u);
-    EXPECT_TRUE(log.matching("zinnet[tap]").isEmpty());
+    EXPECT_TRUE(log.lines().filter("zinnet[tap]").isEmpty());
 }
 
 TEST_F(EventTapTest, RecreateWithoutATapDoesNothing)
@@ -310,7 +310,7 @@ TEST_F(EventTapTest, SessionNoticesRecreateTheTapASecondLaterEachOnItsOwn)
     EXPECT_EQ(sources.made.size(), 1);
     scheduler.advance(0.02);
     EXPECT_EQ(sources.made.size(), 3);
-    EXPECT_EQ(log.matching("Re-creating the event tap").size(), 2);
+    EXPECT_EQ(log.lines().filter("Re-creating the event tap").size(), 2);
     EXPECT_EQ(log.lines().value(0), "zinnet[tap] notice: Re-creating the event tap: woke from sleep");
     EXPECT_EQ(log.lines().value(1), "zinnet[tap] notice: Re-creating the event tap: displays changed");
 
@@ -392,10 +392,10 @@ TEST_F(EventTapTest, HealthCheckReselectsThenRecreates)
         LogCapture log;
         scheduler.advance(EventTap::kHealthCheckInterval);
         if (c.logged) {
-            EXPECT_EQ(log.matching(QLatin1String(c.logged)).size(), 1);
+            EXPECT_EQ(log.lines().filter(QLatin1String(c.logged)).size(), 1);
             EXPECT_EQ(sources.made.size(), made + 1);
         } else {
-            EXPECT_TRUE(log.matching("Re-creating").isEmpty());
+            EXPECT_TRUE(log.lines().filter("Re-creating").isEmpty());
             EXPECT_EQ(sources.made.size(), made);
             EXPECT_EQ(source.selection(), unsigned(PointerSource::Buttons));
         }

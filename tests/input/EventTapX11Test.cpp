@@ -2,7 +2,7 @@
 // number and position, click counts, drags, wheel notches, the wake tap, and a tap whose connection
 // is killed and rebuilt. Touchpad scrolling cannot be made here (XTEST has no scroll axes); its rule is
 // tested in EventTapTest and ScrollAccumulatorTest.
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "XTestDisplay.h"
 #include "input/EventTap.h"
 #include "platform/X11PointerSource.h"

@@ -1,7 +1,7 @@
 // When the X server goes away under a running program: the tap notices, tries once to rebuild, logs
 // that clicks can't be heard and tells the application, and the window lookups of the quiet-app rules
 // answer "nothing" instead of ending the program. Runs an X server of its own (Xvfb) and kills it.
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "input/EventTap.h"
 #include "input/QuietAppWatcher.h"
 #include "platform/DesktopApps.h"
@@ -74,7 +74,7 @@ TEST(XServerGone, TheProgramKeepsRunningAndSaysClicksCannotBeHeard)
         << qPrintable(lost->message);
     EXPECT_TRUE(log.lines().contains("zinnet[tap] notice: Re-creating the event tap: the tap is no longer valid"));
     EXPECT_TRUE(log.lines().contains("zinnet[tap] error: Could not re-create the event tap after the tap is no longer valid"));
-    EXPECT_EQ(log.matching("zinnet[tap] notice: Clicks can't be heard in this session").size(), 1);
+    EXPECT_EQ(log.lines().filter("zinnet[tap] notice: Clicks can't be heard in this session").size(), 1);
 
     EXPECT_FALSE(X11PointerSource::checkAccess(server.display()));
     EXPECT_EQ(watcher.mute(QPointF(10, 10)), QuietAppWatcher::Mute {});
