@@ -77,8 +77,8 @@ Expected<void> EventTap::start()
     source->onEvent = [this, source](const Event &event) { receive(*source, event); };
     source->onBroken = [this, generation] { sourceBroke(generation); };
     updateSelection();
-    scheduleWatchdog();
-    scheduleHealthCheck();
+    scheduleRepeating(m_watchdog, kWatchdogInterval, &EventTap::watchdog);
+    scheduleRepeating(m_healthCheck, kHealthCheckInterval, &EventTap::healthCheck);
     observeSession();
     return {};
 }
@@ -254,23 +254,14 @@ double EventTap::trackpadPoints() const
 
 // Keeping the tap alive.
 
-void EventTap::scheduleWatchdog()
+void EventTap::scheduleRepeating(Scheduler::TaskId &task, double interval, void (EventTap::*check)())
 {
-    m_watchdog = m_scheduler.after(kWatchdogInterval, this, [this] {
-        m_watchdog = 0;
-        watchdog();
-        if (m_source && !m_watchdog)
-            scheduleWatchdog();
-    });
-}
-
-void EventTap::scheduleHealthCheck()
-{
-    m_healthCheck = m_scheduler.after(kHealthCheckInterval, this, [this] {
-        m_healthCheck = 0;
-        healthCheck();
-        if (m_source && !m_healthCheck)
-            scheduleHealthCheck();
+    task = m_scheduler.after(interval, this, [this, &task, interval, check] {
+        task = 0;
+        (this->*check)();
+        // A check that re-created the tap has scheduled the next one already.
+        if (m_source && !task)
+            scheduleRepeating(task, interval, check);
     });
 }
 

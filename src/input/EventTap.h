@@ -101,7 +101,8 @@ public:
     std::function<void(Button, QPointF, int clickCount)> onStatsPressed;
     std::function<void(Button, QPointF)> onStatsDragged;
     std::function<void(Button)> onStatsReleased;
-    // Scroll notches are counted (onStatsScrollNotch) only while this answers true.
+    // Scroll notches are counted only while this answers true: onStatsScrollNotch records one scroll
+    // (no application, no sound, now) and schedules the statistics' refresh.
     std::function<bool()> statsIsCounting;
     std::function<void()> onStatsScrollNotch;
     std::function<void(int rawButton, bool down, QPointF)> onTrackButton;
@@ -121,8 +122,8 @@ private:
     void scrollNotch(PointerSource &source);
     double trackpadPoints() const;
 
-    void scheduleWatchdog();
-    void scheduleHealthCheck();
+    // Runs `check` every `interval` seconds while a tap exists; `task` holds the pending call.
+    void scheduleRepeating(Scheduler::TaskId &task, double interval, void (EventTap::*check)());
     void watchdog();
     void healthCheck();
     void observeSession();

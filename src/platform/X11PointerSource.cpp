@@ -103,6 +103,14 @@ int rawButtonFor(int xButton)
     }
 }
 
+// The keyboard is never listened to: no selection may name a key event.
+constexpr bool isKeyEvent(int event)
+{
+    return event == XI_KeyPress || event == XI_KeyRelease || event == XI_RawKeyPress || event == XI_RawKeyRelease;
+}
+static_assert(!isKeyEvent(XI_RawButtonPress) && !isKeyEvent(XI_RawButtonRelease) && !isKeyEvent(XI_RawMotion)
+              && !isKeyEvent(XI_HierarchyChanged));
+
 bool isWheelButton(int xButton)
 {
     return xButton >= 4 && xButton <= 7;
