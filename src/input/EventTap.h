@@ -47,7 +47,8 @@ public:
     // Sources on the X display `displayName` (empty: the environment's DISPLAY).
     static SourceFactory x11Sources(const QByteArray &displayName = {});
 
-    // `events` (may be null) tells of sleep, session and display changes and must outlive the tap.
+    // `scheduler` runs the checks and gives the time; `events` (may be null) tells of sleep, session and
+    // display changes. Both must outlive the tap.
     explicit EventTap(Scheduler &scheduler, SessionEvents *events = nullptr, SourceFactory factory = x11Sources());
     ~EventTap() override;
 
