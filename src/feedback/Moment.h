@@ -1,0 +1,18 @@
+// Moment.h: the two moment sounds, the double-click flourish and the long-press tone, with their ticks.
+// Stored as the case name.
+#pragma once
+
+#include "feedback/SoundProfile.h"
+#include "platform/CaseNames.h"
+
+#include <array>
+
+enum class Moment { Double, Hold };
+
+inline constexpr std::array<CaseName<Moment>, 2> kMomentNames {{
+    {Moment::Double, "double"},
+    {Moment::Hold, "hold"},
+}};
+
+// The sound of a moment, from a table built on first use and never changed.
+const SoundProfile::Tick &momentTick(Moment moment);

@@ -1,0 +1,154 @@
+// SoundRecipe.cpp: the layers of a click and a tick, and summing them against a noise.
+#include "feedback/SoundRecipe.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using Filter = SoundProfile::Filter;
+using Wave = SoundProfile::Wave;
+
+// The wanted frequency of a tone layer t seconds in: an exponential glide from f0 to f1 over the decay.
+double glide(double f0, double f1, double t, double decay)
+{
+    if (t >= decay)
+        return f1;
+    if (f0 == f1)
+        return f0; // the glide's ratio is 1
+    return f0 * std::pow(f1 / f0, t / decay);
+}
+
+} // namespace
+
+int SoundRecipe::startFrame(double at) const
+{
+    return int(std::round(m_sampleRate * at));
+}
+
+void SoundRecipe::addLayer(std::variant<NoiseLayer, ToneLayer> layer, int start, int frames)
+{
+    m_layers.push_back(std::move(layer));
+    m_length = std::max(m_length, start + frames);
+}
+
+void SoundRecipe::addNoise(int index, double at, Filter filter, double frequency, double q, double decay,
+                           double amplitude)
+{
+    NoiseLayer layer;
+    layer.index = index;
+    layer.start = startFrame(at);
+    layer.span = decay + 0.02;
+    layer.filter = Biquad::forLayer(filter, frequency, q, m_sampleRate);
+    const int frames = Synth::envelopeFrames(decay, m_sampleRate);
+    layer.envelope.resize(std::size_t(frames));
+    for (int n = 0; n < frames; ++n)
+        layer.envelope[std::size_t(n)] = Synth::envelope(n / m_sampleRate, amplitude, decay);
+    const int start = layer.start;
+    addLayer(std::move(layer), start, frames);
+}
+
+void SoundRecipe::addTone(double at, Wave wave, double f0, double f1, double decay, double amplitude)
+{
+    ToneLayer layer;
+    layer.start = startFrame(at);
+    const int frames = Synth::envelopeFrames(decay, m_sampleRate);
+    layer.values.resize(std::size_t(frames));
+    double phase = 0;
+    for (int n = 0; n < frames; ++n) {
+        const double t = n / m_sampleRate;
+        const double frequency = glide(f0, f1, t, decay);
+        const double value = wave == Wave::Sine ? std::sin(2 * std::numbers::pi * phase)
+                                                : Synth::triangle(phase, frequency, m_sampleRate);
+        layer.values[std::size_t(n)] = value * Synth::envelope(t, amplitude, decay);
+        phase += frequency / m_sampleRate;
+        phase -= std::floor(phase);
+    }
+    const int start = layer.start;
+    addLayer(std::move(layer), start, frames);
+}
+
+SoundRecipe SoundRecipe::click(const SoundProfile &p, bool release, double sampleRate, double drift)
+{
+    const double lv = release ? p.release.level : 1;
+    const double br = release ? p.release.bright : 1;
+    const double pt = release ? p.release.pitch : 1;
+    const double base = lv * p.gain * 0.8;
+
+    SoundRecipe r(sampleRate);
+    r.addNoise(0, 0, p.filter, br * drift * p.freq, p.q, p.decay, base * p.snapLevel);
+    if (p.air)
+        r.addNoise(1, 0, Filter::Bandpass, br * drift * p.air->freq, p.air->q, p.air->decay, base * p.air->level);
+    if (p.body > 0)
+        r.addTone(0, p.bodyWave, pt * drift * p.body, drift * p.body * p.bodyGlide, p.bodyDecay, base * p.bodyLevel);
+    const auto addPing = [&](const SoundProfile::Ping &ping) {
+        const double f0 = pt * drift * ping.freq;
+        r.addTone(ping.at, Wave::Sine, f0, f0 * ping.glide, ping.decay, base * ping.level);
+    };
+    if (p.ping)
+        addPing(*p.ping);
+    for (const SoundProfile::Ping &partial : p.partials)
+        addPing(partial);
+    if (p.rattle) {
+        const SoundProfile::Rattle &rt = *p.rattle;
+        for (int k = 0; k < rt.count; ++k)
+            r.addNoise(k + 2, rt.gap * (k + 1), Filter::Bandpass, br * drift * rt.freq, rt.q, rt.decay,
+                       base * rt.level * std::pow(rt.damp, k));
+    }
+    for (std::size_t i = 0; i < p.hits.size(); ++i) {
+        const SoundProfile::Hit &h = p.hits[i];
+        r.addNoise(int(i) + 8, h.at, h.filter, br * drift * h.freq, h.q, h.decay, base * h.level);
+    }
+    return r;
+}
+
+SoundRecipe SoundRecipe::tick(const SoundProfile::Tick &tk, double sampleRate, double drift)
+{
+    const double level = tk.level;
+    SoundRecipe r(sampleRate);
+    r.addNoise(0, 0, tk.filter, drift * tk.freq, tk.q, tk.decay, level);
+    const auto addPing = [&](const SoundProfile::Ping &ping) {
+        const double f0 = drift * ping.freq;
+        r.addTone(ping.at, Wave::Sine, f0, f0 * ping.glide, ping.decay, level * ping.level);
+    };
+    if (tk.ping)
+        addPing(*tk.ping);
+    for (const SoundProfile::Ping &partial : tk.partials)
+        addPing(partial);
+    if (tk.rattle) {
+        const SoundProfile::Rattle &rt = *tk.rattle;
+        for (int k = 0; k < rt.count; ++k)
+            r.addNoise(k + 2, rt.gap * (k + 1), Filter::Bandpass, drift * rt.freq, rt.q, rt.decay,
+                       level * rt.level * std::pow(rt.damp, k));
+    }
+    for (std::size_t i = 0; i < tk.hits.size(); ++i) {
+        const SoundProfile::Hit &h = tk.hits[i];
+        r.addNoise(int(i) + 8, h.at, h.filter, drift * h.freq, h.q, h.decay, level * h.level);
+    }
+    return r;
+}
+
+Synth::Samples SoundRecipe::render(const Synth::Noise &noise) const
+{
+    std::vector<double> sum(std::size_t(m_length), 0.0);
+    for (const auto &layer : m_layers) {
+        if (const auto *tone = std::get_if<ToneLayer>(&layer)) {
+            double *out = sum.data() + tone->start;
+            for (std::size_t n = 0; n < tone->values.size(); ++n)
+                out[n] += tone->values[n];
+            continue;
+        }
+        const NoiseLayer &nl = std::get<NoiseLayer>(layer);
+        const long read = std::lround(m_sampleRate * noise.window(nl.index, nl.span));
+        const long available = long(noise.samples.size());
+        Biquad filter = nl.filter;
+        double *out = sum.data() + nl.start;
+        const std::size_t frames = nl.envelope.size();
+        for (std::size_t n = 0; n < frames; ++n) {
+            const long at = read + long(n);
+            const double x = at >= 0 && at < available ? double(noise.samples[std::size_t(at)]) : 0.0;
+            out[n] += filter.process(x) * nl.envelope[n];
+        }
+    }
+    return Synth::Samples(sum.begin(), sum.end());
+}
