@@ -4,6 +4,7 @@
 
 #include "feedback/ScrollStyle.h"
 
+#include <QHashFunctions>
 #include <QString>
 #include <QStringView>
 
@@ -48,6 +49,11 @@ public:
     }
 
     friend bool operator==(const ScrollSound &a, const ScrollSound &b) { return a.m_style == b.m_style; }
+    // Feeds 0 for match, or 1 and the style's stored text.
+    friend size_t qHash(const ScrollSound &s, size_t seed = 0)
+    {
+        return s.m_style ? qHashMulti(seed, 1, caseName(kScrollStyleNames, *s.m_style)) : qHashMulti(seed, 0);
+    }
 
 private:
     ScrollSound() = default;
