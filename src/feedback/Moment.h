@@ -1,5 +1,5 @@
-// Moment.h: the two moment sounds, the double-click flourish and the long-press tone, with their ticks.
-// Stored as the case name.
+// Moment.h: the two short sounds that follow a pressed button: the double-click sound and the long-press
+// (hold) sound, with the ticks they are made of. Stored as the case name.
 #pragma once
 
 #include "feedback/SoundProfile.h"
