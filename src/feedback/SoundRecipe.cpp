@@ -68,6 +68,31 @@ void SoundRecipe::addTone(double at, Wave wave, double f0, double f1, double dec
     addLayer(std::move(layer), start, frames);
 }
 
+void SoundRecipe::addExtras(const std::optional<SoundProfile::Ping> &ping,
+                            const std::vector<SoundProfile::Ping> &partials,
+                            const std::optional<SoundProfile::Rattle> &rattle,
+                            const std::vector<SoundProfile::Hit> &hits, double noiseFactor, double toneFactor,
+                            double base)
+{
+    const auto addPing = [&](const SoundProfile::Ping &pg) {
+        const double f0 = toneFactor * pg.freq;
+        addTone(pg.at, Wave::Sine, f0, f0 * pg.glide, pg.decay, base * pg.level);
+    };
+    if (ping)
+        addPing(*ping);
+    for (const SoundProfile::Ping &partial : partials)
+        addPing(partial);
+    if (rattle) {
+        for (int k = 0; k < rattle->count; ++k)
+            addNoise(k + 2, rattle->gap * (k + 1), Filter::Bandpass, noiseFactor * rattle->freq, rattle->q,
+                     rattle->decay, base * rattle->level * std::pow(rattle->damp, k));
+    }
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const SoundProfile::Hit &h = hits[i];
+        addNoise(int(i) + 8, h.at, h.filter, noiseFactor * h.freq, h.q, h.decay, base * h.level);
+    }
+}
+
 SoundRecipe SoundRecipe::click(const SoundProfile &p, bool release, double sampleRate, double drift)
 {
     const double lv = release ? p.release.level : 1;
@@ -81,24 +106,7 @@ SoundRecipe SoundRecipe::click(const SoundProfile &p, bool release, double sampl
         r.addNoise(1, 0, Filter::Bandpass, br * drift * p.air->freq, p.air->q, p.air->decay, base * p.air->level);
     if (p.body > 0)
         r.addTone(0, p.bodyWave, pt * drift * p.body, drift * p.body * p.bodyGlide, p.bodyDecay, base * p.bodyLevel);
-    const auto addPing = [&](const SoundProfile::Ping &ping) {
-        const double f0 = pt * drift * ping.freq;
-        r.addTone(ping.at, Wave::Sine, f0, f0 * ping.glide, ping.decay, base * ping.level);
-    };
-    if (p.ping)
-        addPing(*p.ping);
-    for (const SoundProfile::Ping &partial : p.partials)
-        addPing(partial);
-    if (p.rattle) {
-        const SoundProfile::Rattle &rt = *p.rattle;
-        for (int k = 0; k < rt.count; ++k)
-            r.addNoise(k + 2, rt.gap * (k + 1), Filter::Bandpass, br * drift * rt.freq, rt.q, rt.decay,
-                       base * rt.level * std::pow(rt.damp, k));
-    }
-    for (std::size_t i = 0; i < p.hits.size(); ++i) {
-        const SoundProfile::Hit &h = p.hits[i];
-        r.addNoise(int(i) + 8, h.at, h.filter, br * drift * h.freq, h.q, h.decay, base * h.level);
-    }
+    r.addExtras(p.ping, p.partials, p.rattle, p.hits, br * drift, pt * drift, base);
     return r;
 }
 
@@ -107,24 +115,8 @@ SoundRecipe SoundRecipe::tick(const SoundProfile::Tick &tk, double sampleRate, d
     const double level = tk.level;
     SoundRecipe r(sampleRate);
     r.addNoise(0, 0, tk.filter, drift * tk.freq, tk.q, tk.decay, level);
-    const auto addPing = [&](const SoundProfile::Ping &ping) {
-        const double f0 = drift * ping.freq;
-        r.addTone(ping.at, Wave::Sine, f0, f0 * ping.glide, ping.decay, level * ping.level);
-    };
-    if (tk.ping)
-        addPing(*tk.ping);
-    for (const SoundProfile::Ping &partial : tk.partials)
-        addPing(partial);
-    if (tk.rattle) {
-        const SoundProfile::Rattle &rt = *tk.rattle;
-        for (int k = 0; k < rt.count; ++k)
-            r.addNoise(k + 2, rt.gap * (k + 1), Filter::Bandpass, drift * rt.freq, rt.q, rt.decay,
-                       level * rt.level * std::pow(rt.damp, k));
-    }
-    for (std::size_t i = 0; i < tk.hits.size(); ++i) {
-        const SoundProfile::Hit &h = tk.hits[i];
-        r.addNoise(int(i) + 8, h.at, h.filter, drift * h.freq, h.q, h.decay, level * h.level);
-    }
+    // A tick has no brightness or pitch factor: its frequencies are scaled by the drift alone.
+    r.addExtras(tk.ping, tk.partials, tk.rattle, tk.hits, drift, drift, level);
     return r;
 }
 

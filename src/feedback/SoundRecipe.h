@@ -42,6 +42,11 @@ private:
     void addNoise(int index, double at, SoundProfile::Filter filter, double frequency, double q, double decay,
                   double amplitude);
     void addTone(double at, SoundProfile::Wave wave, double f0, double f1, double decay, double amplitude);
+    // The layers clicks and ticks share: ping, partials, rattle bursts and hits, in that order. Noise
+    // frequencies are scaled by noiseFactor, tone frequencies by toneFactor, levels by base.
+    void addExtras(const std::optional<SoundProfile::Ping> &ping, const std::vector<SoundProfile::Ping> &partials,
+                   const std::optional<SoundProfile::Rattle> &rattle, const std::vector<SoundProfile::Hit> &hits,
+                   double noiseFactor, double toneFactor, double base);
     void addLayer(std::variant<NoiseLayer, ToneLayer> layer, int start, int frames);
 
     double m_sampleRate;

@@ -43,8 +43,10 @@ TEST(ScrollSound, StyleTicksAreTheDesignedOnes)
 {
     const std::pair<ScrollStyle, const char16_t *> cases[] = {
         {ScrollStyle::Fine, u"HP 4500 q0 d0.003 ×0.21"},
-        {ScrollStyle::Ratchet, u"BP 3200 q2.5 d0.004 ×0.4; ping 6100 d0.008 g1 ×0.08; hit +0.005 BP 4100 q3 d0.003 ×0.6"},
-        {ScrollStyle::Detent, u"BP 2400 q2 d0.006 ×0.34; ping 1100 d0.008 g0.8 ×0.3; hit +0.0025 BP 1400 q2 d0.004 ×0.6"},
+        {ScrollStyle::Ratchet,
+         u"BP 3200 q2.5 d0.004 ×0.4; ping 6100 d0.008 g1 ×0.08; hit +0.005 BP 4100 q3 d0.003 ×0.6"},
+        {ScrollStyle::Detent,
+         u"BP 2400 q2 d0.006 ×0.34; ping 1100 d0.008 g0.8 ×0.3; hit +0.0025 BP 1400 q2 d0.004 ×0.6"},
         {ScrollStyle::Soft, u"LP 600 q0 d0.012 ×0.6"},
         {ScrollStyle::Bubble, u"LP 2000 q0 d0.002 ×0.04; ping 750 d0.025 g2 ×2"},
         {ScrollStyle::Zipper, u"HP 3500 q0 d0.002 ×0.17; rattle 4× gap 0.0028, 4200 q2 d0.0025 ×1 damp 0.8"},

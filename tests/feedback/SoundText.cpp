@@ -44,7 +44,8 @@ QString noise(Filter f, double freq, double q, double decay, double lvl, bool al
 
 QString hit(const SoundProfile::Hit &h, bool alwaysLevel)
 {
-    return QStringLiteral("+") + SoundText::number(h.at) + u' ' + noise(h.filter, h.freq, h.q, h.decay, h.level, alwaysLevel);
+    return QStringLiteral("+") + SoundText::number(h.at) + u' '
+        + noise(h.filter, h.freq, h.q, h.decay, h.level, alwaysLevel);
 }
 
 QString rattle(const SoundProfile::Rattle &r, bool alwaysLevel)
