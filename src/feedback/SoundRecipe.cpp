@@ -52,20 +52,29 @@ void SoundRecipe::addTone(double at, Wave wave, double f0, double f1, double dec
 {
     ToneLayer layer;
     layer.start = startFrame(at);
-    const int frames = Synth::envelopeFrames(decay, m_sampleRate);
-    layer.values.resize(std::size_t(frames));
+    const std::size_t frames = std::size_t(Synth::envelopeFrames(decay, m_sampleRate));
+    // The phase and frequency of every frame first, then the waveform, so the triangle can be summed for
+    // many frames at once.
+    std::vector<double> phases(frames), frequencies(frames);
     double phase = 0;
-    for (int n = 0; n < frames; ++n) {
-        const double t = n / m_sampleRate;
-        const double frequency = glide(f0, f1, t, decay);
-        const double value = wave == Wave::Sine ? std::sin(2 * std::numbers::pi * phase)
-                                                : Synth::triangle(phase, frequency, m_sampleRate);
-        layer.values[std::size_t(n)] = value * Synth::envelope(t, amplitude, decay);
+    for (std::size_t n = 0; n < frames; ++n) {
+        const double frequency = glide(f0, f1, double(n) / m_sampleRate, decay);
+        phases[n] = phase;
+        frequencies[n] = frequency;
         phase += frequency / m_sampleRate;
         phase -= std::floor(phase);
     }
+    layer.values.resize(frames);
+    if (wave == Wave::Sine) {
+        for (std::size_t n = 0; n < frames; ++n)
+            layer.values[n] = std::sin(2 * std::numbers::pi * phases[n]);
+    } else {
+        Synth::triangles(phases, frequencies, m_sampleRate, layer.values);
+    }
+    for (std::size_t n = 0; n < frames; ++n)
+        layer.values[n] *= Synth::envelope(double(n) / m_sampleRate, amplitude, decay);
     const int start = layer.start;
-    addLayer(std::move(layer), start, frames);
+    addLayer(std::move(layer), start, int(frames));
 }
 
 void SoundRecipe::addExtras(const std::optional<SoundProfile::Ping> &ping,

@@ -124,25 +124,98 @@ double Synth::envelope(double t, double amplitude, double decay)
     return 0;
 }
 
-double Synth::triangle(double phase, double frequency, double sampleRate)
+namespace {
+
+// One frame's sum of odd harmonics, sin(k x) / k² with alternating signs, its sines from the recurrence
+// sin((k + 2) x) = 2 cos(2x) sin(k x) - sin((k - 2) x). Harmonics are added one step at a time so that several
+// frames can share a loop and their results stay those of a single frame.
+// A triangle at or above half the sample rate is silent. So is one of no frequency, or of a frequency so low
+// (under a millionth of half the sample rate) that it is no tone: its sum of harmonics would never end.
+bool silent(double frequency, double nyquist)
 {
-    const double nyquist = sampleRate / 2;
-    if (frequency >= nyquist)
-        return 0;
-    const double x = kTwoPi * phase;
-    const double twoCos2x = 2 * std::cos(2 * x);
-    double previous = std::sin(-x); // sin((k - 2) x)
-    double current = std::sin(x);   // sin(k x)
+    return !(frequency >= nyquist * 1e-6) || frequency >= nyquist;
+}
+
+struct HarmonicSum {
+    double twoCos2x = 0;
+    double previous = 0; // sin((k - 2) x)
+    double current = 0;  // sin(k x)
     double sum = 0;
-    double sign = 1;
-    for (int k = 1; k * frequency < nyquist; k += 2) {
+    int end = 1; // the first odd harmonic at or above half the sample rate
+
+    HarmonicSum(double phase, double frequency, double nyquist)
+    {
+        const double x = kTwoPi * phase;
+        twoCos2x = 2 * std::cos(2 * x);
+        previous = std::sin(-x);
+        current = std::sin(x);
+        if (silent(frequency, nyquist))
+            return; // end 1: no harmonics
+        // The first odd k with k × frequency at or above half the sample rate, found as the loop would.
+        end = 2 * int(nyquist / frequency / 2) + 1;
+        while (end > 1 && (end - 2) * frequency >= nyquist)
+            end -= 2;
+        while (end * frequency < nyquist)
+            end += 2;
+    }
+
+    void add(int k, double sign)
+    {
         sum += sign * current / (double(k) * k);
         const double next = twoCos2x * current - previous;
         previous = current;
         current = next;
-        sign = -sign;
     }
-    return 8 / (std::numbers::pi * std::numbers::pi) * sum;
+
+    void finish(int k, double sign)
+    {
+        for (; k < end; k += 2, sign = -sign)
+            add(k, sign);
+    }
+
+    double value() const { return 8 / (std::numbers::pi * std::numbers::pi) * sum; }
+};
+
+} // namespace
+
+double Synth::triangle(double phase, double frequency, double sampleRate)
+{
+    const double nyquist = sampleRate / 2;
+    if (silent(frequency, nyquist))
+        return 0;
+    HarmonicSum h(phase, frequency, nyquist);
+    h.finish(1, 1);
+    return h.value();
+}
+
+void Synth::triangles(std::span<const double> phases, std::span<const double> frequencies, double sampleRate,
+                      std::span<double> out)
+{
+    const double nyquist = sampleRate / 2;
+    const auto value = [&](const HarmonicSum &h, std::size_t n) {
+        return silent(frequencies[n], nyquist) ? 0 : h.value();
+    };
+    std::size_t n = 0;
+    // Four frames at a time: their recurrences are independent, so the processor overlaps them.
+    for (; n + 4 <= out.size(); n += 4) {
+        HarmonicSum h[4] = {{phases[n], frequencies[n], nyquist}, {phases[n + 1], frequencies[n + 1], nyquist},
+                            {phases[n + 2], frequencies[n + 2], nyquist}, {phases[n + 3], frequencies[n + 3], nyquist}};
+        const int shared = std::min({h[0].end, h[1].end, h[2].end, h[3].end});
+        int k = 1;
+        double sign = 1;
+        for (; k < shared; k += 2, sign = -sign) {
+            h[0].add(k, sign);
+            h[1].add(k, sign);
+            h[2].add(k, sign);
+            h[3].add(k, sign);
+        }
+        for (int j = 0; j < 4; ++j) {
+            h[j].finish(k, sign);
+            out[n + std::size_t(j)] = value(h[j], n + std::size_t(j));
+        }
+    }
+    for (; n < out.size(); ++n)
+        out[n] = triangle(phases[n], frequencies[n], sampleRate);
 }
 
 Synth::Samples Synth::click(const SoundProfile &profile, bool release, double sampleRate, double drift,

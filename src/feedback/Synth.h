@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Synth {
@@ -47,8 +48,13 @@ int envelopeFrames(double decay, double sampleRate);
 // to 0.0001 at max(decay, 0.003), then a linear 3 ms tail to silence.
 double envelope(double t, double amplitude, double decay);
 // A band-limited triangle at `phase` (cycles, 0...1): its odd harmonics below half the sample rate, so it
-// falls silent rather than alias when `frequency` reaches half the sample rate.
+// falls silent rather than alias when `frequency` reaches half the sample rate. Silent below a millionth of half
+// the sample rate too, where there would be no end of harmonics.
 double triangle(double phase, double frequency, double sampleRate);
+// The same for many frames at once, each frame's value exactly as triangle() gives it. Their sums run side
+// by side, which is several times faster for low tones with many harmonics.
+void triangles(std::span<const double> phases, std::span<const double> frequencies, double sampleRate,
+               std::span<double> out);
 
 // The press click (release false) or release click of a profile. `drift` multiplies every frequency (1 in
 // this program); without a noise the standard noise of kDefaultSeed is made. The raw sum of the layers:

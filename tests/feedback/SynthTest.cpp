@@ -130,6 +130,23 @@ TEST(Synth, TriangleIsBandLimited)
     EXPECT_NEAR(Synth::triangle(0.3, 10000, 48000), fundamental, 1e-15);
     EXPECT_EQ(Synth::triangle(0.25, 24000, 48000), 0);
     EXPECT_EQ(Synth::triangle(0.25, 30000, 48000), 0);
+    EXPECT_EQ(Synth::triangle(0.25, 0, 48000), 0); // a body that glides to nothing ends, silent
+}
+
+TEST(Synth, TrianglesOfManyFramesAreThoseOfSingleFrames)
+{
+    // A glide from 23 kHz down to 60 Hz passes every harmonic count, in batches of four and a remainder.
+    std::vector<double> phases, frequencies;
+    for (int n = 0; n < 1003; ++n) {
+        phases.push_back(std::fmod(n * 0.0137, 1.0));
+        frequencies.push_back(23000 * std::pow(60.0 / 23000, n / 1002.0));
+    }
+    frequencies[5] = 24000; // silent frames among sounding ones
+    frequencies[6] = 0;
+    std::vector<double> out(phases.size());
+    Synth::triangles(phases, frequencies, 48000, out);
+    for (std::size_t n = 0; n < out.size(); ++n)
+        ASSERT_EQ(out[n], Synth::triangle(phases[n], frequencies[n], 48000)) << n;
 }
 
 struct RenderCase {
