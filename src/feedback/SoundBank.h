@@ -18,7 +18,8 @@ struct Report {
     int normalised = 0; // such renders scaled to a peak of 0.8 and used
 };
 
-// Renders one take against a noise source.
+// Renders one take against a noise source. For a click or tick, prepare its SoundRecipe once and render that:
+// the same samples as Synth::click or Synth::tick, at a fraction of the cost per take.
 using Render = std::function<Synth::Samples(const Synth::Noise &noise)>;
 
 inline constexpr int kNoiseCount = 10;

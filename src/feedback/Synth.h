@@ -19,7 +19,7 @@ using Samples = std::vector<float>;
 // A playable buffer: samples that never change once made, shared by whoever plays them.
 using Buffer = std::shared_ptr<const Samples>;
 
-// The seed of the noise a rendering gets when it is given none, and of the drag loops' noise.
+// Seeds the noise a rendering gets when it is given none, and the drag loops' noise.
 inline constexpr std::uint32_t kDefaultSeed = 0x92D68CA2;
 
 // Where in a noise a layer starts reading, in seconds: layers 0 to 7 start 0.06 s apart, layers 8 to 15
