@@ -131,7 +131,10 @@ SoundRecipe SoundRecipe::tick(const SoundProfile::Tick &tk, double sampleRate, d
 
 Synth::Samples SoundRecipe::render(const Synth::Noise &noise) const
 {
-    std::vector<double> sum(std::size_t(m_length), 0.0);
+    // Layers are summed in 64-bit before the samples are stored. The sum's buffer is kept per thread: a take
+    // is rendered hundreds of times at launch, and a fresh buffer each time costs more than the sum.
+    thread_local std::vector<double> sum;
+    sum.assign(std::size_t(m_length), 0.0);
     for (const auto &layer : m_layers) {
         if (const auto *tone = std::get_if<ToneLayer>(&layer)) {
             double *out = sum.data() + tone->start;
