@@ -10,6 +10,7 @@
 #include "app/SettingsWindowController.h"
 #include "app/WindowCoordinator.h"
 #include "feedback/Haptics.h"
+#include "input/MicWatcher.h"
 #include "input/OwnWindowClicks.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
@@ -30,12 +31,16 @@ AppDelegate::AppDelegate(std::unique_ptr<UserDefaults> defaults, QObject *parent
 AppDelegate::~AppDelegate()
 {
     terminate();
+    Runtime::setMicrophoneInUseProvider({});
 }
 
 void AppDelegate::start()
 {
     m_settings = std::make_unique<Settings>(*m_defaults);
     Runtime::setScreenFramesProvider(&Screens::frames);
+    m_micWatcher = std::make_unique<MicWatcher>(*m_scheduler);
+    Runtime::setMicrophoneInUseProvider([watcher = m_micWatcher.get()] { return watcher->isInUse(); });
+    m_micWatcher->start();
     m_haptics = std::make_unique<Haptics>(*m_defaults, *m_scheduler);
     m_launchAtLogin = std::make_unique<LaunchAtLogin>(QCoreApplication::applicationFilePath());
     m_launchAtLogin->refresh();

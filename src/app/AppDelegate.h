@@ -13,6 +13,7 @@
 class AppModel;
 class Haptics;
 class LaunchAtLogin;
+class MicWatcher;
 class OwnWindowClicks;
 class QAction;
 class QtScheduler;
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<QtScheduler> m_scheduler;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<MicWatcher> m_micWatcher;
     std::unique_ptr<Haptics> m_haptics;
     std::unique_ptr<LaunchAtLogin> m_launchAtLogin;
     std::unique_ptr<WindowCoordinator> m_coordinator;
