@@ -126,9 +126,6 @@ double Synth::envelope(double t, double amplitude, double decay)
 
 namespace {
 
-// One frame's sum of odd harmonics, sin(k x) / k² with alternating signs, its sines from the recurrence
-// sin((k + 2) x) = 2 cos(2x) sin(k x) - sin((k - 2) x). Harmonics are added one step at a time so that several
-// frames can share a loop and their results stay those of a single frame.
 // A triangle at or above half the sample rate is silent. So is one of no frequency, or of a frequency so low
 // (under a millionth of half the sample rate) that it is no tone: its sum of harmonics would never end.
 bool silent(double frequency, double nyquist)
@@ -136,6 +133,9 @@ bool silent(double frequency, double nyquist)
     return !(frequency >= nyquist * 1e-6) || frequency >= nyquist;
 }
 
+// One frame's sum of odd harmonics, sin(k x) / k² with alternating signs, its sines from the recurrence
+// sin((k + 2) x) = 2 cos(2x) sin(k x) - sin((k - 2) x). Harmonics are added one step at a time so that several
+// frames can share a loop and their results stay those of a single frame. A silent frame has none: sum 0.
 struct HarmonicSum {
     double twoCos2x = 0;
     double previous = 0; // sin((k - 2) x)
@@ -192,9 +192,6 @@ void Synth::triangles(std::span<const double> phases, std::span<const double> fr
                       std::span<double> out)
 {
     const double nyquist = sampleRate / 2;
-    const auto value = [&](const HarmonicSum &h, std::size_t n) {
-        return silent(frequencies[n], nyquist) ? 0 : h.value();
-    };
     std::size_t n = 0;
     // Four frames at a time: their recurrences are independent, so the processor overlaps them.
     for (; n + 4 <= out.size(); n += 4) {
@@ -211,7 +208,7 @@ void Synth::triangles(std::span<const double> phases, std::span<const double> fr
         }
         for (int j = 0; j < 4; ++j) {
             h[j].finish(k, sign);
-            out[n + std::size_t(j)] = value(h[j], n + std::size_t(j));
+            out[n + std::size_t(j)] = h[j].value();
         }
     }
     for (; n < out.size(); ++n)
