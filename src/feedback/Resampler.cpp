@@ -1,0 +1,140 @@
+// Resampler.cpp: the Kaiser-windowed sinc tables and the interpolation.
+#include "feedback/Resampler.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// Each band serves rates up to its value; its filter's cutoff is 1 / that rate of half the sample rate.
+constexpr std::array<float, 10> kBandRates {1.0f, 1.125f, 1.25f, 1.375f, 1.5f, 1.75f, 2.0f, 2.5f, 3.0f, 4.0f};
+constexpr double kBeta = 8.0;
+constexpr int kFirstTap = -(Resampler::kTaps / 2 - 1); // the offset of tap 0 from the whole position
+
+// The zeroth-order modified Bessel function of the first kind, by its power series.
+double besselI0(double x)
+{
+    double sum = 1;
+    double term = 1;
+    for (int k = 1; k < 50; ++k) {
+        term *= (x / (2 * k)) * (x / (2 * k));
+        sum += term;
+        if (term < sum * 1e-17)
+            break;
+    }
+    return sum;
+}
+
+double kaiser(double x)
+{
+    if (std::abs(x) >= 1)
+        return 0;
+    return besselI0(kBeta * std::sqrt(1 - x * x)) / besselI0(kBeta);
+}
+
+double sinc(double x)
+{
+    if (x == 0)
+        return 1;
+    const double px = M_PI * x;
+    return std::sin(px) / px;
+}
+
+} // namespace
+
+const Resampler &Resampler::shared()
+{
+    static const Resampler resampler;
+    return resampler;
+}
+
+Resampler::Resampler()
+    : m_table(kBandRates.size() * (kPhases + 1) * kTaps)
+{
+    constexpr double halfWidth = kTaps / 2.0;
+    for (std::size_t b = 0; b < kBandRates.size(); ++b) {
+        const double cutoff = 1.0 / kBandRates[b];
+        for (int p = 0; p <= kPhases; ++p) {
+            float *taps = m_table.data() + (b * (kPhases + 1) + std::size_t(p)) * kTaps;
+            const double fraction = double(p) / kPhases;
+            if (b == 0 && (p == 0 || p == kPhases)) {
+                // At a whole position the full band passes the sample itself: exact, not merely close.
+                std::fill(taps, taps + kTaps, 0.0f);
+                taps[p == 0 ? -kFirstTap : -kFirstTap + 1] = 1.0f;
+                continue;
+            }
+            double sum = 0;
+            std::array<double, kTaps> values {};
+            for (int k = 0; k < kTaps; ++k) {
+                const double distance = double(kFirstTap + k) - fraction;
+                values[std::size_t(k)] = cutoff * sinc(cutoff * distance) * kaiser(distance / halfWidth);
+                sum += values[std::size_t(k)];
+            }
+            // Every position passes a constant unchanged, so a gliding rate cannot make a tone flutter.
+            for (int k = 0; k < kTaps; ++k)
+                taps[k] = float(values[std::size_t(k)] / sum);
+        }
+    }
+}
+
+int Resampler::band(float rate) const noexcept
+{
+    for (std::size_t b = 0; b < kBandRates.size(); ++b)
+        if (rate <= kBandRates[b])
+            return int(b);
+    return int(kBandRates.size()) - 1;
+}
+
+float Resampler::dot(const float *samples, const float *row0, float blend) noexcept
+{
+    const float *row1 = row0 + kTaps;
+    // Eight partial sums, so the compiler may run them side by side.
+    float partial[8] = {};
+    for (int k = 0; k < kTaps; k += 8)
+        for (int i = 0; i < 8; ++i) {
+            const float tap = row0[k + i] + blend * (row1[k + i] - row0[k + i]);
+            partial[i] += samples[k + i] * tap;
+        }
+    return ((partial[0] + partial[4]) + (partial[1] + partial[5]))
+        + ((partial[2] + partial[6]) + (partial[3] + partial[7]));
+}
+
+float Resampler::at(const float *data, std::int64_t frames, std::int64_t index, float fraction, int band) const noexcept
+{
+    const float scaled = fraction * kPhases;
+    const int phase = std::min(int(scaled), kPhases - 1);
+    const float *taps = row(band, phase);
+    const float blend = scaled - float(phase);
+    const std::int64_t first = index + kFirstTap;
+    if (first >= 0 && first + kTaps <= frames)
+        return dot(data + first, taps, blend);
+    float window[kTaps];
+    for (int k = 0; k < kTaps; ++k) {
+        const std::int64_t i = first + k;
+        window[k] = i >= 0 && i < frames ? data[i] : 0.0f;
+    }
+    return dot(window, taps, blend);
+}
+
+float Resampler::atLooped(
+    const float *data, std::int64_t frames, std::int64_t index, float fraction, int band) const noexcept
+{
+    const float scaled = fraction * kPhases;
+    const int phase = std::min(int(scaled), kPhases - 1);
+    const float *taps = row(band, phase);
+    const float blend = scaled - float(phase);
+    const std::int64_t first = index + kFirstTap;
+    if (first >= 0 && first + kTaps <= frames)
+        return dot(data + first, taps, blend);
+    float window[kTaps];
+    std::int64_t i = first % frames;
+    if (i < 0)
+        i += frames;
+    for (int k = 0; k < kTaps; ++k) {
+        window[k] = data[i];
+        if (++i == frames)
+            i = 0;
+    }
+    return dot(window, taps, blend);
+}
