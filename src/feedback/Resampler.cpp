@@ -7,9 +7,25 @@
 
 namespace {
 
-// Each band serves rates up to its value; its filter's cutoff is 1 / that rate of half the sample rate.
+// Each band serves rates up to its value.
 constexpr std::array<float, 10> kBandRates {1.0f, 1.125f, 1.25f, 1.375f, 1.5f, 1.75f, 2.0f, 2.5f, 3.0f, 4.0f};
 constexpr double kBeta = 8.0;
+// Reading faster moves a frequency f to f × rate, and above half the output rate it folds back to
+// 48 kHz - f × rate. A band's filter has stopped (80 dB down) at the frequency that would fold back to
+// 18 kHz, so nothing folds into what anyone hears; folds above 18 kHz are let be, which keeps the treble of
+// slightly sped-up sounds. The window's transition is about 7.5 kHz wide: the stop band begins some 3.75 kHz
+// above the cutoff (half-amplitude) frequency.
+constexpr double kAudibleEdge = 18000;
+constexpr double kHalfTransition = 4000;
+
+// The cutoff of a band as a share of half the sample rate.
+double cutoffOf(double bandRate)
+{
+    if (bandRate <= 1)
+        return 1;
+    const double stop = (48000 - kAudibleEdge) / bandRate;
+    return std::min(1.0, (stop - kHalfTransition) / 24000);
+}
 constexpr int kFirstTap = -(Resampler::kTaps / 2 - 1); // the offset of tap 0 from the whole position
 
 // The zeroth-order modified Bessel function of the first kind, by its power series.
@@ -54,7 +70,7 @@ Resampler::Resampler()
 {
     constexpr double halfWidth = kTaps / 2.0;
     for (std::size_t b = 0; b < kBandRates.size(); ++b) {
-        const double cutoff = 1.0 / kBandRates[b];
+        const double cutoff = cutoffOf(kBandRates[b]);
         for (int p = 0; p <= kPhases; ++p) {
             float *taps = m_table.data() + (b * (kPhases + 1) + std::size_t(p)) * kTaps;
             const double fraction = double(p) / kPhases;

@@ -1,6 +1,6 @@
 // Resampler.h: reads a mono buffer at any fractional position with a windowed-sinc interpolator, which is
 // how the mixer's voices change a sound's rate (speed and pitch together). Reading faster than the
-// buffer's rate narrows the filter so that nothing folds back below half the sample rate. The tables are
+// buffer's rate narrows the filter so that nothing folds back into the audible band. The tables are
 // built once on the main thread (shared()) and only read afterwards, so the render thread may use them.
 #pragma once
 
@@ -23,7 +23,9 @@ public:
     static const Resampler &shared();
 
     // The filter band to read at `rate` with: reading at rate 1 or slower keeps the full band (and at whole
-    // positions gives the samples exactly); faster reading gets a band that ends below half the output rate.
+    // positions gives the samples exactly); faster reading gets a narrower band, so that what would fold
+    // back below 18 kHz is 80 dB down. Up to rate 2 the sound stays flat to 15 kHz; the extreme rates near 4
+    // sound dull rather than rough.
     int band(float rate) const noexcept;
 
     // The signal at position `index + fraction` (0 ≤ fraction < 1) of `frames` samples; outside the buffer
