@@ -87,9 +87,9 @@ std::uint64_t Mixer::startLoop(const float *samples, std::size_t frames)
     return issue({Kind::StartLoop, kLoopVoice, Sound {samples, frames}, 0});
 }
 
-std::uint64_t Mixer::stopLoop()
+void Mixer::stopLoop()
 {
-    return issue({Kind::StopLoop, kLoopVoice, Sound {}, 0});
+    m_loopEnd.store(m_issued, std::memory_order_release);
 }
 
 void Mixer::setLoopGain(float gain, float rate)
@@ -148,11 +148,13 @@ void Mixer::takeCommands() noexcept
         switch (c.kind) {
         case Kind::Play:
             v = Voice {c.sound.samples, std::int64_t(c.sound.frames), 0, c.sound.rate, m_resampler.band(c.sound.rate)};
+            v.serial = c.serial;
             panGains(c.sound.pan, c.sound.gain, v.left, v.right);
             m_voiceSerial[std::size_t(c.voice)].store(c.serial, std::memory_order_release);
             break;
         case Kind::StartLoop: {
             v = Voice {c.sound.samples, std::int64_t(c.sound.frames)};
+            v.serial = c.serial;
             float left = 0;
             float right = 0;
             panGains(m_loopPanTarget.load(std::memory_order_relaxed), m_loopGainTarget.load(std::memory_order_relaxed),
@@ -162,10 +164,6 @@ void Mixer::takeCommands() noexcept
             m_voiceSerial[std::size_t(kLoopVoice)].store(c.serial, std::memory_order_release);
             break;
         }
-        case Kind::StopLoop:
-            v = Voice {};
-            m_voiceSerial[std::size_t(kLoopVoice)].store(0, std::memory_order_release);
-            break;
         }
         m_consumed.store(c.serial, std::memory_order_release);
     }
@@ -201,6 +199,10 @@ void Mixer::mixLoop(std::size_t frames, bool bypassed) noexcept
         targetLeft, targetRight);
     m_loopLeft.glideTo(targetLeft);
     m_loopRight.glideTo(targetRight);
+    if (v.samples && v.serial <= m_loopEnd.load(std::memory_order_acquire)) {
+        v = Voice {};
+        m_voiceSerial[std::size_t(kLoopVoice)].store(0, std::memory_order_release);
+    }
     if (!v.samples)
         return;
     const float loopRate = m_loopRateTarget.load(std::memory_order_relaxed);

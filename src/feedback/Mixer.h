@@ -57,7 +57,8 @@ public:
     // The drag voice plays `samples` over and over without a seam, from its first sample, cutting an earlier
     // loop; at the loop gain and rate set last.
     std::uint64_t startLoop(const float *samples, std::size_t frames);
-    std::uint64_t stopLoop();
+    // Ends every loop started so far, at the next block. Never dropped, whatever the queue holds.
+    void stopLoop();
     // The serial of the last command issued. [main]
     std::uint64_t lastIssued() const { return m_issued; }
     // Commands dropped because the render side did not take them in time. [main]
@@ -91,7 +92,7 @@ public:
     void render(float *interleavedStereo, std::size_t frames) noexcept;
 
 private:
-    enum class Kind : std::uint8_t { Play, StartLoop, StopLoop };
+    enum class Kind : std::uint8_t { Play, StartLoop };
     struct Command
     {
         Kind kind = Kind::Play;
@@ -108,6 +109,7 @@ private:
         int band = 0;
         float left = 0; // channel gains: gain × pan law × make-up
         float right = 0;
+        std::uint64_t serial = 0; // of the command that started it
     };
     // A gain that glides to its target over kRampFrames.
     struct Ramp
@@ -139,6 +141,7 @@ private:
     std::atomic<float> m_loopPanTarget {0};
     std::atomic<bool> m_bypassed {false};
     std::atomic<std::uint64_t> m_consumed {0};
+    std::atomic<std::uint64_t> m_loopEnd {0}; // loops started up to this serial end
     std::array<std::atomic<std::uint64_t>, kClickVoices + 1> m_voiceSerial {};
 
     // [render]

@@ -18,17 +18,28 @@ PeakLimiter::PeakLimiter(double sampleRate)
 {
 }
 
+namespace {
+
+// i + step within a ring of `size`, for i < size and step <= size: cheaper than a division per frame.
+std::size_t wrap(std::size_t i, std::size_t step, std::size_t size)
+{
+    i += step;
+    return i >= size ? i - size : i;
+}
+
+} // namespace
+
 float PeakLimiter::holdMinimum(float needed) noexcept
 {
     const std::size_t capacity = m_held.size();
     // Drop what has left the window, then every held gain that the new one undercuts.
     while (m_heldCount > 0 && m_held[m_heldFirst].frame + m_window <= m_frame) {
-        m_heldFirst = (m_heldFirst + 1) % capacity;
+        m_heldFirst = wrap(m_heldFirst, 1, capacity);
         --m_heldCount;
     }
-    while (m_heldCount > 0 && m_held[(m_heldFirst + m_heldCount - 1) % capacity].gain >= needed)
+    while (m_heldCount > 0 && m_held[wrap(m_heldFirst, m_heldCount - 1, capacity)].gain >= needed)
         --m_heldCount;
-    m_held[(m_heldFirst + m_heldCount) % capacity] = {needed, m_frame};
+    m_held[wrap(m_heldFirst, m_heldCount, capacity)] = {needed, m_frame};
     ++m_heldCount;
     return m_held[m_heldFirst].gain;
 }
@@ -47,14 +58,14 @@ void PeakLimiter::process(float *left, float *right, std::size_t frames) noexcep
 
         m_sum += double(m_released) - double(m_average[m_averageAt]);
         m_average[m_averageAt] = m_released;
-        m_averageAt = (m_averageAt + 1) % m_window;
+        m_averageAt = wrap(m_averageAt, 1, m_window);
         const float gain = std::min(1.0f, float(m_sum / double(m_window)));
 
         const float delayedLeft = m_delayLeft[m_delayAt];
         const float delayedRight = m_delayRight[m_delayAt];
         m_delayLeft[m_delayAt] = l;
         m_delayRight[m_delayAt] = r;
-        m_delayAt = (m_delayAt + 1) % m_lookahead;
+        m_delayAt = wrap(m_delayAt, 1, m_lookahead);
         left[i] = std::clamp(delayedLeft * gain, -kCeiling, kCeiling);
         right[i] = std::clamp(delayedRight * gain, -kCeiling, kCeiling);
         m_lastGain = gain;

@@ -26,7 +26,6 @@ double cutoffOf(double bandRate)
     const double stop = (48000 - kAudibleEdge) / bandRate;
     return std::min(1.0, (stop - kHalfTransition) / 24000);
 }
-constexpr int kFirstTap = -(Resampler::kTaps / 2 - 1); // the offset of tap 0 from the whole position
 
 // The zeroth-order modified Bessel function of the first kind, by its power series.
 double besselI0(double x)
@@ -66,18 +65,21 @@ const Resampler &Resampler::shared()
 }
 
 Resampler::Resampler()
-    : m_table(kBandRates.size() * (kPhases + 1) * kTaps)
+    : m_taps(kBandRates.size() * kPhases * kTaps)
+    , m_deltas(m_taps.size())
 {
     constexpr double halfWidth = kTaps / 2.0;
     for (std::size_t b = 0; b < kBandRates.size(); ++b) {
         const double cutoff = cutoffOf(kBandRates[b]);
+        // Rows 0...kPhases; the last one (a whole sample further) is only needed for the deltas.
+        std::vector<std::array<float, kTaps>> rows(kPhases + 1);
         for (int p = 0; p <= kPhases; ++p) {
-            float *taps = m_table.data() + (b * (kPhases + 1) + std::size_t(p)) * kTaps;
+            std::array<float, kTaps> &taps = rows[std::size_t(p)];
             const double fraction = double(p) / kPhases;
             if (b == 0 && (p == 0 || p == kPhases)) {
                 // At a whole position the full band passes the sample itself: exact, not merely close.
-                std::fill(taps, taps + kTaps, 0.0f);
-                taps[p == 0 ? -kFirstTap : -kFirstTap + 1] = 1.0f;
+                taps.fill(0.0f);
+                taps[std::size_t(p == 0 ? -kFirstTap : -kFirstTap + 1)] = 1.0f;
                 continue;
             }
             double sum = 0;
@@ -89,7 +91,15 @@ Resampler::Resampler()
             }
             // Every position passes a constant unchanged, so a gliding rate cannot make a tone flutter.
             for (int k = 0; k < kTaps; ++k)
-                taps[k] = float(values[std::size_t(k)] / sum);
+                taps[std::size_t(k)] = float(values[std::size_t(k)] / sum);
+        }
+        for (int p = 0; p < kPhases; ++p) {
+            const std::size_t row = rowOffset(int(b), p);
+            for (int k = 0; k < kTaps; ++k) {
+                m_taps[row + std::size_t(k)] = rows[std::size_t(p)][std::size_t(k)];
+                m_deltas[row + std::size_t(k)]
+                    = rows[std::size_t(p + 1)][std::size_t(k)] - rows[std::size_t(p)][std::size_t(k)];
+            }
         }
     }
 }
@@ -102,55 +112,24 @@ int Resampler::band(float rate) const noexcept
     return int(kBandRates.size()) - 1;
 }
 
-float Resampler::dot(const float *samples, const float *row0, float blend) noexcept
+float Resampler::readEdge(const float *data, std::int64_t frames, std::int64_t first, std::size_t row, float blend,
+    bool looped) const noexcept
 {
-    const float *row1 = row0 + kTaps;
-    // Eight partial sums, so the compiler may run them side by side.
-    float partial[8] = {};
-    for (int k = 0; k < kTaps; k += 8)
-        for (int i = 0; i < 8; ++i) {
-            const float tap = row0[k + i] + blend * (row1[k + i] - row0[k + i]);
-            partial[i] += samples[k + i] * tap;
+    float window[kTaps];
+    if (looped) {
+        std::int64_t i = first % frames;
+        if (i < 0)
+            i += frames;
+        for (int k = 0; k < kTaps; ++k) {
+            window[k] = data[i];
+            if (++i == frames)
+                i = 0;
         }
-    return ((partial[0] + partial[4]) + (partial[1] + partial[5]))
-        + ((partial[2] + partial[6]) + (partial[3] + partial[7]));
-}
-
-float Resampler::at(const float *data, std::int64_t frames, std::int64_t index, float fraction, int band) const noexcept
-{
-    const float scaled = fraction * kPhases;
-    const int phase = std::min(int(scaled), kPhases - 1);
-    const float *taps = row(band, phase);
-    const float blend = scaled - float(phase);
-    const std::int64_t first = index + kFirstTap;
-    if (first >= 0 && first + kTaps <= frames)
-        return dot(data + first, taps, blend);
-    float window[kTaps];
-    for (int k = 0; k < kTaps; ++k) {
-        const std::int64_t i = first + k;
-        window[k] = i >= 0 && i < frames ? data[i] : 0.0f;
+    } else {
+        for (int k = 0; k < kTaps; ++k) {
+            const std::int64_t i = first + k;
+            window[k] = i >= 0 && i < frames ? data[i] : 0.0f;
+        }
     }
-    return dot(window, taps, blend);
-}
-
-float Resampler::atLooped(
-    const float *data, std::int64_t frames, std::int64_t index, float fraction, int band) const noexcept
-{
-    const float scaled = fraction * kPhases;
-    const int phase = std::min(int(scaled), kPhases - 1);
-    const float *taps = row(band, phase);
-    const float blend = scaled - float(phase);
-    const std::int64_t first = index + kFirstTap;
-    if (first >= 0 && first + kTaps <= frames)
-        return dot(data + first, taps, blend);
-    float window[kTaps];
-    std::int64_t i = first % frames;
-    if (i < 0)
-        i += frames;
-    for (int k = 0; k < kTaps; ++k) {
-        window[k] = data[i];
-        if (++i == frames)
-            i = 0;
-    }
-    return dot(window, taps, blend);
+    return dot(window, row, blend);
 }

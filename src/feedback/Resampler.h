@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class Resampler
@@ -30,24 +32,72 @@ public:
 
     // The signal at position `index + fraction` (0 ≤ fraction < 1) of `frames` samples; outside the buffer
     // the signal is silence. [any] no allocation
-    float at(const float *data, std::int64_t frames, std::int64_t index, float fraction, int band) const noexcept;
+    float at(const float *data, std::int64_t frames, std::int64_t index, float fraction, int band) const noexcept
+    {
+        return read(data, frames, index, fraction, band, false);
+    }
     // The same for a loop: the buffer repeats without a seam; `index` lies in 0...frames - 1.
-    float atLooped(const float *data, std::int64_t frames, std::int64_t index, float fraction, int band) const noexcept;
+    float atLooped(const float *data, std::int64_t frames, std::int64_t index, float fraction, int band) const noexcept
+    {
+        return read(data, frames, index, fraction, band, true);
+    }
 
     // How far the filter reaches past a position on either side: a sound has finished once its position is
     // this far past its last sample.
     static constexpr int kReach = kTaps / 2;
 
 private:
+    static constexpr int kFirstTap = -(kTaps / 2 - 1); // the offset of tap 0 from the whole position
+    // Four lanes of floats: the compiler's portable vector type, which keeps the inner loop in registers.
+    using Lanes = float __attribute__((vector_size(16)));
+    static constexpr int kLanes = 4;
+
     Resampler();
 
-    // The taps for phase row `phase` (0...kPhases) of `band`: row p filters a position p / kPhases past a
-    // whole sample; tap k weighs the sample at index - (kTaps / 2 - 1) + k.
-    const float *row(int band, int phase) const noexcept
+    // Row r of a band filters a position r / kPhases past a whole sample; tap k weighs the sample at
+    // index + kFirstTap + k. Beside each row lies its difference to the next row, for the linear blend.
+    std::size_t rowOffset(int band, int phase) const noexcept
     {
-        return m_table.data() + (band * (kPhases + 1) + phase) * kTaps;
+        return (std::size_t(band) * kPhases + std::size_t(phase)) * kTaps;
     }
-    static float dot(const float *samples, const float *row0, float blend) noexcept;
 
-    std::vector<float> m_table; // bands × (kPhases + 1) rows × kTaps
+    float read(const float *data, std::int64_t frames, std::int64_t index, float fraction, int band,
+        bool looped) const noexcept
+    {
+        const float scaled = fraction * kPhases;
+        const int phase = std::min(int(scaled), kPhases - 1);
+        const std::size_t row = rowOffset(band, phase);
+        const float blend = scaled - float(phase);
+        const std::int64_t first = index + kFirstTap;
+        if (first >= 0 && first + kTaps <= frames) [[likely]]
+            return dot(data + first, row, blend);
+        return readEdge(data, frames, first, row, blend, looped);
+    }
+    // Near the ends: gathers the window, with silence (or the loop's other end) beyond the buffer.
+    float readEdge(const float *data, std::int64_t frames, std::int64_t first, std::size_t row, float blend,
+        bool looped) const noexcept;
+
+    static Lanes load(const float *p) noexcept
+    {
+        Lanes v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    float dot(const float *samples, std::size_t row, float blend) const noexcept
+    {
+        const float *taps = m_taps.data() + row;
+        const float *deltas = m_deltas.data() + row;
+        const Lanes b = {blend, blend, blend, blend};
+        Lanes sum0 = {};
+        Lanes sum1 = {};
+        for (int k = 0; k < kTaps; k += 2 * kLanes) {
+            sum0 += load(samples + k) * (load(taps + k) + b * load(deltas + k));
+            sum1 += load(samples + k + kLanes) * (load(taps + k + kLanes) + b * load(deltas + k + kLanes));
+        }
+        const Lanes sum = sum0 + sum1;
+        return (sum[0] + sum[2]) + (sum[1] + sum[3]);
+    }
+
+    std::vector<float> m_taps; // bands × kPhases rows × kTaps
+    std::vector<float> m_deltas; // the same shape: the next row minus this one
 };

@@ -147,15 +147,21 @@ TEST(Mixer, AFullQueueDropsCommandsInsteadOfWaiting)
 {
     Mixer mixer;
     const std::vector<float> level(100, 0.1f);
+    std::vector<float> out(2 * 64);
+    ASSERT_EQ(mixer.startLoop(level.data(), level.size()), 1u);
+    mixer.render(out.data(), 64);
+    ASSERT_NE(mixer.voiceSerial(Mixer::kLoopVoice), 0u);
     for (std::size_t i = 0; i < Mixer::kQueueCapacity; ++i)
-        ASSERT_EQ(mixer.play(int(i % Mixer::kClickVoices), {level.data(), level.size()}), i + 1);
+        ASSERT_EQ(mixer.play(int(i % Mixer::kClickVoices), {level.data(), level.size()}), i + 2);
     EXPECT_EQ(mixer.play(0, {level.data(), level.size()}), 0u);
     EXPECT_EQ(mixer.dropped(), 1u);
-    EXPECT_EQ(mixer.lastIssued(), Mixer::kQueueCapacity);
-    std::vector<float> out(2 * 64);
+    EXPECT_EQ(mixer.lastIssued(), Mixer::kQueueCapacity + 1);
+    // Stopping the loop does not need a place in the queue.
+    mixer.stopLoop();
     mixer.render(out.data(), 64);
-    EXPECT_EQ(mixer.consumed(), Mixer::kQueueCapacity);
-    EXPECT_EQ(mixer.play(0, {level.data(), level.size()}), Mixer::kQueueCapacity + 1);
+    EXPECT_EQ(mixer.consumed(), Mixer::kQueueCapacity + 1);
+    EXPECT_EQ(mixer.voiceSerial(Mixer::kLoopVoice), 0u);
+    EXPECT_EQ(mixer.play(0, {level.data(), level.size()}), Mixer::kQueueCapacity + 2);
 }
 
 TEST(PeakLimiter, LeavesQuietSoundAloneButDelayed)

@@ -2,8 +2,8 @@
 // fills and wraps its counters without losing or reordering an item; an engine whose output renders on a
 // thread of its own while the main thread plays and replaces the custom sound over and over never frees a
 // buffer a voice still plays (a freed buffer would show as garbage, and under AddressSanitizer as an
-// error), renders only finite samples under the limiter's ceiling, and frees every replaced buffer once
-// the voices are done with it.
+// error), renders only finite samples under the limiter's ceiling, ends the drag loop even when the queue
+// overflows, and frees every replaced buffer once the voices are done with it.
 // Cannot test: that the render side never blocks on the main thread (nothing here can observe a missed
 // deadline); the benchmark times the render path instead.
 #include "feedback/PeakLimiter.h"
@@ -140,11 +140,16 @@ TEST(SoundEngineThreads, ReplacedCustomSoundsAreFreedOnlyWhenNoVoicePlaysThem)
             engine.startDrag(DragStyle::Zipper);
         engine.updateDrag(i * 10.0);
         scheduler.advance(1.0 / 120);
+        // Mostly at the render side's pace, as clicks come; now and then faster than it can take them.
+        if (i % 100 < 80)
+            for (int spin = 0; engine.mixer().consumed() + 4 < engine.mixer().lastIssued() && spin < 1000000; ++spin)
+                std::this_thread::yield();
     }
     engine.endDrag();
     scheduler.advance(1);
 
-    // Let the voices finish, then stop the thread.
+    // Where the main thread outran the render thread, plays found the queue full and were dropped; the drag
+    // loop still ended. Let the voices finish, then stop the thread.
     const std::uint64_t last = engine.mixer().lastIssued();
     const auto voicesDone = [&] {
         if (engine.mixer().consumed() != last)
@@ -156,13 +161,14 @@ TEST(SoundEngineThreads, ReplacedCustomSoundsAreFreedOnlyWhenNoVoicePlaysThem)
     };
     for (int spin = 0; !voicesDone() && spin < 2000000; ++spin)
         std::this_thread::yield();
-    ASSERT_TRUE(voicesDone());
+    ASSERT_TRUE(voicesDone()) << "consumed " << engine.mixer().consumed() << " of " << last << ", loop "
+                              << engine.mixer().voiceSerial(Mixer::kLoopVoice) << ", dropped "
+                              << engine.mixer().dropped();
     output->pause();
     EXPECT_GT(output->blocks.load(), 100u);
     EXPECT_FALSE(output->sawNotFinite.load());
     EXPECT_LE(output->peak.load(), PeakLimiter::kCeiling);
     EXPECT_GT(output->peak.load(), 0.1f);
-    EXPECT_EQ(engine.mixer().dropped(), 0u);
 
     // The current sound stays; every earlier one is gone at the next hand-over.
     engine.loadCustom(std::vector<float>(100, 0.1f), std::nullopt, std::nullopt);

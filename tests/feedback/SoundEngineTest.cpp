@@ -119,10 +119,11 @@ protected:
         m_engine = std::make_unique<SoundEngine>(m_scheduler, SoundEngine::Config {});
         return *m_engine;
     }
-    SoundEngine &live(FakeOutput::State &state)
+    // A live engine over a stand-in output whose state is m_state.
+    SoundEngine &live()
     {
         SoundEngine::Config config;
-        config.output = [&state](SoundOutput::Render) { return std::make_unique<FakeOutput>(state); };
+        config.output = [this](SoundOutput::Render) { return std::make_unique<FakeOutput>(m_state); };
         m_engine = std::make_unique<SoundEngine>(m_scheduler, std::move(config));
         return *m_engine;
     }
@@ -163,6 +164,7 @@ protected:
     }
 
     VirtualScheduler m_scheduler;
+    FakeOutput::State m_state;
     std::unique_ptr<SoundEngine> m_engine;
 };
 
@@ -676,15 +678,14 @@ TEST_F(SoundEngineTest, OfflineRenderingTakesAtMost4096FramesAndOnlyOffline)
     std::vector<float> out(2 * 8192);
     EXPECT_TRUE(engine.renderOffline(out.data(), 4096));
     EXPECT_FALSE(engine.renderOffline(out.data(), 4097));
-    FakeOutput::State state;
-    EXPECT_FALSE(live(state).renderOffline(out.data(), 16));
+    EXPECT_FALSE(live().renderOffline(out.data(), 16));
 }
 
 TEST_F(SoundEngineTest, IdleBypassesAfterTwoSecondsPausesAfterTwentyAndWakesWithAReason)
 {
     LogCapture log;
-    FakeOutput::State state;
-    SoundEngine &engine = live(state);
+    FakeOutput::State &state = m_state;
+    SoundEngine &engine = live();
     EXPECT_EQ(Runtime::engine(), &engine);
     EXPECT_TRUE(state.running);
     std::vector<bool> changes;
@@ -728,8 +729,7 @@ TEST_F(SoundEngineTest, IdleBypassesAfterTwoSecondsPausesAfterTwentyAndWakesWith
 
 TEST_F(SoundEngineTest, ADragOrARecordingKeepsTheEngineAwake)
 {
-    FakeOutput::State state;
-    SoundEngine &engine = live(state);
+    SoundEngine &engine = live();
     engine.startDrag(DragStyle::Pencil);
     engine.updateDrag(600);
     m_scheduler.advance(60);
@@ -755,9 +755,9 @@ TEST_F(SoundEngineTest, ADragOrARecordingKeepsTheEngineAwake)
 TEST_F(SoundEngineTest, AFailedStartDropsTheSoundAndTheNextSoundTriesAgain)
 {
     LogCapture log;
-    FakeOutput::State state;
+    FakeOutput::State &state = m_state;
     state.refuse = true;
-    SoundEngine &engine = live(state);
+    SoundEngine &engine = live();
     EXPECT_EQ(log.count(QStringLiteral("zinnet[sound] error: Audio engine failed to start: Connection refused")), 1);
     m_scheduler.runDue();
     EXPECT_EQ(m_scheduler.pendingCount(), 0u) << "no idle checks without a running output";
@@ -775,8 +775,8 @@ TEST_F(SoundEngineTest, AFailedStartDropsTheSoundAndTheNextSoundTriesAgain)
 TEST_F(SoundEngineTest, AConfigurationChangeRestartsAndNamesItselfOnlyWhenItWakes)
 {
     LogCapture log;
-    FakeOutput::State state;
-    SoundEngine &engine = live(state);
+    FakeOutput::State &state = m_state;
+    SoundEngine &engine = live();
     const QString changed = QStringLiteral("zinnet[sound] info: Audio configuration changed, restarting engine");
     const QString woke = QStringLiteral("zinnet[sound] info: Audio engine awake (the audio configuration changed)");
 
