@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -75,9 +76,14 @@ Appearance::Appearance(QObject *parent)
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        bus.connect(QString(), QString::fromLatin1(kPortalPath), QString::fromLatin1(kSettingsInterface),
+        // The bus matches the slot's parameters by type name, which needs the type registered by then.
+        qRegisterMetaType<QDBusVariant>();
+        const bool ok = bus.connect(QString(), QString::fromLatin1(kPortalPath), QString::fromLatin1(kSettingsInterface),
             QStringLiteral("SettingChanged"), this,
-            SLOT(onPortalSettingChanged(QString, QString, QDBusVariant)));
+            SLOT(onPortalSettingChanged(QString,QString,QDBusVariant)));
+        if (!ok)
+            qCWarning(lcApp).noquote() << "Cannot follow the desktop's appearance settings:"
+                                       << bus.lastError().message();
         readPortal();
     }
     updateState();

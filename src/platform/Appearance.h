@@ -3,12 +3,11 @@
 // announced when they change. One per process, made on first use; main thread only.
 #pragma once
 
+#include <QDBusVariant> // complete, so the bus can match the slot below
 #include <QObject>
 #include <QVariant>
 
 #include <optional>
-
-class QDBusVariant;
 
 // The appearance a colour is resolved for. Unknown is an appearance that is neither light nor dark (the
 // desktop stated no preference and nothing else could tell); colours that follow the appearance draw their
@@ -26,6 +25,8 @@ class Appearance : public QObject
 public:
     // The process's instance; needs a QGuiApplication. [main]
     static Appearance &shared();
+    // A separate instance reading the desktop afresh (tests); the program uses shared().
+    explicit Appearance(QObject *parent = nullptr);
 
     // An override when one is set, else the portal's colour-scheme when it states one, else the lightness of
     // the palette's window colour (so Light or Dark unless an override says Unknown).
@@ -58,8 +59,6 @@ private Q_SLOTS:
     void onPortalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
 private:
-    explicit Appearance(QObject *parent);
-
     void readPortal();
     void applyPortalValue(const QString &group, const QString &key, const QVariant &value);
     void updateState();

@@ -7,11 +7,15 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 Scheduler *s_installed = nullptr;
+
+// Rounding in the clock's sums may leave a final frame a hair before the end; it still is the end.
+constexpr double kEndSlack = 1e-9;
 
 Scheduler &productionScheduler()
 {
@@ -83,7 +87,9 @@ void AnimatedValue::scheduleFrame()
     if (m_frame != 0)
         return;
     m_frameScheduler = &scheduler();
-    m_frame = m_frameScheduler->after(kFrameInterval, this, [this] {
+    // The last frame falls exactly at the end, so a motion lasts its duration and not up to a frame longer.
+    const double remaining = m_start + m_motion.duration() - m_frameScheduler->now();
+    m_frame = m_frameScheduler->after(std::clamp(remaining, 0.0, kFrameInterval), this, [this] {
         m_frame = 0;
         step();
     });
@@ -99,7 +105,7 @@ void AnimatedValue::cancelFrame()
 void AnimatedValue::step()
 {
     const double elapsed = scheduler().now() - m_start;
-    if (elapsed >= m_motion.duration()) {
+    if (elapsed >= m_motion.duration() - kEndSlack) {
         m_value = m_to;
     } else {
         m_value = m_from + (m_to - m_from) * m_motion.progress(elapsed);

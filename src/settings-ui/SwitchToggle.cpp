@@ -36,7 +36,6 @@ SwitchToggle::SwitchToggle(Size size, QWidget *parent)
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
     m_knob->onChange = [this] { update(); };
     connect(this, &QAbstractButton::toggled, this, &SwitchToggle::followCheckedState);
 }
