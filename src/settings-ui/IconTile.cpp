@@ -1,6 +1,7 @@
 // IconTile.cpp: the tile's shape, shade and symbol.
 #include "settings-ui/IconTile.h"
 
+#include "settings-ui/AccessibleRole.h"
 #include "settings-ui/Icons.h"
 #include "settings-ui/Shapes.h"
 
@@ -12,6 +13,8 @@ IconTile::IconTile(const QString &symbol, const DynamicColor &color, QWidget *pa
     , m_symbol(symbol)
     , m_color(color)
 {
+    static const bool registered = (AccessibleRole::set("IconTile", QAccessible::Graphic, true), true);
+    Q_UNUSED(registered);
     setFixedSize(kSide, kSide);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

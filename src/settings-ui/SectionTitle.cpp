@@ -1,10 +1,9 @@
-// SectionTitle.cpp: baseline layout of title and detail, and the heading role for assistive technology.
+// SectionTitle.cpp: baseline layout of title and detail; assistive technology hears it as a heading.
 #include "settings-ui/SectionTitle.h"
 
+#include "settings-ui/AccessibleRole.h"
 #include "settings-ui/Theme.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -28,13 +27,6 @@ QFont detailFont()
     return Theme::font(kDetailSize);
 }
 
-QAccessibleInterface *headingFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("SectionTitle") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Heading);
-    return nullptr;
-}
-
 } // namespace
 
 SectionTitle::SectionTitle(const QString &title, const QString &detail, QWidget *parent)
@@ -42,11 +34,8 @@ SectionTitle::SectionTitle(const QString &title, const QString &detail, QWidget 
     , m_title(title)
     , m_detail(detail)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(headingFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    static const bool registered = (AccessibleRole::set("SectionTitle", QAccessible::Heading), true);
+    Q_UNUSED(registered);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

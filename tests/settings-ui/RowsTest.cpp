@@ -15,6 +15,7 @@
 #include "settings-ui/Theme.h"
 
 #include <QFontMetricsF>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLayout>
 
@@ -122,4 +123,23 @@ TEST_F(RowsTest, HeaderDetailStaysOnOneLineSectionDetailWraps)
     EXPECT_GT(title.heightForWidth(220), title.heightForWidth(2000));
     SectionTitle plain(QStringLiteral("Behaviour"));
     EXPECT_EQ(plain.heightForWidth(220), plain.heightForWidth(2000));
+}
+
+TEST_F(RowsTest, AssistiveTechnologyHearsHeadingsAndRowsNotTiles)
+{
+    SectionTitle title(QStringLiteral("Sound"));
+    QAccessibleInterface *heading = QAccessible::queryAccessibleInterface(&title);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->role(), QAccessible::Heading);
+    EXPECT_EQ(heading->text(QAccessible::Name), QStringLiteral("Sound"));
+
+    SettingRow row(QStringLiteral("gearshape"), Theme::accent(), QStringLiteral("Release sound"),
+        QStringLiteral("A lighter click"), new SwitchToggle);
+    layOut(row, 400);
+    QAccessibleInterface *tile = QAccessible::queryAccessibleInterface(row.tile());
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->state().invisible);
+    QAccessibleInterface *element = QAccessible::queryAccessibleInterface(&row);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Release sound"));
+    EXPECT_GE(element->childCount(), 2); // its control stays reachable
 }
