@@ -1,6 +1,7 @@
 // CapsuleButton.cpp: sizing, label and focus ring of the capsule buttons.
 #include "settings-ui/CapsuleButton.h"
 
+#include "settings-ui/FocusRing.h"
 #include "settings-ui/Icons.h"
 #include "settings-ui/Shapes.h"
 #include "settings-ui/Theme.h"
@@ -65,11 +66,8 @@ void CapsuleButton::paintLabel(QPainter &painter, const QRectF &area) const
 
 void CapsuleButton::paintFocusRing(QPainter &painter) const
 {
-    if (!showsFocusRing())
-        return;
-    QColor ring = Theme::accent().resolve(this);
-    ring.setAlphaF(0.55f);
-    painter.strokePath(Shapes::insetStroke(faceRect(), faceRect().height() / 2, 2.5), QPen(ring, 2.5));
+    if (showsFocusRing())
+        FocusRing::paint(painter, this, faceRect(), faceRect().height() / 2, 2.5);
 }
 
 void CapsuleButton::changeEvent(QEvent *event)

@@ -1,7 +1,7 @@
 // LinkButton.cpp: the link's text, underline and focus ring.
 #include "settings-ui/LinkButton.h"
 
-#include "settings-ui/Shapes.h"
+#include "settings-ui/FocusRing.h"
 #include "settings-ui/Theme.h"
 
 #include <QFocusEvent>
@@ -49,7 +49,7 @@ void LinkButton::leaveEvent(QEvent *event)
 
 void LinkButton::focusInEvent(QFocusEvent *event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    m_keyboardFocus = FocusRing::byKeyboard(event);
     QAbstractButton::focusInEvent(event);
 }
 
@@ -68,8 +68,6 @@ void LinkButton::paintEvent(QPaintEvent *)
     painter.setFont(f);
     painter.setPen(color);
     painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
-    if (hasFocus() && m_keyboardFocus) {
-        color.setAlphaF(0.5f);
-        painter.strokePath(Shapes::insetStroke(QRectF(rect()), 4, 1.5), QPen(color, 1.5));
-    }
+    if (hasFocus() && m_keyboardFocus)
+        FocusRing::paint(painter, this, QRectF(rect()), 4, 1.5);
 }

@@ -1,6 +1,7 @@
 // PopUpPicker.cpp: the button face and the menu, built afresh each time it opens.
 #include "settings-ui/PopUpPicker.h"
 
+#include "settings-ui/FocusRing.h"
 #include "settings-ui/Shapes.h"
 #include "settings-ui/SoftShadow.h"
 #include "settings-ui/Theme.h"
@@ -184,7 +185,7 @@ void PopUpPicker::keyPressEvent(QKeyEvent *event)
 
 void PopUpPicker::focusInEvent(QFocusEvent *event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    m_keyboardFocus = FocusRing::byKeyboard(event);
     QWidget::focusInEvent(event);
 }
 
@@ -221,9 +222,6 @@ void PopUpPicker::paintEvent(QPaintEvent *)
     const QString shown = QFontMetricsF(font()).elidedText(currentText(), Qt::ElideRight, textArea.width());
     painter.drawText(textArea, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 
-    if (hasFocus() && m_keyboardFocus) {
-        QColor ring = Theme::accent().resolve(this);
-        ring.setAlphaF(0.5f);
-        painter.strokePath(Shapes::insetStroke(face, kCornerRadius, 2), QPen(ring, 2));
-    }
+    if (hasFocus() && m_keyboardFocus)
+        FocusRing::paint(painter, this, face, kCornerRadius);
 }

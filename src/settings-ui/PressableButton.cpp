@@ -3,6 +3,7 @@
 #include "settings-ui/PressableButton.h"
 
 #include "settings-ui/AnimatedValue.h"
+#include "settings-ui/FocusRing.h"
 #include "settings-ui/Theme.h"
 
 #include <QFocusEvent>
@@ -64,8 +65,7 @@ bool PressableButton::event(QEvent *event)
 
 void PressableButton::focusInEvent(QFocusEvent *event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-        || event->reason() == Qt::ShortcutFocusReason;
+    m_keyboardFocus = FocusRing::byKeyboard(event);
     QAbstractButton::focusInEvent(event);
 }
 

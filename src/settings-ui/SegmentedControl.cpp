@@ -2,6 +2,7 @@
 #include "settings-ui/SegmentedControl.h"
 
 #include "settings-ui/AnimatedValue.h"
+#include "settings-ui/FocusRing.h"
 #include "settings-ui/Shapes.h"
 #include "settings-ui/SoftShadow.h"
 #include "settings-ui/Theme.h"
@@ -187,7 +188,7 @@ void SegmentedControl::keyPressEvent(QKeyEvent *event)
 
 void SegmentedControl::focusInEvent(QFocusEvent *event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    m_keyboardFocus = FocusRing::byKeyboard(event);
     QWidget::focusInEvent(event);
 }
 
@@ -243,9 +244,6 @@ void SegmentedControl::paintEvent(QPaintEvent *)
         painter.drawText(segment, Qt::AlignCenter | Qt::TextSingleLine, shown);
     }
 
-    if (hasFocus() && m_keyboardFocus) {
-        QColor ring = Theme::accent().resolve(this);
-        ring.setAlphaF(0.5f);
-        painter.strokePath(Shapes::insetStroke(track, trackRadius, 2), QPen(ring, 2));
-    }
+    if (hasFocus() && m_keyboardFocus)
+        FocusRing::paint(painter, this, track, trackRadius);
 }

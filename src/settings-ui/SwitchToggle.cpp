@@ -2,6 +2,7 @@
 #include "settings-ui/SwitchToggle.h"
 
 #include "settings-ui/AnimatedValue.h"
+#include "settings-ui/FocusRing.h"
 #include "settings-ui/Shapes.h"
 #include "settings-ui/SoftShadow.h"
 #include "settings-ui/Theme.h"
@@ -71,7 +72,7 @@ bool SwitchToggle::hitButton(const QPoint &pos) const
 
 void SwitchToggle::focusInEvent(QFocusEvent *event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    m_keyboardFocus = FocusRing::byKeyboard(event);
     QAbstractButton::focusInEvent(event);
 }
 
@@ -103,9 +104,6 @@ void SwitchToggle::paintEvent(QPaintEvent *)
     SoftShadow::paint(painter, {knobShape, QColor::fromRgbF(0, 0, 0, 0.28f), 2, QPointF(0, 0.5)});
     painter.fillPath(knobShape, isDown() ? QColor(240, 240, 240) : QColor(Qt::white));
 
-    if (hasFocus() && m_keyboardFocus) {
-        QColor ring = Theme::accent().resolve(this);
-        ring.setAlphaF(0.5f);
-        painter.strokePath(Shapes::insetStroke(area, area.height() / 2, 2), QPen(ring, 2));
-    }
+    if (hasFocus() && m_keyboardFocus)
+        FocusRing::paint(painter, this, area, area.height() / 2);
 }

@@ -16,7 +16,7 @@
 #include "settings-ui/gallery/GalleryPage.h"
 
 #include <QDir>
-#include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -44,7 +44,9 @@ const char *schemeName(ColorScheme scheme)
     return scheme == ColorScheme::Dark ? "dark" : "light";
 }
 
-// Shows the window and takes what the X server has on screen for it.
+// Shows the window and takes what the X server has on screen for it. The server may still be behind the
+// last paint for a moment, so this waits (by round trips, not by time) until it shows exactly what the
+// widgets painted.
 QImage screenshot(QWidget &window)
 {
     if (!window.isVisible()) {
@@ -52,8 +54,14 @@ QImage screenshot(QWidget &window)
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
     window.repaint();
-    QCoreApplication::processEvents();
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown;
+    for (int attempt = 0; attempt < 50 && shown != painted; ++attempt) {
+        QGuiApplication::sync();
+        shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    EXPECT_TRUE(shown == painted) << "the screen does not show what the widgets painted";
+    return shown;
 }
 
 void saveArtefact(const QImage &image, const QString &name)
@@ -226,22 +234,13 @@ TEST_F(ScreenshotTest, PrimaryButtonIsThirtySixHighAndGivesWay)
 
 TEST_F(ScreenshotTest, GalleryInBothAppearances)
 {
-    QWidget window;
-    auto *layout = new QHBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *light = new GalleryPage(ColorScheme::Light);
-    auto *dark = new GalleryPage(ColorScheme::Dark);
-    layout->addWidget(light);
-    layout->addWidget(dark);
-    const int width = window.sizeHint().width();
-    window.resize(width, std::max(window.sizeHint().height(), layout->totalHeightForWidth(width)));
-    const QImage shot = screenshot(window);
-    for (GalleryPage *page : {light, dark}) {
-        SCOPED_TRACE(schemeName(page->scheme()));
-        const QImage image = shot.copy(QRect(page->mapTo(&window, QPoint(0, 0)), page->size()));
-        saveArtefact(image, QStringLiteral("theme-gallery-%1.png").arg(QLatin1String(schemeName(page->scheme()))));
-        EXPECT_TRUE(sameColor(image.pixelColor(2, 2), Theme::paneBackground().resolve(page->scheme())));
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        SCOPED_TRACE(schemeName(scheme));
+        GalleryPage page(scheme); // a window of its own: both side by side would not fit the screen
+        page.resize(page.sizeHint().width(), std::max(page.sizeHint().height(), page.heightForWidth(page.sizeHint().width())));
+        const QImage image = screenshot(page);
+        saveArtefact(image, QStringLiteral("theme-gallery-%1.png").arg(QLatin1String(schemeName(scheme))));
+        EXPECT_TRUE(sameColor(image.pixelColor(2, 2), Theme::paneBackground().resolve(scheme)));
         // Not a blank page: plenty of pixels differ from the background.
         int differing = 0;
         const QColor background = image.pixelColor(2, 2);

@@ -143,54 +143,49 @@ QWidget *compactGroup()
     return group;
 }
 
-QWidget *buttonsRow()
+// A row of widgets from the left, with room at its end.
+QWidget *row(const QList<QWidget *> &widgets, int spacing, const QMargins &margins = {4, 0, 4, 0})
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(4, 6, 4, 10);
-    layout->setSpacing(10);
-    layout->addWidget(new PrimaryButton(QStringLiteral("Continue")));
-    layout->addWidget(new SecondaryButton(QStringLiteral("Back")));
-    layout->addWidget(new QuietButton(QStringLiteral("Reset All Settings…")));
-    auto *disabled = new PrimaryButton(QStringLiteral("Disabled"));
-    disabled->setEnabled(false);
-    layout->addWidget(disabled);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(spacing);
+    for (QWidget *widget : widgets)
+        layout->addWidget(widget);
     layout->addStretch(1);
     return row;
+}
+
+QWidget *buttonsRow()
+{
+    auto *disabled = new PrimaryButton(QStringLiteral("Disabled"));
+    disabled->setEnabled(false);
+    return row({new PrimaryButton(QStringLiteral("Continue")), new SecondaryButton(QStringLiteral("Back")),
+                   new QuietButton(QStringLiteral("Reset All Settings…")), disabled},
+        10, {4, 6, 4, 10});
 }
 
 QWidget *controlsRow()
 {
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(12);
-    layout->addWidget(makeSwitch(false, QStringLiteral("Small off")));
-    layout->addWidget(makeSwitch(true, QStringLiteral("Small on")));
-    layout->addWidget(makeSwitch(false, QStringLiteral("Large off"), SwitchToggle::Size::Large));
-    layout->addWidget(makeSwitch(true, QStringLiteral("Zinnet on or off"), SwitchToggle::Size::Large));
     auto *disabled = makeSwitch(true, QStringLiteral("Disabled"));
     disabled->setEnabled(false);
-    layout->addWidget(disabled);
     auto *play = new PrimaryButton(QStringLiteral("Play"));
     play->setSymbol(QStringLiteral("play.fill"));
-    layout->addWidget(play);
-    layout->addWidget(new LinkButton(QStringLiteral("About Zinnet"), 11));
-    layout->addStretch(1);
-    return row;
+    return row({makeSwitch(false, QStringLiteral("Small off")), makeSwitch(true, QStringLiteral("Small on")),
+                   makeSwitch(false, QStringLiteral("Large off"), SwitchToggle::Size::Large),
+                   makeSwitch(true, QStringLiteral("Zinnet on or off"), SwitchToggle::Size::Large), disabled, play,
+                   new LinkButton(QStringLiteral("About Zinnet"), 11)},
+        12);
 }
 
 QWidget *materialsRow()
 {
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(10);
     const std::pair<VisualEffect::Material, QString> materials[] = {
         {VisualEffect::Material::Sidebar, QStringLiteral("Sidebar")},
         {VisualEffect::Material::HudWindow, QStringLiteral("Heads-up")},
         {VisualEffect::Material::Popover, QStringLiteral("Popover")},
     };
+    QList<QWidget *> panels;
     for (const auto &[material, name] : materials) {
         auto *effect = new VisualEffect(material, VisualEffect::Blending::WithinWindow);
         effect->setFixedSize(120, 44);
@@ -198,10 +193,9 @@ QWidget *materialsRow()
             material == VisualEffect::Material::HudWindow ? DynamicColor(QColor(Qt::white)) : Theme::primary(),
             TextLabel::Lines::One, effect);
         label->setGeometry(10, 14, 100, 16);
-        layout->addWidget(effect);
+        panels.append(effect);
     }
-    layout->addStretch(1);
-    return row;
+    return row(panels, 10);
 }
 
 QWidget *swatches()
