@@ -78,7 +78,7 @@ public:
     explicit SymbolCell(const QString &name)
         : m_name(name)
     {
-        setFixedSize(138, 30);
+        setFixedSize(160, 30);
         auto *tile = new IconTile(name, Theme::accent(), this);
         tile->move(0, 3);
     }
@@ -91,7 +91,7 @@ protected:
         Icons::paint(painter, QRectF(30, 7, 16, 16), m_name, ink);
         painter.setFont(Theme::font(9.5));
         painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
-        painter.drawText(QRectF(52, 0, width() - 52, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+        painter.drawText(QRectF(52, 0, width() - 52, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere,
             m_name);
     }
 
