@@ -15,6 +15,7 @@
 #include "input/ClickShortcutStore.h"
 #include "input/ClickShortcuts.h"
 #include "input/EventTap.h"
+#include "input/GlobalHotKey.h"
 #include "input/MicWatcher.h"
 #include "input/Moments.h"
 #include "input/OwnWindowClicks.h"
@@ -92,6 +93,7 @@ void AppDelegate::start()
     ClickShortcuts::setShared(m_shortcuts.get());
     m_moments = std::make_unique<Moments>(*m_scheduler);
     Moments::setShared(m_moments.get());
+    m_hotKey = std::make_unique<GlobalHotKey>();
 
     m_windowActions = MainMenu::build(this, {[this] { showSettings(); }, [this] { quit(); }});
     m_coordinator->onTrack = [this](QWidget *window) { MainMenu::attach(window, m_windowActions); };
@@ -106,6 +108,10 @@ void AppDelegate::start()
     };
     wireTap();
     wireClickShortcuts();
+    m_hotKey->onPress = [self] {
+        if (self)
+            self->toggleFromShortcut();
+    };
     connect(m_settings.get(), &Settings::changed, this, &AppDelegate::applySettings);
     applySettings();
 
@@ -291,6 +297,20 @@ void AppDelegate::applySettings()
     if (!m_settings)
         return;
     m_quietApps->setApps(m_settings->quietApps());
+    if (m_hotKey->current() != m_settings->toggleShortcut()) {
+        const HotKeyChoice choice = m_settings->toggleShortcut();
+        switch (m_hotKey->registerChoice(choice)) {
+        case GlobalHotKey::Registration::Registered:
+            break;
+        case GlobalHotKey::Registration::Taken:
+            qCWarning(lcApp).noquote() << QStringLiteral("Shortcut %1 is taken by another app").arg(HotKeys::label(choice));
+            break;
+        case GlobalHotKey::Registration::Unavailable:
+            qCWarning(lcApp).noquote()
+                << QStringLiteral("Shortcut %1 can't work: there is no X display to listen on").arg(HotKeys::label(choice));
+            break;
+        }
+    }
     const bool tapWanted = m_settings->isEnabled() || m_shortcuts->needsTapWhilePaused();
     m_eventTap->setActive(tapWanted);
 }

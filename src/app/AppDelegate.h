@@ -22,6 +22,7 @@ class ClickShortcuts;
 class CustomSounds;
 class DesktopApps;
 class EventTap;
+class GlobalHotKey;
 class Haptics;
 class LaunchAtLogin;
 class MicWatcher;
@@ -105,6 +106,7 @@ private:
     std::unique_ptr<ClickShortcutStore> m_shortcutStore;
     std::unique_ptr<ClickShortcuts> m_shortcuts;
     std::unique_ptr<Moments> m_moments;
+    std::unique_ptr<GlobalHotKey> m_hotKey;
     QList<QAction *> m_windowActions;
     QPointer<SettingsWindowController> m_settingsWindow;
 
