@@ -2,6 +2,7 @@
 // on the test desktop's private session bus), the palette fallback when the portal is absent or has no
 // preference, and the overrides. Cannot cover a real desktop portal, which the test desktop does not run.
 #include "platform/Appearance.h"
+#include "support/ScopedEnv.h"
 
 #include <QApplication>
 #include <QDBusAbstractAdaptor>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -84,12 +86,7 @@ void setWindowColor(const QColor &color)
 class AppearanceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        qunsetenv("ZINNET_COLOR_SCHEME");
-        qunsetenv("ZINNET_REDUCE_MOTION");
-        setWindowColor(QColor(240, 240, 240));
-    }
+    void SetUp() override { setWindowColor(QColor(240, 240, 240)); }
     void TearDown() override { setWindowColor(QColor(240, 240, 240)); }
 };
 
@@ -154,26 +151,28 @@ TEST_F(AppearanceTest, ReadsAndFollowsThePortal)
 
 TEST_F(AppearanceTest, OverridesWinUntilLifted)
 {
-    qputenv("ZINNET_COLOR_SCHEME", "dark");
-    qputenv("ZINNET_REDUCE_MOTION", "1");
-    Appearance appearance;
-    qunsetenv("ZINNET_COLOR_SCHEME");
-    qunsetenv("ZINNET_REDUCE_MOTION");
-    EXPECT_EQ(appearance.colorScheme(), ColorScheme::Dark);
-    EXPECT_TRUE(appearance.reduceMotion());
+    std::unique_ptr<Appearance> appearance;
+    {
+        // Read once, when the instance is made.
+        const ScopedEnv scheme("ZINNET_COLOR_SCHEME", "dark");
+        const ScopedEnv motion("ZINNET_REDUCE_MOTION", "1");
+        appearance = std::make_unique<Appearance>();
+    }
+    EXPECT_EQ(appearance->colorScheme(), ColorScheme::Dark);
+    EXPECT_TRUE(appearance->reduceMotion());
 
     setWindowColor(QColor(250, 250, 250));
-    EXPECT_EQ(appearance.colorScheme(), ColorScheme::Dark);
+    EXPECT_EQ(appearance->colorScheme(), ColorScheme::Dark);
 
-    QSignalSpy schemeChanged(&appearance, &Appearance::colorSchemeChanged);
-    appearance.overrideColorScheme(std::nullopt);
-    appearance.overrideReduceMotion(std::nullopt);
-    EXPECT_EQ(appearance.colorScheme(), ColorScheme::Light);
-    EXPECT_FALSE(appearance.reduceMotion());
+    QSignalSpy schemeChanged(appearance.get(), &Appearance::colorSchemeChanged);
+    appearance->overrideColorScheme(std::nullopt);
+    appearance->overrideReduceMotion(std::nullopt);
+    EXPECT_EQ(appearance->colorScheme(), ColorScheme::Light);
+    EXPECT_FALSE(appearance->reduceMotion());
     EXPECT_EQ(schemeChanged.size(), 1);
 
-    appearance.overrideColorScheme(ColorScheme::Unknown);
-    EXPECT_EQ(appearance.colorScheme(), ColorScheme::Unknown);
+    appearance->overrideColorScheme(ColorScheme::Unknown);
+    EXPECT_EQ(appearance->colorScheme(), ColorScheme::Unknown);
 }
 
 #include "AppearanceTest.moc"
