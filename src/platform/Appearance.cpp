@@ -78,9 +78,9 @@ Appearance::Appearance(QObject *parent)
     if (bus.isConnected()) {
         // The bus matches the slot's parameters by type name, which needs the type registered by then.
         qRegisterMetaType<QDBusVariant>();
-        const bool ok = bus.connect(QString(), QString::fromLatin1(kPortalPath), QString::fromLatin1(kSettingsInterface),
-            QStringLiteral("SettingChanged"), this,
-            SLOT(onPortalSettingChanged(QString,QString,QDBusVariant)));
+        const bool ok
+            = bus.connect(QString(), QString::fromLatin1(kPortalPath), QString::fromLatin1(kSettingsInterface),
+                QStringLiteral("SettingChanged"), this, SLOT(onPortalSettingChanged(QString, QString, QDBusVariant)));
         if (!ok)
             qCWarning(lcApp).noquote() << "Cannot follow the desktop's appearance settings:"
                                        << bus.lastError().message();

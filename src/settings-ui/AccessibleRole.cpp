@@ -7,7 +7,8 @@
 
 namespace {
 
-struct Entry {
+struct Entry
+{
     QAccessible::Role role;
     bool hidden;
 };

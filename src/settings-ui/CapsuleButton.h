@@ -22,7 +22,8 @@ public:
     static constexpr qreal kSymbolSpacing = 6;
 
 protected:
-    struct Metrics {
+    struct Metrics
+    {
         QFont font;
         int sidePadding = 0;
         int height = 0;

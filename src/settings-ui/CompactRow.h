@@ -9,8 +9,8 @@ class CompactRow : public LabeledRow
     Q_OBJECT
 
 public:
-    explicit CompactRow(const QString &title, const QString &subtitle = {}, QWidget *trailing = nullptr,
-        QWidget *parent = nullptr);
+    explicit CompactRow(
+        const QString &title, const QString &subtitle = {}, QWidget *trailing = nullptr, QWidget *parent = nullptr);
 
     static constexpr int kVerticalPadding = 9;
     static constexpr int kMinimumHeight = 40;

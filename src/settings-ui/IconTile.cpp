@@ -45,6 +45,6 @@ void IconTile::paintEvent(QPaintEvent *)
     painter.fillPath(Shapes::roundedRect(tile, kCornerRadius), shade);
 
     const qreal side = Icons::sideForFontSize(kSymbolSize);
-    Icons::paint(painter, QRectF(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side), m_symbol,
-        Qt::white);
+    Icons::paint(
+        painter, QRectF(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side), m_symbol, Qt::white);
 }

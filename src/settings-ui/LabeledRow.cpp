@@ -19,8 +19,8 @@ LabeledRow::LabeledRow(QWidget *leading, const QString &title, const QString &su
     : QWidget(parent)
     , m_layout(new QHBoxLayout(this))
     , m_title(new TextLabel(title, Theme::font(13), Theme::primary(), TextLabel::Lines::Wrap, this))
-    , m_subtitle(new TextLabel(subtitle, Theme::font(11), Theme::text(Theme::TextRole::Secondary),
-          TextLabel::Lines::Wrap, this))
+    , m_subtitle(new TextLabel(
+          subtitle, Theme::font(11), Theme::text(Theme::TextRole::Secondary), TextLabel::Lines::Wrap, this))
 {
     m_layout->setContentsMargins(kSidePadding, verticalPadding, kSidePadding, verticalPadding);
     m_layout->setSpacing(0);

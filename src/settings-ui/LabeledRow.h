@@ -25,14 +25,14 @@ public:
     // Replaces the row's control (null: none); the row takes ownership and deletes the old one.
     void setTrailing(QWidget *trailing);
 
-    static constexpr int kSpacing = 12;     // between the stack's pieces
-    static constexpr int kTextSpacing = 2;  // between title and subtitle
+    static constexpr int kSpacing = 12; // between the stack's pieces
+    static constexpr int kTextSpacing = 2; // between title and subtitle
     static constexpr int kSpacerMinimum = 12;
 
 protected:
     // `leading` (may be null) sits before the text; `verticalPadding` and `minimumHeight` set the row's size.
-    LabeledRow(QWidget *leading, const QString &title, const QString &subtitle, QWidget *trailing,
-        int verticalPadding, int minimumHeight, QWidget *parent);
+    LabeledRow(QWidget *leading, const QString &title, const QString &subtitle, QWidget *trailing, int verticalPadding,
+        int minimumHeight, QWidget *parent);
 
 private:
     void updateAccessibleText();

@@ -29,8 +29,8 @@ LinkButton::LinkButton(const QString &text, qreal fontSize, QWidget *parent)
 QSize LinkButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + 2 * kFocusMargin)),
-        int(std::ceil(metrics.height())));
+    return QSize(
+        int(std::ceil(metrics.horizontalAdvance(text()) + 2 * kFocusMargin)), int(std::ceil(metrics.height())));
 }
 
 void LinkButton::enterEvent(QEnterEvent *event)

@@ -52,8 +52,6 @@ double Motion::velocity(double elapsed) const
     if (after <= before)
         return 0;
     // Springs are read off their own curve rather than the clamped progress, so the start carries no kink.
-    const auto at = [this](double t) {
-        return m_kind == Kind::Spring ? m_spring.value(t) : m_curve(t / m_duration);
-    };
+    const auto at = [this](double t) { return m_kind == Kind::Spring ? m_spring.value(t) : m_curve(t / m_duration); };
     return (at(after) - at(before)) / (after - before);
 }

@@ -33,7 +33,6 @@ public:
     double velocity(double elapsed) const;
 
     const Spring &springParameters() const { return m_spring; }
-    const CubicBezier &timingCurve() const { return m_curve; }
 
 private:
     Motion() = default;

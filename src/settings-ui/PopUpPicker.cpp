@@ -200,8 +200,8 @@ void PopUpPicker::paintEvent(QPaintEvent *)
     const QRectF face = QRectF(rect()).adjusted(0.5, 0, -0.5, -1); // room for the drop below
     const QPainterPath shape = Shapes::roundedRect(face, kCornerRadius);
     SoftShadow::paint(painter, {shape, QColor::fromRgbF(0, 0, 0, 0.10f), 1, QPointF(0, 0.5)});
-    QColor fill = Theme::colorScheme(this) == ColorScheme::Dark ? QColor::fromRgbF(1, 1, 1, 0.12f)
-                                                                : Theme::box().resolve(this);
+    QColor fill
+        = Theme::colorScheme(this) == ColorScheme::Dark ? QColor::fromRgbF(1, 1, 1, 0.12f) : Theme::box().resolve(this);
     if (m_menu)
         fill = fill.darker(106);
     painter.fillPath(shape, fill);
@@ -213,10 +213,9 @@ void PopUpPicker::paintEvent(QPaintEvent *)
     painter.fillPath(Shapes::roundedRect(arrow, 4), Theme::accent().resolve(this));
     paintChevrons(painter, arrow, Qt::white);
 
-    const QRectF textArea = rtl ? QRectF(arrow.right() + 8, face.top(), face.right() - kTextPadding - arrow.right() - 8,
-                                      face.height())
-                                : QRectF(face.left() + kTextPadding, face.top(),
-                                      arrow.left() - 8 - face.left() - kTextPadding, face.height());
+    const QRectF textArea = rtl
+        ? QRectF(arrow.right() + 8, face.top(), face.right() - kTextPadding - arrow.right() - 8, face.height())
+        : QRectF(face.left() + kTextPadding, face.top(), arrow.left() - 8 - face.left() - kTextPadding, face.height());
     painter.setFont(font());
     painter.setPen(Theme::primary().resolve(this));
     const QString shown = QFontMetricsF(font()).elidedText(currentText(), Qt::ElideRight, textArea.width());

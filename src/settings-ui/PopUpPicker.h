@@ -58,7 +58,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
-    struct Item {
+    struct Item
+    {
         QString text;
         QVariant value;
         bool separator = false;

@@ -40,7 +40,8 @@ PrimaryButton::PrimaryButton(const QString &text, QWidget *parent)
                                           .scale(scale, scale)
                                           .translate(-centre.x(), -centre.y());
             QColor glow = Theme::accent().resolve(this);
-            glow.setAlphaF(float(mix(kRestingGlowOpacity, kPressedGlowOpacity, t) * (isEnabled() ? 1 : kDisabledOpacity)));
+            glow.setAlphaF(
+                float(mix(kRestingGlowOpacity, kPressedGlowOpacity, t) * (isEnabled() ? 1 : kDisabledOpacity)));
             return SoftShadow::Params {toFace.map(Shapes::capsule(faceRect())), glow,
                 mix(kRestingGlowRadius, kPressedGlowRadius, t), QPointF(0, kGlowDrop)};
         },

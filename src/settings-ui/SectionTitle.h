@@ -26,7 +26,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    struct Layout {
+    struct Layout
+    {
         QRectF title;
         QRectF detail;
         qreal height = 0;

@@ -205,7 +205,8 @@ void SegmentedControl::paintEvent(QPaintEvent *)
     if (m_look == Look::Tabs)
         track = QRectF((width() - sizeHint().width()) / 2.0, 0, sizeHint().width(), sizeHint().height());
     const qreal trackRadius = m.trackRadius < 0 ? track.height() / 2 : m.trackRadius;
-    painter.fillPath(Shapes::roundedRect(track, trackRadius), Theme::primary().withOpacity(kTrackOpacity).resolve(this));
+    painter.fillPath(
+        Shapes::roundedRect(track, trackRadius), Theme::primary().withOpacity(kTrackOpacity).resolve(this));
 
     // Hairlines between neighbouring segments that the pill does not touch.
     if (m_look == Look::Picker) {
@@ -222,8 +223,9 @@ void SegmentedControl::paintEvent(QPaintEvent *)
         const QRectF pill = pillRect();
         const qreal pillRadius = m.trackRadius < 0 ? pill.height() / 2 : std::max(0.0, m.trackRadius - m.inset);
         const QPainterPath pillShape = Shapes::roundedRect(pill, pillRadius);
-        SoftShadow::paint(painter, {pillShape, QColor::fromRgbF(0, 0, 0, float(kPillShadowOpacity)), kPillShadowRadius,
-                                      QPointF(0, kPillShadowDrop)});
+        SoftShadow::paint(painter,
+            {pillShape, QColor::fromRgbF(0, 0, 0, float(kPillShadowOpacity)), kPillShadowRadius,
+                QPointF(0, kPillShadowDrop)});
         // The box colour is faint in the dark appearance; lift the pill a little more there.
         const QColor fill = Theme::colorScheme(this) == ColorScheme::Dark ? QColor::fromRgbF(1, 1, 1, 0.16f)
                                                                           : Theme::box().resolve(this);
@@ -239,8 +241,9 @@ void SegmentedControl::paintEvent(QPaintEvent *)
             color.setAlphaF(color.alphaF() * 0.6f);
         painter.setPen(color);
         const QRectF segment = segmentRect(i);
-        const QString shown = QFontMetricsF(painter.font()).elidedText(m_titles[i], Qt::ElideRight,
-            segment.width() - 2 * std::min(m.padding, 4.0));
+        const QString shown
+            = QFontMetricsF(painter.font())
+                  .elidedText(m_titles[i], Qt::ElideRight, segment.width() - 2 * std::min(m.padding, 4.0));
         painter.drawText(segment, Qt::AlignCenter | Qt::TextSingleLine, shown);
     }
 

@@ -52,12 +52,13 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
-    struct Metrics {
+    struct Metrics
+    {
         qreal height;
-        qreal inset;        // between track and segments
-        qreal spacing;      // between segments
-        qreal padding;      // inside a segment, each side
-        qreal trackRadius;  // negative: a capsule
+        qreal inset; // between track and segments
+        qreal spacing; // between segments
+        qreal padding; // inside a segment, each side
+        qreal trackRadius; // negative: a capsule
         qreal fontSize;
     };
     Metrics metrics() const;

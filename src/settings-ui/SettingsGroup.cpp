@@ -23,8 +23,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF area = rect();
         painter.fillPath(Shapes::roundedRect(area, SettingsGroup::kCornerRadius), Theme::box().resolve(this));
-        painter.strokePath(Shapes::insetStroke(area, SettingsGroup::kCornerRadius, 1),
-            QPen(Theme::boxStroke().resolve(this), 1));
+        painter.strokePath(
+            Shapes::insetStroke(area, SettingsGroup::kCornerRadius, 1), QPen(Theme::boxStroke().resolve(this), 1));
     }
 };
 

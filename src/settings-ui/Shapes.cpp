@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr qreal kExtent = 1.28;                      // how far along the edge a corner begins, in radii
+constexpr qreal kExtent = 1.28; // how far along the edge a corner begins, in radii
 constexpr qreal kArcMidpoint = 8 * (1 - M_SQRT1_2); // 8 x the circle's 45-degree point, in radii
 
 } // namespace
@@ -24,8 +24,8 @@ QPainterPath roundedRect(const QRectF &rect, qreal radius)
         path.addRect(rect);
         return path;
     }
-    const qreal p = std::min(r * kExtent, half);     // where the corner leaves the edge
-    const qreal c = (kArcMidpoint * r - p) / 3;      // control points, measured from the corner
+    const qreal p = std::min(r * kExtent, half); // where the corner leaves the edge
+    const qreal c = (kArcMidpoint * r - p) / 3; // control points, measured from the corner
     const qreal l = rect.left(), t = rect.top(), rt = rect.right(), b = rect.bottom();
 
     path.moveTo(l + p, t);

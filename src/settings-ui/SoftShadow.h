@@ -16,9 +16,10 @@ class SoftShadow : public QGraphicsEffect
     Q_OBJECT
 
 public:
-    struct Params {
+    struct Params
+    {
         QPainterPath shape; // in the widget's coordinates
-        QColor color;       // its alpha is the shadow's opacity
+        QColor color; // its alpha is the shadow's opacity
         qreal radius = 0;
         QPointF offset;
     };

@@ -21,11 +21,6 @@ TextLabel::TextLabel(const QString &text, const QFont &font, const DynamicColor 
     setAccessibleName(text);
 }
 
-int TextLabel::firstBaseline() const
-{
-    return int(std::ceil(QFontMetricsF(font()).ascent()));
-}
-
 void TextLabel::setText(const QString &text)
 {
     if (text == m_text)

@@ -14,7 +14,7 @@ class TextLabel : public QWidget
 
 public:
     enum class Lines {
-        One,  // a single line, elided at the end when too narrow
+        One, // a single line, elided at the end when too narrow
         Wrap, // as many lines as the width needs
     };
 
@@ -24,8 +24,6 @@ public:
     QString text() const { return m_text; }
     const DynamicColor &color() const { return m_color; }
     Lines lines() const { return m_lines; }
-    // Distance from the top of the label to the baseline of its first line.
-    int firstBaseline() const;
 
     void setText(const QString &text);
     void setColor(const DynamicColor &color);

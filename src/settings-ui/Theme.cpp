@@ -104,7 +104,8 @@ const DynamicColor &rowDivider()
 
 const DynamicColor &paneBackground()
 {
-    static const DynamicColor c = dynamic(QColor::fromRgbF(0.965f, 0.962f, 0.955f), QColor::fromRgbF(0.118f, 0.118f, 0.13f));
+    static const DynamicColor c
+        = dynamic(QColor::fromRgbF(0.965f, 0.962f, 0.955f), QColor::fromRgbF(0.118f, 0.118f, 0.13f));
     return c;
 }
 

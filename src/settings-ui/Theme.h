@@ -18,18 +18,18 @@ namespace Theme {
 
 // Colours. accentNS is the plain-colour form of the accent for code that needs a QColor.
 const QColor &accentNS();
-const DynamicColor &accent();      // selected and active states, primary buttons
-const DynamicColor &orange();      // warnings, right-button touches on the try pad
-const DynamicColor &zest();        // touches of the other buttons on the try pad
-const DynamicColor &green();       // positive states (the system green)
-const DynamicColor &accentSoft();  // soft fill behind a selected or active item
-const DynamicColor &box();         // fill of grouped boxes, cards and secondary buttons
-const DynamicColor &boxStroke();   // 1-pt rims of boxes, cards and secondary buttons
-const DynamicColor &rowDivider();  // hairlines between rows and between panes
+const DynamicColor &accent(); // selected and active states, primary buttons
+const DynamicColor &orange(); // warnings, right-button touches on the try pad
+const DynamicColor &zest(); // touches of the other buttons on the try pad
+const DynamicColor &green(); // positive states (the system green)
+const DynamicColor &accentSoft(); // soft fill behind a selected or active item
+const DynamicColor &box(); // fill of grouped boxes, cards and secondary buttons
+const DynamicColor &boxStroke(); // 1-pt rims of boxes, cards and secondary buttons
+const DynamicColor &rowDivider(); // hairlines between rows and between panes
 const DynamicColor &paneBackground(); // settings and recordings windows, the statistics share image
-const DynamicColor &paper();       // the tour and the what's-new window
-const DynamicColor &padFill();     // surface of the try-it pads and the rhythm recorder
-const DynamicColor &padDot();      // dots of the try pad's grid
+const DynamicColor &paper(); // the tour and the what's-new window
+const DynamicColor &padFill(); // surface of the try-it pads and the rhythm recorder
+const DynamicColor &padDot(); // dots of the try pad's grid
 
 // A colour with a light and a dark form.
 DynamicColor dynamic(const QColor &light, const QColor &dark);
@@ -42,7 +42,10 @@ enum class TextRole {
 };
 const DynamicColor &text(TextRole role);
 // The primary colour, also used at low opacity for shades and tracks.
-inline const DynamicColor &primary() { return text(TextRole::Primary); }
+inline const DynamicColor &primary()
+{
+    return text(TextRole::Primary);
+}
 
 // The desktop's named colours that views ask for besides the theme's own.
 enum class SystemColor {
@@ -56,12 +59,12 @@ enum class SystemColor {
 const DynamicColor &system(SystemColor color);
 
 // Motion.
-const Motion &selectSpring();  // a change of selection: sound cards, presets, the recorder bar's choices
+const Motion &selectSpring(); // a change of selection: sound cards, presets, the recorder bar's choices
 const Motion &segmentSpring(); // sliding pills of segmented headers
-const Motion &chipSpring();    // heard chips, the click-shortcut section and the tour
-const Motion &stepSpring();    // the tour's step changes
-const Motion &press();         // pressed states of buttons and cards: ease-out, 0.12 s
-const Motion &hover();         // hover highlights: ease-out, 0.15 s
+const Motion &chipSpring(); // heard chips, the click-shortcut section and the tour
+const Motion &stepSpring(); // the tour's step changes
+const Motion &press(); // pressed states of buttons and cards: ease-out, 0.12 s
+const Motion &hover(); // hover highlights: ease-out, 0.15 s
 
 // Type. Sizes are designed points, one device-independent pixel each: the desktop's sans font at that many
 // pixels, whatever the screen's logical DPI.

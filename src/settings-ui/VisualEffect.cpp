@@ -9,7 +9,8 @@
 
 namespace {
 
-struct MaterialColors {
+struct MaterialColors
+{
     QColor lightActive, lightInactive, darkActive, darkInactive;
 };
 
@@ -22,8 +23,8 @@ MaterialColors colorsOf(VisualEffect::Material material)
         // Heads-up panels are dark in both appearances.
         return {QColor(28, 28, 30, 200), QColor(28, 28, 30, 200), QColor(28, 28, 30, 200), QColor(28, 28, 30, 200)};
     case VisualEffect::Material::Popover:
-        return {QColor(250, 250, 250, 224), QColor(250, 250, 250, 235), QColor(46, 46, 50, 224),
-            QColor(46, 46, 50, 235)};
+        return {
+            QColor(250, 250, 250, 224), QColor(250, 250, 250, 235), QColor(46, 46, 50, 224), QColor(46, 46, 50, 235)};
     }
     return {};
 }

@@ -56,8 +56,8 @@ TEST_F(ButtonsTest, CapsuleTakesPressesEverywhereButItsCorners)
     for (PressableButton *button : std::initializer_list<PressableButton *> {&primary, &quiet}) {
         button->resize(button->sizeHint());
         const int h = button->height();
-        EXPECT_TRUE(button->hitShape().contains(QPointF(3, h / 2.0)));                  // in the empty padding
-        EXPECT_FALSE(button->hitShape().contains(QPointF(0.5, 0.5)));                   // outside the rounded end
+        EXPECT_TRUE(button->hitShape().contains(QPointF(3, h / 2.0))); // in the empty padding
+        EXPECT_FALSE(button->hitShape().contains(QPointF(0.5, 0.5))); // outside the rounded end
         EXPECT_FALSE(button->hitShape().contains(QPointF(button->width() - 0.5, 0.5)));
     }
     EXPECT_TRUE(card.hitShape().contains(QPointF(0.5, 0.5))); // a pressable's hit area is its own rectangle

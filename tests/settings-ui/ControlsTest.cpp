@@ -82,8 +82,8 @@ TEST_F(ControlsTest, SegmentsChooseAndThePillSlides)
 TEST_F(ControlsTest, UnderReduceMotionThePillEasesOut)
 {
     Appearance::shared().overrideReduceMotion(true);
-    SegmentedControl tabs({QStringLiteral("Basics"), QStringLiteral("Customize"), QStringLiteral("Stats")},
-        SegmentedControl::Look::Tabs);
+    SegmentedControl tabs(
+        {QStringLiteral("Basics"), QStringLiteral("Customize"), QStringLiteral("Stats")}, SegmentedControl::Look::Tabs);
     tabs.resize(tabs.sizeHint());
     tabs.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
@@ -107,8 +107,8 @@ TEST_F(ControlsTest, PickerOffersItsItemsInAMenu)
     picker.addItem(QStringLiteral("Crisp"), QStringLiteral("crisp"));
     picker.addItem(QStringLiteral("Soft"), QStringLiteral("soft"));
     picker.setCurrentIndex(0);
-    EXPECT_GE(picker.sizeHint().width(),
-        QFontMetricsF(picker.font()).horizontalAdvance(QStringLiteral("Same as left")) + 36);
+    EXPECT_GE(
+        picker.sizeHint().width(), QFontMetricsF(picker.font()).horizontalAdvance(QStringLiteral("Same as left")) + 36);
     picker.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
 

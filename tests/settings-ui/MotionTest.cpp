@@ -11,7 +11,8 @@
 
 namespace {
 
-struct SpringCase {
+struct SpringCase
+{
     const char *name;
     const Motion &motion;
     double response;

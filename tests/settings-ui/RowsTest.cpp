@@ -41,15 +41,16 @@ class RowsTest : public ThemeFixture
 
 TEST_F(RowsTest, RowsHaveTheirPaddingsAndMinimumHeights)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         LabeledRow *row;
         int height;
         int titleX;
         int verticalPadding;
     };
-    SettingRow setting(QStringLiteral("gearshape"), Theme::accent(), QStringLiteral("Release sound"), {},
-        new SwitchToggle);
+    SettingRow setting(
+        QStringLiteral("gearshape"), Theme::accent(), QStringLiteral("Release sound"), {}, new SwitchToggle);
     CompactRow compact(QStringLiteral("Stereo"), {}, new SwitchToggle);
     const Case cases[] = {{"setting", &setting, 48, 48, 10}, {"compact", &compact, 40, 12, 9}};
     for (const Case &c : cases) {
@@ -78,7 +79,7 @@ TEST_F(RowsTest, LongSubtitlesWrapAndGrowTheRow)
         const TextLabel *subtitle = row->subtitleLabel();
         const qreal line = QFontMetricsF(subtitle->font()).lineSpacing();
         EXPECT_GE(subtitle->height(), subtitle->heightForWidth(subtitle->width())); // never cut
-        EXPECT_GT(subtitle->height(), line * 1.5);                                  // it did wrap
+        EXPECT_GT(subtitle->height(), line * 1.5); // it did wrap
         EXPECT_GT(row->height(), row->minimumHeight());
         EXPECT_EQ(subtitle->y(), row->titleLabel()->geometry().bottom() + 1 + LabeledRow::kTextSpacing);
         if (row->trailing()) { // the text keeps clear of the control

@@ -78,7 +78,8 @@ QColor pixelAt(const QImage &image, QPoint point)
     return image.pixelColor(point);
 }
 
-struct Extent {
+struct Extent
+{
     int first = -1;
     int last = -1;
     int length() const { return first < 0 ? 0 : last - first + 1; }
@@ -151,7 +152,7 @@ TEST_F(ScreenshotTest, SettingsGroupHasItsMeasuresAndColours)
         EXPECT_TRUE(sameColor(pixelAt(shot, box + QPoint(60, 48)), line));
         EXPECT_TRUE(sameColor(pixelAt(shot, box + QPoint(30, 48)), boxFill)); // before the 48-point inset
         EXPECT_TRUE(sameColor(pixelAt(shot, box + QPoint(30, 47)), boxFill)); // rows touch the divider
-        EXPECT_TRUE(sameColor(pixelAt(shot, box + QPoint(0, 0)), pane));      // the corner is cut away...
+        EXPECT_TRUE(sameColor(pixelAt(shot, box + QPoint(0, 0)), pane)); // the corner is cut away...
         EXPECT_TRUE(sameColor(pixelAt(shot, box + QPoint(1, 1)), pane));
         EXPECT_TRUE(sameColor(pixelAt(shot, box + QPoint(5, 5)), boxFill)); // ...by a 10-point radius
         EXPECT_TRUE(sameColor(pixelAt(shot, box + QPoint(359, 96)), pane));
@@ -161,8 +162,8 @@ TEST_F(ScreenshotTest, SettingsGroupHasItsMeasuresAndColours)
         const QPoint tile = volume->tile()->mapTo(&window, QPoint(0, 0));
         const QColor tint = Theme::system(Theme::SystemColor::Pink).resolve(scheme);
         EXPECT_TRUE(sameColor(pixelAt(shot, tile + QPoint(12, 22)), over(tint, boxFill), 4));
-        EXPECT_TRUE(sameColor(pixelAt(shot, tile + QPoint(12, 1)), over(QColor::fromRgbF(tint.redF(), tint.greenF(),
-            tint.blueF(), 0.88f * 0.98f + 0.02f), boxFill), 6));
+        EXPECT_TRUE(sameColor(pixelAt(shot, tile + QPoint(12, 1)),
+            over(QColor::fromRgbF(tint.redF(), tint.greenF(), tint.blueF(), 0.88f * 0.98f + 0.02f), boxFill), 6));
         int white = 0;
         for (int y = 6; y < 18; ++y)
             for (int x = 6; x < 18; ++x)
@@ -223,8 +224,8 @@ TEST_F(ScreenshotTest, PrimaryButtonIsThirtySixHighAndGivesWay)
         QTest::mousePress(button, Qt::LeftButton, {}, centre);
         advance(0.13);
         const QImage still = screenshot(window);
-        saveArtefact(still,
-            QStringLiteral("theme-primary-pressed-reduce-motion-%1.png").arg(QLatin1String(schemeName(scheme))));
+        saveArtefact(
+            still, QStringLiteral("theme-primary-pressed-reduce-motion-%1.png").arg(QLatin1String(schemeName(scheme))));
         EXPECT_EQ(blueRows(still, column).length(), 36);
         EXPECT_LT(pixelAt(still, origin + QPoint(16, 18)).blue(), 232);
         QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
@@ -237,7 +238,8 @@ TEST_F(ScreenshotTest, GalleryInBothAppearances)
     for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
         SCOPED_TRACE(schemeName(scheme));
         GalleryPage page(scheme); // a window of its own: both side by side would not fit the screen
-        page.resize(page.sizeHint().width(), std::max(page.sizeHint().height(), page.heightForWidth(page.sizeHint().width())));
+        page.resize(
+            page.sizeHint().width(), std::max(page.sizeHint().height(), page.heightForWidth(page.sizeHint().width())));
         const QImage image = screenshot(page);
         saveArtefact(image, QStringLiteral("theme-gallery-%1.png").arg(QLatin1String(schemeName(scheme))));
         EXPECT_TRUE(sameColor(image.pixelColor(2, 2), Theme::paneBackground().resolve(scheme)));

@@ -12,7 +12,8 @@
 
 namespace {
 
-struct ColorCase {
+struct ColorCase
+{
     const char *name;
     const DynamicColor &color;
     QColor light;
@@ -60,7 +61,8 @@ TEST(Theme, ColoursHaveTheirLightAndDarkForms)
     };
     for (const ColorCase &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto &[actual, expected] : {std::pair {c.color.light(), c.light}, std::pair {c.color.dark(), c.dark}}) {
+        for (const auto &[actual, expected] :
+            {std::pair {c.color.light(), c.light}, std::pair {c.color.dark(), c.dark}}) {
             EXPECT_EQ(actual.rgb(), expected.rgb());
             EXPECT_NEAR(actual.alphaF(), expected.alphaF(), 1e-4);
         }

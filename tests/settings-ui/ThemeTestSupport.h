@@ -31,10 +31,7 @@ protected:
     }
 
     // Advances virtual time in frame-sized steps, as the frame timer would.
-    void advance(double seconds)
-    {
-        scheduler.advance(seconds);
-    }
+    void advance(double seconds) { scheduler.advance(seconds); }
 
     VirtualScheduler scheduler;
 };

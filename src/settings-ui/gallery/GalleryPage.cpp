@@ -91,8 +91,8 @@ protected:
         Icons::paint(painter, QRectF(30, 7, 16, 16), m_name, ink);
         painter.setFont(Theme::font(9.5));
         painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
-        painter.drawText(QRectF(52, 0, width() - 52, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere,
-            m_name);
+        painter.drawText(
+            QRectF(52, 0, width() - 52, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, m_name);
     }
 
 private:
@@ -105,8 +105,9 @@ QWidget *soundGroup()
     group->addRow(new SettingRow(QStringLiteral("speaker.wave.2.fill"), Theme::system(Theme::SystemColor::Pink),
         QStringLiteral("Volume"), {}, makeSwitch(true, QStringLiteral("Volume"))));
     group->addDivider(RowDivider::kSettingRowInset);
-    group->addRow(new SettingRow(QStringLiteral("cursorarrow.click.2"), Theme::accent(), QStringLiteral("Release sound"),
-        QStringLiteral("A lighter click as the button comes back up"), makeSwitch(true, QStringLiteral("Release sound"))));
+    group->addRow(new SettingRow(QStringLiteral("cursorarrow.click.2"), Theme::accent(),
+        QStringLiteral("Release sound"), QStringLiteral("A lighter click as the button comes back up"),
+        makeSwitch(true, QStringLiteral("Release sound"))));
     group->addDivider(RowDivider::kSettingRowInset);
     group->addRow(new SettingRow(QStringLiteral("arrow.up.arrow.down"), Theme::system(Theme::SystemColor::Teal),
         QStringLiteral("Scroll ticks"), QStringLiteral("A soft tick for every notch of scrolling"),
@@ -125,8 +126,8 @@ QWidget *compactGroup()
     auto *stereo = new SegmentedControl({QStringLiteral("Off"), QStringLiteral("Subtle"), QStringLiteral("Wide")});
     stereo->setFixedWidth(190);
     stereo->setCurrentIndex(1);
-    group->addRow(new CompactRow(QStringLiteral("Stereo"), QStringLiteral("Sounds follow the pointer across your screens"),
-        stereo));
+    group->addRow(new CompactRow(
+        QStringLiteral("Stereo"), QStringLiteral("Sounds follow the pointer across your screens"), stereo));
     group->addDivider(RowDivider::kCompactRowInset);
     auto *picker = new PopUpPicker;
     picker->addItem(QStringLiteral("Same as left"), QStringLiteral("same"));
@@ -134,8 +135,8 @@ QWidget *compactGroup()
     picker->addItem(QStringLiteral("Crisp"), QStringLiteral("crisp"));
     picker->addItem(QStringLiteral("Soft"), QStringLiteral("soft"));
     picker->setCurrentIndex(0);
-    group->addRow(new CompactRow(QStringLiteral("Right click"), QStringLiteral("A different sound for the other button"),
-        picker));
+    group->addRow(new CompactRow(
+        QStringLiteral("Right click"), QStringLiteral("A different sound for the other button"), picker));
     group->addDivider(RowDivider::kCompactRowInset);
     group->addRow(new CompactRow(QStringLiteral("A row without a control"),
         QStringLiteral("Its subtitle is long enough to wrap onto a second line and make the row taller than its "
@@ -256,8 +257,8 @@ GalleryPage::GalleryPage(ColorScheme scheme, QWidget *parent)
     left->setSpacing(10);
     left->addWidget(new SectionTitle(QStringLiteral("Look"),
         scheme == ColorScheme::Dark ? QStringLiteral("Dark appearance") : QStringLiteral("Light appearance")));
-    auto *tabs = new SegmentedControl({QStringLiteral("Basics"), QStringLiteral("Customize"), QStringLiteral("Stats")},
-        SegmentedControl::Look::Tabs);
+    auto *tabs = new SegmentedControl(
+        {QStringLiteral("Basics"), QStringLiteral("Customize"), QStringLiteral("Stats")}, SegmentedControl::Look::Tabs);
     left->addWidget(tabs, 0, Qt::AlignHCenter);
     left->addWidget(new SectionTitle(QStringLiteral("Rows and groups"), QStringLiteral("Changes apply at once")));
     left->addWidget(soundGroup());

@@ -21,11 +21,12 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows every widget of Zinnet's look."));
     parser.addHelpOption();
-    const QCommandLineOption save(QStringLiteral("save"), QStringLiteral("Write the pages as PNG files to <folder> and quit."),
-        QStringLiteral("folder"));
-    const QCommandLineOption scheme(QStringLiteral("scheme"), QStringLiteral("Show only light or dark."),
-        QStringLiteral("light|dark"));
-    const QCommandLineOption reduceMotion(QStringLiteral("reduce-motion"), QStringLiteral("Behave as under Reduce Motion."));
+    const QCommandLineOption save(QStringLiteral("save"),
+        QStringLiteral("Write the pages as PNG files to <folder> and quit."), QStringLiteral("folder"));
+    const QCommandLineOption scheme(
+        QStringLiteral("scheme"), QStringLiteral("Show only light or dark."), QStringLiteral("light|dark"));
+    const QCommandLineOption reduceMotion(
+        QStringLiteral("reduce-motion"), QStringLiteral("Behave as under Reduce Motion."));
     parser.addOptions({save, scheme, reduceMotion});
     parser.process(app);
 
