@@ -1,15 +1,18 @@
 // OwnWindowClicks.cpp: the three press paths and the window walk.
 #include "input/OwnWindowClicks.h"
 
+#include "platform/DesktopWindows.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-OwnWindowClicks::OwnWindowClicks(Scheduler &scheduler, QObject *parent)
+OwnWindowClicks::OwnWindowClicks(Scheduler &scheduler, DesktopWindows *windows, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
+    , m_windows(windows)
 {
 }
 
@@ -100,28 +103,25 @@ void OwnWindowClicks::claim(Button button)
 
 bool OwnWindowClicks::isOverOwnWindow(QPointF point) const
 {
-    if (!trackedWindows || !windowsAt)
+    if (!trackedWindows || !m_windows)
         return false;
     const QList<QWidget *> tracked = trackedWindows();
-    if (tracked.isEmpty())
+    if (tracked.isEmpty() || !m_windows->hasScreens())
         return false;
-    const QList<quint64> stack = windowsAt(point.toPoint());
-    const QWidgetList ours = QApplication::topLevelWidgets();
-    int walked = 0;
-    for (quint64 id : stack) {
-        if (++walked > 8)
-            return false;
-        const QWidget *window = nullptr;
-        for (const QWidget *w : ours)
-            if (w->internalWinId() && quint64(w->internalWinId()) == id)
-                window = w;
+    DesktopWindows::WindowId below = 0;
+    for (int walked = 0; walked < 8; ++walked) {
+        const DesktopWindows::WindowId window = m_windows->windowAt(point, below);
         if (!window)
-            return false; // another program's window is on top
-        if (tracked.contains(const_cast<QWidget *>(window)))
-            return true;
-        if (!window->testAttribute(Qt::WA_TransparentForMouseEvents)
-            && !(window->windowFlags() & Qt::WindowTransparentForInput))
             return false;
+        const DesktopWindows::WindowId client = m_windows->clientWindow(window);
+        for (const QWidget *w : tracked)
+            if (w->internalWinId() && (quint64(w->internalWinId()) == client || quint64(w->internalWinId()) == window))
+                return true;
+        // Look through the program's own click-through windows (overlays, indicators); anything else on
+        // top means the point is not over one of ours.
+        if (m_windows->ownWindowLetsMouseThrough(window) != std::optional<bool>(true))
+            return false;
+        below = window;
     }
     return false;
 }

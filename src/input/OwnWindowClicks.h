@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 
+class DesktopWindows;
 class QWidget;
 
 class OwnWindowClicks : public QObject
@@ -25,7 +26,9 @@ public:
     static constexpr double kTapDelay = 0.08;
     static constexpr double kWindow = 0.25;
 
-    explicit OwnWindowClicks(Scheduler &scheduler, QObject *parent = nullptr);
+    // `windows` (may be null: then nothing is over an own window) answers the window walk; both must
+    // outlive this.
+    OwnWindowClicks(Scheduler &scheduler, DesktopWindows *windows, QObject *parent = nullptr);
 
     // Watches the application's own mouse presses; a second call does nothing.
     void start();
@@ -48,8 +51,6 @@ public:
     std::function<bool()> soundsActive;
     // The regular windows that are open now.
     std::function<QList<QWidget *>()> trackedWindows;
-    // The top-level client windows at a global point, topmost first (X window ids).
-    std::function<QList<quint64>(QPoint)> windowsAt;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,6 +61,7 @@ private:
     bool takeRecent(std::map<Button, double> &table, Button button);
 
     Scheduler &m_scheduler;
+    DesktopWindows *m_windows;
     std::map<Button, Scheduler::TaskId> m_pending;
     std::map<Button, double> m_playedLocally;
     std::map<Button, double> m_claimed;

@@ -27,6 +27,9 @@ public:
     // now) below the window `below` (0: from the top of the stack), or 0 when there is none. Windows
     // that let clicks through at that point are passed over, as the display server passes them over.
     virtual WindowId windowAt(std::optional<QPointF> point, WindowId below) = 0;
+    // The application's own window inside `window` (a window manager's frame holds it), or `window` itself
+    // when it is not a frame.
+    virtual WindowId clientWindow(WindowId window) { return window; }
     // For one of the program's own windows, whether it lets mouse events through (an overlay); none for
     // any other window.
     virtual std::optional<bool> ownWindowLetsMouseThrough(WindowId window) = 0;

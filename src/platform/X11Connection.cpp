@@ -17,6 +17,8 @@ namespace {
 struct Registered {
     Display *display;
     const QLoggingCategory *category;
+    bool trapping = false;
+    int trapped = 0; // first error code while trapping
 };
 
 QMutex s_mutex; // handlers can run on any thread that uses Xlib
@@ -35,8 +37,24 @@ const QLoggingCategory *categoryOf(Display *display)
     return nullptr;
 }
 
+// Records the error when its connection traps errors; answers whether it did.
+bool trapError(Display *display, int code)
+{
+    QMutexLocker lock(&s_mutex);
+    for (Registered &r : s_connections) {
+        if (r.display == display && r.trapping) {
+            if (!r.trapped)
+                r.trapped = code;
+            return true;
+        }
+    }
+    return false;
+}
+
 int onProtocolError(Display *display, XErrorEvent *error)
 {
+    if (trapError(display, error->error_code))
+        return 0;
     if (const QLoggingCategory *category = categoryOf(display)) {
         // Windows vanish between two requests all the time; the caller sees the failed reply.
         const int code = error->error_code;
@@ -102,6 +120,36 @@ X11Connection::~X11Connection()
             break;
         }
     }
+}
+
+int X11Connection::trapErrors(const std::function<void()> &requests)
+{
+    Display *display = m_display.get();
+    const auto setTrapping = [display](bool on) {
+        QMutexLocker lock(&s_mutex);
+        for (Registered &r : s_connections) {
+            if (r.display == display) {
+                r.trapping = on;
+                if (on)
+                    r.trapped = 0;
+            }
+        }
+    };
+    XSync(display, False); // errors of earlier requests are not ours to collect
+    setTrapping(true);
+    requests();
+    XSync(display, False);
+    int code = 0;
+    {
+        QMutexLocker lock(&s_mutex);
+        for (Registered &r : s_connections) {
+            if (r.display == display) {
+                code = r.trapped;
+                r.trapping = false;
+            }
+        }
+    }
+    return code;
 }
 
 int X11Connection::fd() const

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QLoggingCategory>
 
+#include <functional>
 #include <memory>
 
 struct _XDisplay;
@@ -27,6 +28,10 @@ public:
     _XDisplay *display() const { return m_display.get(); }
     unsigned long root() const { return m_root; }
     int fd() const;
+    // Collects the protocol errors of the requests made while `requests` runs (they are not logged)
+    // and answers the first error code after a round trip, or 0 when all went through.
+    int trapErrors(const std::function<void()> &requests);
+
     // The connection is gone (closed by the server, killed, or the server died); every request on it
     // fails at once from now on.
     bool isBroken() const { return m_broken; }

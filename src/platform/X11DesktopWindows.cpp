@@ -247,6 +247,13 @@ DesktopWindows::WindowId X11DesktopWindows::windowAt(std::optional<QPointF> poin
     return 0;
 }
 
+DesktopWindows::WindowId X11DesktopWindows::clientWindow(WindowId window)
+{
+    if (!window || !d->ensureDisplay())
+        return window;
+    return d->client(Window(window)).value_or(window);
+}
+
 std::optional<bool> X11DesktopWindows::ownWindowLetsMouseThrough(WindowId window)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

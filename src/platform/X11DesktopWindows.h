@@ -25,6 +25,7 @@ public:
     WindowId activeWindow() override;
     bool hasScreens() override;
     WindowId windowAt(std::optional<QPointF> point, WindowId below) override;
+    WindowId clientWindow(WindowId window) override;
     std::optional<bool> ownWindowLetsMouseThrough(WindowId window) override;
     std::optional<qint64> ownerPID(WindowId window) override;
     std::optional<QString> appID(WindowId window) override;

@@ -16,7 +16,7 @@ struct Fixture {
     }
 
     VirtualScheduler scheduler;
-    OwnWindowClicks clicks {scheduler};
+    OwnWindowClicks clicks {scheduler, nullptr};
     std::vector<std::pair<double, Button>> played;
     bool active = true;
     double start = scheduler.now();
