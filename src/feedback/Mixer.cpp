@@ -155,10 +155,7 @@ void Mixer::takeCommands() noexcept
         case Kind::StartLoop: {
             v = Voice {c.sound.samples, std::int64_t(c.sound.frames)};
             v.serial = c.serial;
-            float left = 0;
-            float right = 0;
-            panGains(m_loopPanTarget.load(std::memory_order_relaxed), m_loopGainTarget.load(std::memory_order_relaxed),
-                left, right);
+            const auto [left, right] = loopGains();
             m_loopLeft.snapTo(left);
             m_loopRight.snapTo(right);
             m_voiceSerial[std::size_t(kLoopVoice)].store(c.serial, std::memory_order_release);
@@ -167,6 +164,15 @@ void Mixer::takeCommands() noexcept
         }
         m_consumed.store(c.serial, std::memory_order_release);
     }
+}
+
+std::pair<float, float> Mixer::loopGains() const noexcept
+{
+    float left = 0;
+    float right = 0;
+    panGains(
+        m_loopPanTarget.load(std::memory_order_relaxed), m_loopGainTarget.load(std::memory_order_relaxed), left, right);
+    return {left, right};
 }
 
 void Mixer::mixVoice(Voice &v, int index, std::size_t frames, bool bypassed) noexcept
@@ -193,10 +199,7 @@ void Mixer::mixVoice(Voice &v, int index, std::size_t frames, bool bypassed) noe
 void Mixer::mixLoop(std::size_t frames, bool bypassed) noexcept
 {
     Voice &v = m_voices[std::size_t(kLoopVoice)];
-    float targetLeft = 0;
-    float targetRight = 0;
-    panGains(m_loopPanTarget.load(std::memory_order_relaxed), m_loopGainTarget.load(std::memory_order_relaxed),
-        targetLeft, targetRight);
+    const auto [targetLeft, targetRight] = loopGains();
     m_loopLeft.glideTo(targetLeft);
     m_loopRight.glideTo(targetRight);
     if (v.samples && v.serial <= m_loopEnd.load(std::memory_order_acquire)) {

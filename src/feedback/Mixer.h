@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Resampler;
@@ -128,6 +129,8 @@ private:
     void renderBlock(float *out, std::size_t frames) noexcept;
     void mixVoice(Voice &voice, int index, std::size_t frames, bool bypassed) noexcept;
     void mixLoop(std::size_t frames, bool bypassed) noexcept;
+    // The drag voice's channel gains as its gain and pan are set now.
+    std::pair<float, float> loopGains() const noexcept;
 
     const Resampler &m_resampler;
     SpscQueue<Command, kQueueCapacity> m_commands;
