@@ -86,7 +86,7 @@ public:
     std::uint64_t consumed() const { return m_consumed.load(std::memory_order_acquire); }
     // The serial of the command that started what a voice (0...7, or kLoopVoice) plays; 0 while it is silent.
     std::uint64_t voiceSerial(int voice) const;
-    // The delay from a command to its first sample beyond the block boundary: the limiter's look-ahead.
+    // The delay the limiter's look-ahead adds to every sound, in frames.
     std::size_t latency() const { return m_limiter.latency(); }
 
     // Fills `frames` frames of interleaved stereo. [render] no allocation, lock, log or free

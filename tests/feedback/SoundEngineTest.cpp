@@ -170,25 +170,25 @@ protected:
 
 } // namespace
 
-TEST_F(SoundEngineTest, APressPlaysTakeZeroOnTheFirstVoiceAtItsLevel)
+TEST_F(SoundEngineTest, APressPlaysTakeZeroOnTheNextVoiceAtItsLevel)
 {
     SoundEngine &engine = offline();
     engine.setVariation(0);
-    engine.playClick(kCrisp, SoundEngine::Phase::Down);
-    EXPECT_EQ(engine.pressSerial(), 1u);
     const std::size_t length = crispPress().size();
-    const Stereo out = render(length + 4096);
-    expectPlayed(out.left, crispPress(), kMaster);
-    EXPECT_EQ(engine.mixer().voiceSerial(0), 0u) << "finished by now";
-    EXPECT_EQ(engine.mixer().consumed(), 1u);
-
-    // Variation 0 plays take 0 every time, at exactly the takes' rate and gain.
-    for (int i = 0; i < 4; ++i) {
+    // Variation 0 plays take 0 every time, at exactly the takes' rate and gain, each press on the next voice.
+    for (int voice = 0; voice < 5; ++voice) {
+        SCOPED_TRACE(voice);
         engine.playClick(kCrisp, SoundEngine::Phase::Down);
-        EXPECT_NE(engine.mixer().lastIssued(), 0u);
-        expectPlayed(render(length + 4096).left, crispPress(), kMaster);
+        EXPECT_EQ(engine.pressSerial(), quint64(voice + 1));
+        Stereo out = render(256);
+        for (int v = 0; v < Mixer::kClickVoices; ++v)
+            EXPECT_EQ(engine.mixer().voiceSerial(v) != 0, v == voice) << "voice " << v;
+        const Stereo rest = render(length + 4096);
+        out.left.insert(out.left.end(), rest.left.begin(), rest.left.end());
+        expectPlayed(out.left, crispPress(), kMaster);
+        EXPECT_EQ(engine.mixer().voiceSerial(voice), 0u) << "finished by now";
     }
-    EXPECT_EQ(engine.pressSerial(), 5u);
+    EXPECT_EQ(engine.mixer().consumed(), 5u);
 }
 
 TEST_F(SoundEngineTest, TheNinthSoundReusesVoiceZeroAndCutsItsSound)
