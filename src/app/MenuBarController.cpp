@@ -9,6 +9,7 @@
 #include "app/MenuVolumeView.h"
 #include "app/Seasonal.h"
 #include "app/Settings.h"
+#include "app/TrayMenuStyle.h"
 #include "feedback/CustomSounds.h"
 #include "feedback/ProfileCatalog.h"
 #include "settings-ui/Icons.h"
@@ -88,6 +89,11 @@ MenuBarController::MenuBarController(Settings &settings, LaunchAtLogin &launchAt
     buildMenu();
     m_tray->setContextMenu(m_menu.get());
     decideRows(rows);
+    if (m_rows == Rows::Widgets && TrayMenuStyle::suits()) {
+        m_menuStyle = std::make_unique<TrayMenuStyle>();
+        for (QMenu *menu : {m_menu.get(), m_soundItem->menu(), m_volumeItem->menu()})
+            menu->setStyle(m_menuStyle.get());
+    }
     connect(m_tray.get(), &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason reason) { trayActivated(int(reason)); });
     connect(&Appearance::shared(), &Appearance::colorSchemeChanged, this, &MenuBarController::applyIcon);
@@ -98,8 +104,9 @@ MenuBarController::MenuBarController(Settings &settings, LaunchAtLogin &launchAt
 MenuBarController::~MenuBarController()
 {
     m_scheduler.cancel(m_previewTimer);
-    // The icon goes first: it refers to the menu.
+    // The icon goes first: it refers to the menu, which uses the style.
     m_tray.reset();
+    m_menu.reset();
 }
 
 MenuBarActions *MenuBarController::actions() const

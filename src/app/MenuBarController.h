@@ -29,6 +29,7 @@ class QMenu;
 class QSystemTrayIcon;
 class QWidgetAction;
 class Settings;
+class TrayMenuStyle;
 
 class MenuBarController : public QObject
 {
@@ -133,6 +134,7 @@ private:
     Scheduler &m_scheduler;
     Rows m_rows = Rows::Widgets;
 
+    std::unique_ptr<TrayMenuStyle> m_menuStyle;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     MenuHeaderView *m_header = nullptr;

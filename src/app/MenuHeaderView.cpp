@@ -1,6 +1,7 @@
 // MenuHeaderView.cpp: the header's layout, its update and the switch.
 #include "app/MenuHeaderView.h"
 
+#include "app/BrandImages.h"
 #include "settings-ui/SwitchToggle.h"
 #include "settings-ui/TextLabel.h"
 #include "settings-ui/Theme.h"
@@ -84,7 +85,9 @@ void MenuHeaderView::toggled()
 
 void MenuHeaderView::paintEvent(QPaintEvent *)
 {
-    const QIcon icon = QApplication::windowIcon();
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull())
+        icon = BrandImages::appIcon();
     if (icon.isNull())
         return;
     QPainter painter(this);

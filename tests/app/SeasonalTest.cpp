@@ -8,6 +8,8 @@
 #include "support/TempDefaults.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPainter>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -143,6 +145,29 @@ TEST(BrandImages, EverydayGlyphFallsBackToTheClickSymbol)
     EXPECT_GT(covered(fallback), 20);
     EXPECT_GT(covered(own), 20);
     EXPECT_NE(fallback, own);
+}
+
+TEST(BrandImages, AppIconsAndGlyphsAreDrawn)
+{
+    QImage sheet(4 * 136, 136, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(0xEC, 0xEC, 0xEC));
+    QPainter painter(&sheet);
+    const QIcon icons[] = {BrandImages::appIcon(), BrandImages::halloweenAppIcon()};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_FALSE(icons[i].isNull());
+        const QImage image = icons[i].pixmap(128).toImage();
+        EXPECT_GT(image.pixelColor(64, 64).alpha(), 200) << "the tile is opaque in its middle";
+        EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0) << "with rounded corners";
+        painter.drawImage(i * 136 + 4, 4, image);
+    }
+    painter.drawImage(2 * 136 + 4, 4, BrandImages::glyph(BrandImages::Glyph::Everyday, 128, Qt::black));
+    painter.drawImage(3 * 136 + 4, 4, BrandImages::glyph(BrandImages::Glyph::Halloween, 128, Qt::black));
+    painter.end();
+    const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(sheet.save(QDir(folder).filePath(QStringLiteral("brand-images.png"))));
+    }
 }
 
 TEST(BrandImages, SwatchIsAFilledCircleWithAFaintEdge)
