@@ -2,7 +2,8 @@
 // desktop's session bus, Qt exports the icon over D-Bus, and this test reads the exported menu through
 // com.canonical.dbusmenu GetLayout from a connection of its own, as a panel does. The exported tree has the
 // same visible items, titles, check marks and submenus as the QMenu, in plain-item form; clicking items with
-// Event and opening the menu with AboutToShow work as from a panel. Runs only on the test desktop.
+// Event and opening the menu with AboutToShow work as from a panel; the real program keeps its exported menu
+// in step with the settings. Runs only on the test desktop.
 #include "app/AppModel.h"
 #include "app/LaunchAtLogin.h"
 #include "app/MenuBarActions.h"
@@ -12,6 +13,7 @@
 #include "platform/Autostart.h"
 #include "platform/Scheduler.h"
 #include "support/TempDefaults.h"
+#include "support/ZinnetProcess.h"
 #include "TrayMenuReader.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 
@@ -125,7 +128,9 @@ private:
     mutable AppModel m_model;
 };
 
-class TrayDBusTest : public ::testing::Test
+// A stand-in watcher, and a panel's own bus connection that reads and clicks the menu of the item that
+// registered with it.
+class PanelFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -136,27 +141,26 @@ protected:
         m_watcher.start();
         ASSERT_TRUE(waitUntil([this] { return readWatcher().contains(QStringLiteral("ready")); }))
             << "the test watcher did not start";
-        controller = std::make_unique<MenuBarController>(settings, login, sounds, &actions, scheduler);
-        ASSERT_TRUE(waitUntil([this] {
-            for (const QString &line : readWatcher())
-                if (line.startsWith(QStringLiteral("registered ")))
-                    m_service = line.mid(11);
-            return !m_service.isEmpty();
-        })) << "the tray icon never registered with the watcher";
     }
 
     void TearDown() override
     {
-        controller.reset();
         m_watcher.closeWriteChannel();
         if (!m_watcher.waitForFinished(3000))
             m_watcher.kill();
     }
 
-    QStringList readWatcher()
+    // Waits for a tray icon to register with the watcher.
+    bool waitForItem(int milliseconds = 5000)
     {
-        m_lines += QString::fromUtf8(m_watcher.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        return m_lines;
+        return waitUntil(
+            [this] {
+                for (const QString &line : readWatcher())
+                    if (line.startsWith(QStringLiteral("registered ")))
+                        m_service = line.mid(11);
+                return !m_service.isEmpty();
+            },
+            milliseconds);
     }
 
     // Calls the tray over the bus from the panel's own connection, serving the tray meanwhile.
@@ -190,10 +194,11 @@ protected:
         return root;
     }
 
-    void click(const MenuNode &node)
+    void click(const MenuNode *node)
     {
+        ASSERT_NE(node, nullptr);
         call(menuPath(), kMenuInterface, QStringLiteral("Event"),
-            {node.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0u});
+            {node->id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0u});
     }
 
     // The tooltip's title as a panel shows it: ToolTip is (s a(iiay) s s).
@@ -217,6 +222,38 @@ protected:
         return title;
     }
 
+private:
+    QStringList readWatcher()
+    {
+        m_lines += QString::fromUtf8(m_watcher.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return m_lines;
+    }
+
+    QProcess m_watcher;
+    QStringList m_lines;
+    QString m_service;
+    QDBusConnection m_panel = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("panel"));
+};
+
+// The tray controller of this process, exported to the panel.
+class TrayDBusTest : public PanelFixture
+{
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        controller = std::make_unique<MenuBarController>(settings, login, sounds, &actions, scheduler);
+        ASSERT_TRUE(waitForItem()) << "the tray icon never registered with the watcher";
+    }
+
+    void TearDown() override
+    {
+        controller.reset();
+        PanelFixture::TearDown();
+    }
+
     TempDefaults temp;
     Settings settings {temp.defaults()};
     LaunchAtLogin login {QStringLiteral("/usr/bin/zinnet")};
@@ -225,12 +262,6 @@ protected:
     VirtualScheduler scheduler;
     Actions actions {settings, login, scheduler};
     std::unique_ptr<MenuBarController> controller;
-
-private:
-    QProcess m_watcher;
-    QStringList m_lines;
-    QString m_service;
-    QDBusConnection m_panel = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("panel"));
 };
 
 // Walks the QMenu and the exported tree side by side.
@@ -285,23 +316,23 @@ TEST_F(TrayDBusTest, ExportedMenuHasTheSameItemsAndStates)
 
 TEST_F(TrayDBusTest, PanelClicksReachTheItems)
 {
-    click(*layout().find(QStringLiteral("Release Sounds")));
+    click(layout().find(QStringLiteral("Release Sounds")));
     ASSERT_TRUE(waitUntil([this] { return !settings.releaseSoundsEnabled(); }));
     EXPECT_EQ(temp.readRaw(QStringLiteral("releaseSounds")).toString(), QStringLiteral("false"));
     EXPECT_EQ(layout().find(QStringLiteral("Release Sounds"))->checked(), false);
 
-    click(*layout().find(QStringLiteral("Blitz")));
+    click(layout().find(QStringLiteral("Blitz")));
     ASSERT_TRUE(waitUntil([this] { return settings.sound() == SoundChoice::builtin(SoundProfile::ID::Blitz); }));
     EXPECT_EQ(temp.readRaw(QStringLiteral("profile")).toString(), QStringLiteral("blitz"));
     EXPECT_EQ(actions.previews, 1);
 
-    click(*layout().find(QStringLiteral("40%")));
+    click(layout().find(QStringLiteral("40%")));
     ASSERT_TRUE(waitUntil([this] { return settings.volume() == 0.4; }));
     scheduler.advance(0.25);
     EXPECT_EQ(actions.previews, 2) << "one preview after the volume was chosen";
     EXPECT_NE(layout().find(QStringLiteral("Volume: 40%")), nullptr);
 
-    click(*layout().find(QStringLiteral("Zinnet: Blitz · 40%")));
+    click(layout().find(QStringLiteral("Zinnet: Blitz · 40%")));
     ASSERT_TRUE(waitUntil([this] { return !settings.isEnabled(); }));
     const MenuNode *header = layout().find(QStringLiteral("Zinnet: Paused"));
     ASSERT_NE(header, nullptr);
@@ -317,6 +348,31 @@ TEST_F(TrayDBusTest, PanelClicksReachTheItems)
     call(menuPath(), kMenuInterface, QStringLiteral("AboutToShow"), {0});
     EXPECT_EQ(layout().find(QStringLiteral("Launch at Login"))->checked(), true);
 
-    click(*layout().find(QStringLiteral("Settings…")));
+    click(layout().find(QStringLiteral("Settings…")));
     ASSERT_TRUE(waitUntil([this] { return actions.settingsShown == 1; }));
+}
+
+// The real program: its delegate keeps the exported menu in step with the settings it writes.
+using TrayProgram = PanelFixture;
+TEST_F(TrayProgram, ExportedMenuFollowsTheSettings)
+{
+    ZinnetProcess zinnet;
+    ASSERT_TRUE(zinnet.start());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
+    ASSERT_TRUE(waitForItem(10000)) << "the program's tray icon never registered";
+    EXPECT_NE(layout().find(QStringLiteral("Zinnet: Crisp · 70%")), nullptr);
+    EXPECT_EQ(toolTipTitle(), QStringLiteral("Zinnet: On · Crisp"));
+
+    click(layout().find(QStringLiteral("Scroll Ticks")));
+    ASSERT_TRUE(waitUntil([&] {
+        const MenuNode *ticks = layout().find(QStringLiteral("Scroll Ticks"));
+        return ticks && ticks->checked() == false;
+    }));
+    click(layout().find(QStringLiteral("Zinnet: Crisp · 70%")));
+    ASSERT_TRUE(waitUntil([&] { return layout().find(QStringLiteral("Zinnet: Paused")) != nullptr; }));
+    EXPECT_EQ(toolTipTitle(), QStringLiteral("Zinnet: Paused · Crisp"));
+    EXPECT_EQ(zinnet.stop(), 0);
+    const QSettings stored(zinnet.settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(stored.value(QStringLiteral("scrollTicks")).toString(), QStringLiteral("false"));
+    EXPECT_EQ(stored.value(QStringLiteral("enabled")).toString(), QStringLiteral("false"));
 }
