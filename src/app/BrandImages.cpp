@@ -20,7 +20,8 @@ constexpr qreal kSwatchInset = 1.5;
 constexpr qreal kSwatchEdgeWidth = 0.75;
 constexpr qreal kSwatchEdgeOpacity = 0.18;
 
-struct Loaded {
+struct Loaded
+{
     QString folder; // empty: the resources folder
     std::map<QString, std::shared_ptr<QSvgRenderer>> renderers; // null entry: tried and missing
     std::map<QString, QIcon> icons; // made once per file; a null icon for a missing file

@@ -28,8 +28,8 @@ MenuHeaderView::MenuHeaderView(QWidget *parent)
     : QWidget(parent)
     , m_title(new TextLabel(QStringLiteral("Zinnet"), Theme::font(kTitleSize, QFont::DemiBold),
           Theme::text(Theme::TextRole::Primary), TextLabel::Lines::One, this))
-    , m_status(new TextLabel(QString(), Theme::font(kStatusSize), Theme::text(Theme::TextRole::Secondary),
-          TextLabel::Lines::One, this))
+    , m_status(new TextLabel(
+          QString(), Theme::font(kStatusSize), Theme::text(Theme::TextRole::Secondary), TextLabel::Lines::One, this))
     , m_toggle(new SwitchToggle(SwitchToggle::Size::Small, this))
 {
     setMinimumSize(kSize);

@@ -65,8 +65,8 @@ void MenuVolumeView::paintEvent(QPaintEvent *)
     const int side = symbolSide();
     const int top = (height() - side) / 2;
     Icons::paint(painter, QRectF(kLeading, top, side, side), QStringLiteral("speaker.fill"), colour);
-    Icons::paint(painter, QRectF(width() - kTrailing - side, top, side, side), QStringLiteral("speaker.wave.3.fill"),
-        colour);
+    Icons::paint(
+        painter, QRectF(width() - kTrailing - side, top, side, side), QStringLiteral("speaker.wave.3.fill"), colour);
 }
 
 void MenuVolumeView::changeEvent(QEvent *event)

@@ -80,8 +80,7 @@ void paint(QPainter &painter, const TrayIconLook &look, int pixels)
 
     const int glyphSide = std::max(1, int(std::lround(pixels * kGlyphOverCountShare)));
     const qreal countHeight = pixels * kCountHeightShare;
-    drawCentred(
-        painter, BrandImages::glyph(look.glyph, glyphSide, colour), QRectF(0, 0, pixels, pixels - countHeight));
+    drawCentred(painter, BrandImages::glyph(look.glyph, glyphSide, colour), QRectF(0, 0, pixels, pixels - countHeight));
     drawCount(painter, look.count, QRectF(0, pixels - countHeight, pixels, countHeight), colour);
 }
 

@@ -12,7 +12,8 @@
 #include <QImage>
 #include <QString>
 
-struct TrayIconLook {
+struct TrayIconLook
+{
     enum class Kind {
         Glyph, // the everyday or seasonal glyph, with the count when one is given
         Recording, // the red recording symbol

@@ -39,7 +39,8 @@ TrayMenuStyle::TrayMenuStyle()
 
 bool TrayMenuStyle::suits()
 {
-    return QApplication::style() && QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    return QApplication::style()
+        && QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
 
 void TrayMenuStyle::drawControl(
@@ -57,8 +58,8 @@ void TrayMenuStyle::drawControl(
     const bool selected = (item->state & State_Selected) && enabled;
     const QRect &r = item->rect;
     if (item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked) {
-        const QColor ink = item->palette.color(enabled ? QPalette::Active : QPalette::Disabled,
-            selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor ink = item->palette.color(
+            enabled ? QPalette::Active : QPalette::Disabled, selected ? QPalette::HighlightedText : QPalette::Text);
         const QRect box(r.x() + kColumnOffset + (kCheckColumn - kCheckMarkSide) / 2,
             r.y() + (r.height() - kCheckMarkSide) / 2, kCheckMarkSide, kCheckMarkSide);
         Icons::paint(*painter, box, QStringLiteral("checkmark"), ink);
@@ -68,8 +69,8 @@ void TrayMenuStyle::drawControl(
         const QIcon::Mode mode = !enabled ? QIcon::Disabled : selected ? QIcon::Active : QIcon::Normal;
         const QPixmap pixmap = item->icon.pixmap(QSize(side, side), painter->device()->devicePixelRatioF(), mode);
         const int column = std::max(item->maxIconWidth, side);
-        const QRect box(r.x() + kColumnOffset + kCheckColumn + (column - side) / 2, r.y() + (r.height() - side) / 2,
-            side, side);
+        const QRect box(
+            r.x() + kColumnOffset + kCheckColumn + (column - side) / 2, r.y() + (r.height() - side) / 2, side, side);
         painter->drawPixmap(box, pixmap);
     }
 }

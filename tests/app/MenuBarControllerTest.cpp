@@ -19,7 +19,7 @@
 #include "settings-ui/SwitchToggle.h"
 #include "stats/StatsFormat.h"
 #include "support/TempDefaults.h"
-#include "TrayMenuReader.h"
+#include "TrayTestSupport.h"
 
 #include <QFile>
 #include <QSlider>
@@ -34,26 +34,6 @@ using namespace TrayMenuReader;
 
 namespace {
 
-class FakeActions : public QObject, public MenuBarActions
-{
-public:
-    FakeActions(Settings &settings, LaunchAtLogin &login, Scheduler &scheduler) : m_model(settings, login, scheduler) { }
-
-    void showSettings() override { ++settingsShown; }
-    void showAbout() override { ++aboutShown; }
-    void showPermissionHelp() override { ++permissionHelpShown; }
-    AppModel &model() const override { return m_model; }
-    void previewClick() override { previews.push_back(m_model.scheduler().now()); }
-
-    int settingsShown = 0;
-    int aboutShown = 0;
-    int permissionHelpShown = 0;
-    std::vector<double> previews;
-
-private:
-    mutable AppModel m_model;
-};
-
 class MenuBarControllerTest : public ::testing::Test
 {
 protected:
@@ -61,8 +41,7 @@ protected:
 
     void make(MenuBarController::Rows rows = MenuBarController::Rows::Widgets)
     {
-        controller = std::make_unique<MenuBarController>(
-            settings, login, sounds, actions.get(), scheduler, rows);
+        controller = std::make_unique<MenuBarController>(settings, login, sounds, actions.get(), scheduler, rows);
     }
     QMenu &menu() { return *controller->menu(); }
     QAction *item(const QString &title)
@@ -74,7 +53,8 @@ protected:
     QMenu &soundMenu() { return *item(QStringLiteral("Sound"))->menu(); }
     void importPress()
     {
-        ASSERT_TRUE(CustomAudio::write(std::vector<float>(4800, 0.5f), soundsDir.filePath(QStringLiteral("press.wav"))));
+        ASSERT_TRUE(
+            CustomAudio::write(std::vector<float>(4800, 0.5f), soundsDir.filePath(QStringLiteral("press.wav"))));
         sounds.reload();
         controller->refresh();
     }
@@ -85,7 +65,7 @@ protected:
     QTemporaryDir soundsDir;
     CustomSounds sounds {soundsDir.path()};
     VirtualScheduler scheduler;
-    std::unique_ptr<FakeActions> actions = std::make_unique<FakeActions>(settings, login, scheduler);
+    std::unique_ptr<FakeMenuActions> actions = std::make_unique<FakeMenuActions>(settings, login, scheduler);
     std::unique_ptr<MenuBarController> controller;
 };
 
@@ -120,8 +100,8 @@ TEST_F(MenuBarControllerTest, PlainRowsStandInForTheWidgetsWithTheSameFunction)
     EXPECT_FALSE(header->isChecked());
 
     QMenu &levels = *item(QStringLiteral("Volume: 70%"))->menu();
-    EXPECT_EQ(titles(&levels),
-        QStringList({"0%", "10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%", "100%"}));
+    EXPECT_EQ(
+        titles(&levels), QStringList({"0%", "10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%", "100%"}));
     EXPECT_TRUE(find(&levels, QStringLiteral("70%"))->isChecked());
     settings.setEnabled(true);
     find(&levels, QStringLiteral("40%"))->trigger();
@@ -172,7 +152,8 @@ TEST_F(MenuBarControllerTest, LaterPartsPlugInAtTheirPlaces)
 TEST_F(MenuBarControllerTest, TogglesWriteTheirSettings)
 {
     make();
-    const struct {
+    const struct
+    {
         const char *title;
         const char *key;
         bool (Settings::*read)() const;
@@ -259,7 +240,8 @@ TEST_F(MenuBarControllerTest, ChoosingASoundWritesItAndPreviewsOnlyWhileOn)
 TEST_F(MenuBarControllerTest, StatusLineAndToolTip)
 {
     make();
-    const struct {
+    const struct
+    {
         bool on;
         bool permissionMissing;
         double volume;
@@ -351,7 +333,8 @@ TEST_F(MenuBarControllerTest, TodayLineAndItsToolTip)
 {
     make();
     EXPECT_EQ(find(&menu(), QStringLiteral("Today")), nullptr) << "hidden until statistics exist";
-    const struct {
+    const struct
+    {
         qint64 clicks;
         int streak;
         QString line;
@@ -399,7 +382,8 @@ TEST_F(MenuBarControllerTest, CountInTheIconRedrawsOnlyWhenItsTextChanges)
     controller->setRecordingLook(QStringLiteral("0:00"));
     EXPECT_TRUE(controller->showingRecording());
     EXPECT_EQ(controller->iconLook().kind, TrayIconLook::Kind::Recording);
-    EXPECT_EQ(controller->trayIcon()->toolTip(), QStringLiteral("Zinnet is recording the screen. Click to stop.\n0:00"));
+    EXPECT_EQ(
+        controller->trayIcon()->toolTip(), QStringLiteral("Zinnet is recording the screen. Click to stop.\n0:00"));
     settings.setEnabled(false);
     controller->refresh();
     EXPECT_FALSE(controller->iconLook().dimmed) << "the recording look is never dimmed";
@@ -442,9 +426,8 @@ TEST_F(MenuBarControllerTest, FlashesInterleaveAndEndPlain)
         scheduler.advance(std::max(0.0, start + at + 0.001 - scheduler.now()));
         seen.emplace_back(at, controller->iconLook().highlighted);
     }
-    const std::vector<std::pair<double, bool>> expected {
-        {0.0, true}, {0.1, true}, {0.18, false}, {0.28, false}, {0.36, true}, {0.46, true}, {0.54, false},
-        {0.64, false}};
+    const std::vector<std::pair<double, bool>> expected {{0.0, true}, {0.1, true}, {0.18, false}, {0.28, false},
+        {0.36, true}, {0.46, true}, {0.54, false}, {0.64, false}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(scheduler.pendingCount(), 0u);
 }

@@ -48,8 +48,8 @@ TEST(MenuHeaderView, LongStatusIsCutAndTheSwitchKeepsItsPlace)
 {
     MenuHeaderView header;
     header.resize(MenuHeaderView::kSize);
-    header.update(true, QStringLiteral("A status far too long to fit beside the switch in a menu of this width"),
-        false);
+    header.update(
+        true, QStringLiteral("A status far too long to fit beside the switch in a menu of this width"), false);
     header.show();
     header.layout()->activate();
     const QRect toggle = header.toggle()->geometry();

@@ -24,9 +24,7 @@ protected:
     void startAt(const QDateTime &start)
     {
         const double origin = scheduler.now();
-        seasonal.localNow = [this, start, origin] {
-            return start.addMSecs(qint64((scheduler.now() - origin) * 1000));
-        };
+        seasonal.localNow = [this, start, origin] { return start.addMSecs(qint64((scheduler.now() - origin) * 1000)); };
     }
 
     TempDefaults temp;
@@ -42,7 +40,8 @@ TEST(SeasonalLook, OverrideSettingAndMonth)
     const QDate october(2024, 10, 12);
     const QDate june(2024, 6, 1);
     using L = Seasonal::Look;
-    const struct {
+    const struct
+    {
         std::optional<QString> override;
         bool enabled;
         QDate day;

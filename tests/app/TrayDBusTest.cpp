@@ -14,7 +14,7 @@
 #include "platform/Scheduler.h"
 #include "support/TempDefaults.h"
 #include "support/ZinnetProcess.h"
-#include "TrayMenuReader.h"
+#include "TrayTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -44,7 +44,8 @@ const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString kMenuInterface = QStringLiteral("com.canonical.dbusmenu");
 
 // One node of an exported menu layout, (ia{sv}av).
-struct MenuNode {
+struct MenuNode
+{
     int id = 0;
     QVariantMap properties;
     QList<MenuNode> children;
@@ -100,33 +101,6 @@ const QDBusArgument &operator>>(const QDBusArgument &arg, MenuNode &node)
     arg.endStructure();
     return arg;
 }
-
-bool waitUntil(const std::function<bool()> &done, int milliseconds = 5000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-class Actions : public QObject, public MenuBarActions
-{
-public:
-    Actions(Settings &settings, LaunchAtLogin &login, Scheduler &scheduler) : m_model(settings, login, scheduler) { }
-    void showSettings() override { ++settingsShown; }
-    void showAbout() override { }
-    void showPermissionHelp() override { }
-    AppModel &model() const override { return m_model; }
-    void previewClick() override { ++previews; }
-    int settingsShown = 0;
-    int previews = 0;
-
-private:
-    mutable AppModel m_model;
-};
 
 // A stand-in watcher, and a panel's own bus connection that reads and clicks the menu of the item that
 // registered with it.
@@ -186,8 +160,8 @@ protected:
 
     MenuNode layout()
     {
-        const QDBusMessage reply = call(menuPath(), kMenuInterface, QStringLiteral("GetLayout"),
-            {0, -1, QStringList()});
+        const QDBusMessage reply
+            = call(menuPath(), kMenuInterface, QStringLiteral("GetLayout"), {0, -1, QStringList()});
         MenuNode root;
         if (reply.arguments().size() == 2)
             qvariant_cast<QDBusArgument>(reply.arguments().at(1)) >> root;
@@ -260,7 +234,7 @@ protected:
     QTemporaryDir soundsDir;
     CustomSounds sounds {soundsDir.path()};
     VirtualScheduler scheduler;
-    Actions actions {settings, login, scheduler};
+    FakeMenuActions actions {settings, login, scheduler};
     std::unique_ptr<MenuBarController> controller;
 };
 
@@ -324,12 +298,12 @@ TEST_F(TrayDBusTest, PanelClicksReachTheItems)
     click(layout().find(QStringLiteral("Blitz")));
     ASSERT_TRUE(waitUntil([this] { return settings.sound() == SoundChoice::builtin(SoundProfile::ID::Blitz); }));
     EXPECT_EQ(temp.readRaw(QStringLiteral("profile")).toString(), QStringLiteral("blitz"));
-    EXPECT_EQ(actions.previews, 1);
+    EXPECT_EQ(actions.previews.size(), 1u);
 
     click(layout().find(QStringLiteral("40%")));
     ASSERT_TRUE(waitUntil([this] { return settings.volume() == 0.4; }));
     scheduler.advance(0.25);
-    EXPECT_EQ(actions.previews, 2) << "one preview after the volume was chosen";
+    EXPECT_EQ(actions.previews.size(), 2u) << "one preview after the volume was chosen";
     EXPECT_NE(layout().find(QStringLiteral("Volume: 40%")), nullptr);
 
     click(layout().find(QStringLiteral("Zinnet: Blitz · 40%")));

@@ -11,7 +11,8 @@
 
 namespace {
 
-struct Coverage {
+struct Coverage
+{
     double alpha = 0; // summed alpha of every pixel, 0...1 each
     int redPixels = 0;
     int lowerHalf = 0; // covered pixels in the lower half
@@ -42,8 +43,8 @@ void saveArtefact(const QList<TrayIconLook> &looks, const QString &name)
     QPainter painter(&sheet);
     for (int row = 0; row < 2; ++row) {
         const ColorScheme scheme = row == 0 ? ColorScheme::Light : ColorScheme::Dark;
-        painter.fillRect(0, row * 72, sheet.width(), 72, scheme == ColorScheme::Light ? QColor(0xEC, 0xEC, 0xEC)
-                                                                                        : QColor(0x1E, 0x1E, 0x1E));
+        painter.fillRect(0, row * 72, sheet.width(), 72,
+            scheme == ColorScheme::Light ? QColor(0xEC, 0xEC, 0xEC) : QColor(0x1E, 0x1E, 0x1E));
         for (int i = 0; i < looks.size(); ++i) {
             TrayIconLook look = looks[i];
             look.scheme = scheme;

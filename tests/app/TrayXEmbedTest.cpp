@@ -14,6 +14,7 @@
 #include "settings-ui/SwitchToggle.h"
 #include "support/DesktopTools.h"
 #include "support/TempDefaults.h"
+#include "TrayTestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -31,31 +32,6 @@
 #include <memory>
 
 namespace {
-
-bool waitUntil(const std::function<bool()> &done, int milliseconds = 5000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-class Actions : public QObject, public MenuBarActions
-{
-public:
-    Actions(Settings &settings, LaunchAtLogin &login, Scheduler &scheduler) : m_model(settings, login, scheduler) { }
-    void showSettings() override { }
-    void showAbout() override { }
-    void showPermissionHelp() override { }
-    AppModel &model() const override { return m_model; }
-    void previewClick() override { }
-
-private:
-    mutable AppModel m_model;
-};
 
 void click(const QPoint &at)
 {
@@ -105,7 +81,7 @@ TEST(TrayXEmbed, IconShowsInTheTrayAndItsMenuOpensWithWidgetRows)
     QTemporaryDir soundsDir;
     CustomSounds sounds(soundsDir.path());
     VirtualScheduler scheduler;
-    Actions actions(settings, login, scheduler);
+    FakeMenuActions actions(settings, login, scheduler);
     {
         MenuBarController controller(settings, login, sounds, &actions, scheduler);
         EXPECT_EQ(controller.rows(), MenuBarController::Rows::Widgets);
@@ -128,8 +104,8 @@ TEST(TrayXEmbed, IconShowsInTheTrayAndItsMenuOpensWithWidgetRows)
         const QRect menu = controller.menu()->geometry();
         EXPECT_LE(std::abs(menu.top() - icon.bottom()), 4) << "the menu opens under the icon";
         waitUntil([] { return false; }, 300); // let the menu paint
-        const QImage shot = grab(menu.united(icon).adjusted(-12, -4, 12, 12)
-                                     .intersected(QGuiApplication::primaryScreen()->geometry()));
+        const QImage shot = grab(
+            menu.united(icon).adjusted(-12, -4, 12, 12).intersected(QGuiApplication::primaryScreen()->geometry()));
         const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS");
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);
