@@ -29,6 +29,7 @@
 #include "platform/SessionEvents.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11DesktopWindows.h"
+#include "settings-ui/SettingsView.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -399,7 +400,8 @@ void AppDelegate::playTick()
 void AppDelegate::showSettings()
 {
     if (!m_settingsWindow) {
-        auto *controller = new SettingsWindowController(*m_model, *m_defaults, nullptr, this);
+        auto *controller = new SettingsWindowController(
+            *m_model, *m_defaults, [this](QWidget *window) { return new SettingsView(*m_model, window); }, this);
         controller->onClose = [controller] { controller->deleteLater(); };
         m_settingsWindow = controller;
     }

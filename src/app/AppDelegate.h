@@ -3,10 +3,10 @@
 // follows whether clicks can be heard, and answers the menu actions. Created by main(); main thread only.
 #pragma once
 
+#include "app/MenuBarActions.h"
 #include "input/Button.h"
 #include "input/ClickShortcutAction.h"
 #include "input/Input.h"
-#include "app/MenuBarActions.h"
 #include "input/QuietAppWatcher.h"
 #include "platform/Clock.h"
 
