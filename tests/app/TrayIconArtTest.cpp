@@ -48,7 +48,8 @@ void saveArtefact(const QList<TrayIconLook> &looks, const QString &name)
         for (int i = 0; i < looks.size(); ++i) {
             TrayIconLook look = looks[i];
             look.scheme = scheme;
-            painter.drawImage(i * 72 + 4, row * 72 + 4, TrayIconArt::render(look, 64));
+            painter.drawImage(i * 72 + 4, row * 72 + 4, TrayIconArt::render(look, 40));
+            painter.drawImage(i * 72 + 46, row * 72 + 4, TrayIconArt::render(look, 22));
         }
     }
     painter.end();
