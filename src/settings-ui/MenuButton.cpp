@@ -3,6 +3,7 @@
 
 #include "settings-ui/FocusRing.h"
 #include "settings-ui/Icons.h"
+#include "settings-ui/PopUpPicker.h"
 #include "settings-ui/Shapes.h"
 #include "settings-ui/Theme.h"
 
@@ -91,16 +92,10 @@ void MenuButton::mousePressEvent(QMouseEvent *event)
 
 void MenuButton::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
+    if (PopUpPicker::opensMenu(event))
         showMenu();
-        return;
-    default:
+    else
         QWidget::keyPressEvent(event);
-    }
 }
 
 void MenuButton::focusInEvent(QFocusEvent *event)
