@@ -196,12 +196,17 @@ PatternRecorder::PatternRecorder(
 
     connect(m_play, &QAbstractButton::clicked, this, &PatternRecorder::play);
     connect(m_clear, &QAbstractButton::clicked, this, &PatternRecorder::clearPattern);
+    // A panel on its way out answers no more: its row may already have opened another one.
     connect(m_cancel, &QAbstractButton::clicked, this, [this] {
+        if (m_dismissed)
+            return;
         stopListening();
         if (m_done)
             m_done(std::nullopt);
     });
     connect(m_use, &QAbstractButton::clicked, this, [this] {
+        if (m_dismissed)
+            return;
         stopListening();
         if (m_done)
             m_done(m_pattern);

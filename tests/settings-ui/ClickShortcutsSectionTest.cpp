@@ -179,6 +179,9 @@ TEST_F(ClickShortcutsSectionTest, OneRecorderAtATimeSlidesInAndOut)
     EXPECT_FALSE(section.row(Action::ToggleZinnet)->isRecording());
     EXPECT_TRUE(section.row(Action::NextSound)->isRecording());
     EXPECT_TRUE(firstReveal->isClosing());
+    // The panel sliding away answers no more: its Cancel does not close the recorder that took its place.
+    first->content()->findChild<PatternRecorder *>()->cancelButton()->click();
+    EXPECT_EQ(section.recordingFor(), Action::NextSound);
     advance(0.31);
     flushDeletes();
     EXPECT_TRUE(firstReveal.isNull());
