@@ -21,7 +21,6 @@ class Scheduler;
 class ShortcutRow;
 class SlideReveal;
 class SwitchToggle;
-class QVBoxLayout;
 
 class ClickShortcutsSection : public QWidget
 {
@@ -61,7 +60,6 @@ private:
     Scheduler &m_scheduler;
     std::optional<ClickShortcutAction> m_recordingFor;
     SwitchToggle *m_switch;
-    QVBoxLayout *m_rows = nullptr;
     std::array<ShortcutRow *, 4> m_rowWidgets {};
     SlideReveal *m_reveal = nullptr; // the open recorder's holder
 };

@@ -16,12 +16,7 @@
 #include "settings-ui/Theme.h"
 #include "settings-ui/gallery/GalleryPage.h"
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QScreen>
 #include <QTest>
-#include <QVBoxLayout>
 
 namespace {
 
