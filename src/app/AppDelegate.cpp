@@ -29,6 +29,7 @@
 #include "platform/SessionEvents.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11DesktopWindows.h"
+#include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/SettingsView.h"
 
 #include <QApplication>
@@ -401,7 +402,13 @@ void AppDelegate::showSettings()
 {
     if (!m_settingsWindow) {
         auto *controller = new SettingsWindowController(
-            *m_model, *m_defaults, [this](QWidget *window) { return new SettingsView(*m_model, window); }, this);
+            *m_model, *m_defaults,
+            [this](QWidget *window) {
+                auto *view = new SettingsView(*m_model, window);
+                view->addSection(AppModel::Tab::Customize, new ClickShortcutsSection(*m_shortcutStore, *m_scheduler));
+                return view;
+            },
+            this);
         controller->onClose = [controller] { controller->deleteLater(); };
         m_settingsWindow = controller;
     }
