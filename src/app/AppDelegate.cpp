@@ -12,7 +12,10 @@
 #include "app/Settings.h"
 #include "app/SettingsWindowController.h"
 #include "app/WindowCoordinator.h"
+#include "feedback/CustomAudio.h"
 #include "feedback/CustomSounds.h"
+#include "feedback/LiveSoundOutput.h"
+#include "feedback/SoundEngine.h"
 #include "feedback/Haptics.h"
 #include "feedback/ProfileCatalog.h"
 #include "input/ClickShortcutStore.h"
@@ -33,6 +36,7 @@
 #include "settings-ui/SettingsView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPointer>
 
 namespace {
@@ -75,6 +79,7 @@ void AppDelegate::start()
 
     m_settings = std::make_unique<Settings>(*m_defaults);
     Runtime::setScreenFramesProvider(&Screens::frames);
+    m_engine = std::make_unique<SoundEngine>(*m_scheduler, LiveSoundOutput::engineConfig());
     m_micWatcher = std::make_unique<MicWatcher>(*m_scheduler);
     Runtime::setMicrophoneInUseProvider([watcher = m_micWatcher.get()] { return watcher->isInUse(); });
     m_micWatcher->start();
@@ -113,6 +118,7 @@ void AppDelegate::start()
             self->loadCustomSounds();
     };
     wireTap();
+    wireEngine();
     wireClickShortcuts();
     m_hotKey->onPress = [self] {
         if (self)
@@ -129,9 +135,55 @@ void AppDelegate::start()
     qCInfo(lcApp) << "Zinnet started";
 }
 
+void AppDelegate::wireEngine()
+{
+    QPointer<AppDelegate> self(this);
+    SoundEngine &engine = *m_engine;
+    engine.pointerX = [] { return double(QCursor::pos().x()); };
+    engine.onSuspendChange = [self](bool suspended) {
+        if (!self)
+            return;
+        self->m_micWatcher->setPolling(!suspended);
+        if (!suspended) {
+            self->m_eventTap->disarmWake();
+        } else if (self->m_settings->isEnabled()) {
+            self->m_eventTap->armWake([self] {
+                if (self)
+                    self->m_engine->wake(QStringLiteral("the pointer moved"));
+            });
+        }
+    };
+    m_eventTap->pressSerial = [self]() -> std::optional<quint64> {
+        if (!self || !self->m_engine)
+            return std::nullopt;
+        return self->m_engine->pressSerial();
+    };
+    Moments &moments = *m_moments;
+    moments.onPlayMoment = [&engine](Moment moment) { engine.playMoment(moment); };
+    moments.onStartDrag = [&engine](DragStyle style) { engine.startDrag(style); };
+    moments.onUpdateDrag = [&engine](double speed) { engine.updateDrag(speed); };
+    moments.onEndDrag = [&engine] { engine.endDrag(); };
+}
+
 void AppDelegate::wireModel()
 {
     QPointer<AppDelegate> self(this);
+    m_model->playPress = [self](const SoundChoice &choice) {
+        if (self)
+            self->m_engine->playClick(choice, SoundEngine::Phase::Down);
+    };
+    m_model->playRelease = [self](const SoundChoice &choice) {
+        if (self)
+            self->m_engine->playClick(choice, SoundEngine::Phase::Up);
+    };
+    m_model->playTick = [self] {
+        if (self)
+            self->m_engine->playTick();
+    };
+    m_model->showPermissionHelp = [self] {
+        if (self)
+            self->showPermissionHelp();
+    };
     m_model->showAbout = [self] {
         if (self)
             self->showAbout();
@@ -290,6 +342,12 @@ bool AppDelegate::stepToNextSound()
 
 void AppDelegate::loadCustomSounds()
 {
+    const QString folder = m_customSounds->directory() + QLatin1Char('/');
+    const auto read = [&](CustomSounds::Slot slot) {
+        return CustomAudio::read(folder + CustomSounds::fileName(slot), 0.35);
+    };
+    m_engine->loadCustom(read(CustomSounds::Slot::Press), read(CustomSounds::Slot::Release),
+        read(CustomSounds::Slot::Tick));
     if (!m_customSounds->hasPress()) {
         if (m_settings->sound().isCustom())
             m_settings->setSound(SoundChoice::builtin(SoundProfile::ID::Crisp));
@@ -304,6 +362,13 @@ void AppDelegate::applySettings()
 {
     if (!m_settings)
         return;
+    m_engine->prepare(m_settings.get());
+    m_engine->setVolume(m_settings->volume());
+    m_engine->setTone(m_settings->tone());
+    m_engine->setVariation(m_settings->variation());
+    m_engine->setPressLevel(m_settings->pressLevel());
+    m_engine->setReleaseLevel(m_settings->releaseLevel());
+    m_engine->setScrollLevel(m_settings->scrollLevel());
     m_quietApps->setApps(m_settings->quietApps());
     if (m_hotKey->current() != m_settings->toggleShortcut()) {
         const HotKeyChoice choice = m_settings->toggleShortcut();
@@ -386,16 +451,19 @@ void AppDelegate::pollPermission()
     }
 }
 
-void AppDelegate::playPress(Button)
+void AppDelegate::playPress(Button button)
 {
+    m_engine->playClick(m_settings->sound(button), SoundEngine::Phase::Down);
 }
 
-void AppDelegate::playRelease(Button)
+void AppDelegate::playRelease(Button button)
 {
+    m_engine->playClick(m_settings->sound(button), SoundEngine::Phase::Up);
 }
 
 void AppDelegate::playTick()
 {
+    m_engine->playTick();
 }
 
 void AppDelegate::showSettings()
@@ -405,7 +473,11 @@ void AppDelegate::showSettings()
             *m_model, *m_defaults,
             [this](QWidget *window) {
                 auto *view = new SettingsView(*m_model, window);
-                view->addSection(AppModel::Tab::Customize, new ClickShortcutsSection(*m_shortcutStore, *m_scheduler));
+                auto *shortcuts = new ClickShortcutsSection(*m_shortcutStore, *m_scheduler);
+                shortcuts->onTick = [engine = m_engine.get()](const ScrollSound &style) {
+                    engine->playTick(std::nullopt, style, 1.0);
+                };
+                view->addSection(AppModel::Tab::Customize, shortcuts);
                 return view;
             },
             this);

@@ -34,6 +34,7 @@ class QAction;
 class QtScheduler;
 class Seasonal;
 class SessionEvents;
+class SoundEngine;
 class Settings;
 class SettingsWindowController;
 class UserDefaults;
@@ -79,6 +80,7 @@ private:
     void wireModel();
     void wireOwnClicks();
     void wireTap();
+    void wireEngine();
     void wireClickShortcuts();
     void loadCustomSounds();
     bool stepToNextSound();
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<QtScheduler> m_scheduler;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<SoundEngine> m_engine;
     std::unique_ptr<MicWatcher> m_micWatcher;
     std::unique_ptr<CustomSounds> m_customSounds;
     std::unique_ptr<Haptics> m_haptics;
