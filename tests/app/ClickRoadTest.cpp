@@ -1,0 +1,121 @@
+// The road of a click, from outside: the real program under the test desktop, real XTEST clicks from
+// xdotool, and the sound it makes recorded from the null sink's monitor. Presses and releases sound,
+// the switch and the release setting are honoured, a custom sound that went missing falls back, and a
+// quiet-app rule silences only its own window.
+#include "support/SoundCapture.h"
+#include "support/ZinnetProcess.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr float kThreshold = 0.01f;
+
+void xdotool(const QStringList &args)
+{
+    QProcess::execute(QStringLiteral("xdotool"), args);
+}
+
+void writeSettings(ZinnetProcess &zinnet, const QVariantMap &values)
+{
+    QSettings file(zinnet.settingsFile(), QSettings::IniFormat);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        file.setValue(it.key(), it.value());
+}
+
+class ClickRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString(); }
+
+    void startZinnet()
+    {
+        ASSERT_TRUE(zinnet.start());
+        ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Listening for mouse clicks")));
+        ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
+    }
+
+    // Presses or releases the left button at (x, y) and says whether a sound reached the monitor.
+    bool buttonSounds(const QString &action, int x, int y)
+    {
+        capture.waitForFrames(capture.frames() + 480, 2); // let what played before drain
+        const std::size_t from = capture.frames();
+        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+        xdotool({action, QStringLiteral("1")});
+        return capture.waitForSound(from, kThreshold, 0.6).has_value();
+    }
+
+    bool clickSounds(int x, int y)
+    {
+        const bool pressed = buttonSounds(QStringLiteral("mousedown"), x, y);
+        QThread::msleep(250); // the press sound ends
+        buttonSounds(QStringLiteral("mouseup"), x, y);
+        return pressed;
+    }
+
+    SoundCapture capture {QStringLiteral("zinnet_null.monitor")};
+    ZinnetProcess zinnet;
+};
+
+} // namespace
+
+TEST_F(ClickRoad, PressAndReleaseBothSound)
+{
+    startZinnet();
+    EXPECT_TRUE(buttonSounds(QStringLiteral("mousedown"), 400, 300)) << "press";
+    QThread::msleep(250);
+    EXPECT_TRUE(buttonSounds(QStringLiteral("mouseup"), 400, 300)) << "release";
+    EXPECT_EQ(zinnet.stop(), 0);
+}
+
+TEST_F(ClickRoad, ReleaseSoundsOffLeavesOnlyThePress)
+{
+    writeSettings(zinnet, {{QStringLiteral("releaseSounds"), false}});
+    startZinnet();
+    EXPECT_TRUE(buttonSounds(QStringLiteral("mousedown"), 400, 300));
+    QThread::msleep(250);
+    EXPECT_FALSE(buttonSounds(QStringLiteral("mouseup"), 400, 300));
+    EXPECT_EQ(zinnet.stop(), 0);
+}
+
+TEST_F(ClickRoad, MasterSwitchOffIsSilent)
+{
+    writeSettings(zinnet, {{QStringLiteral("enabled"), false}});
+    startZinnet();
+    EXPECT_FALSE(clickSounds(400, 300));
+    EXPECT_EQ(zinnet.stop(), 0);
+}
+
+TEST_F(ClickRoad, MissingCustomSoundFallsBackToCrisp)
+{
+    writeSettings(zinnet, {{QStringLiteral("profile"), QStringLiteral("custom")},
+                              {QStringLiteral("rightProfile"), QStringLiteral("custom")}});
+    startZinnet();
+    EXPECT_EQ(zinnet.stop(), 0);
+    QSettings file(zinnet.settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("profile")).toString(), QStringLiteral("crisp"));
+    EXPECT_EQ(file.value(QStringLiteral("rightProfile")).toString(), QString()) << "the right button follows the left";
+}
+
+TEST_F(ClickRoad, QuietAppSilencesOnlyItsWindow)
+{
+    QProcess window;
+    window.start(QStringLiteral(ZINNET_TEST_WINDOW), {QStringLiteral("--class"), QStringLiteral("quietapp"),
+                                                         QStringLiteral("QuietApp"), QStringLiteral("--geometry"),
+                                                         QStringLiteral("100"), QStringLiteral("100"),
+                                                         QStringLiteral("300"), QStringLiteral("200")});
+    ASSERT_TRUE(window.waitForReadyRead(5000)) << "the test window maps";
+    writeSettings(zinnet, {{QStringLiteral("quietApps"),
+                              QStringLiteral(R"([{"bundleID":"QuietApp","name":"Quiet App","mute":"sounds"}])")}});
+    startZinnet();
+    EXPECT_FALSE(clickSounds(250, 200)) << "inside the quiet window";
+    EXPECT_TRUE(clickSounds(900, 700)) << "outside it";
+    EXPECT_EQ(zinnet.stop(), 0);
+    window.kill();
+    window.waitForFinished();
+}
