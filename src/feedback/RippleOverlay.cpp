@@ -116,14 +116,15 @@ void RippleOverlay::rebuildPanels()
     removePanels();
     if (!m_compositing) {
         m_compositing = std::make_unique<CompositingWatcher>();
-        connect(m_compositing.get(), &CompositingWatcher::activeChanged, this,
-            [this](bool active) { setShaped(!active); });
+        // The kind of window depends on it: make them again (cutting off running ripples, as a screen
+        // change does).
+        connect(m_compositing.get(), &CompositingWatcher::activeChanged, this, &RippleOverlay::screensChanged);
     }
     const QList<QRectF> frames = screenFrames ? screenFrames() : QList<QRectF>();
+    const auto kind = m_compositing->isActive() ? OverlayWindow::Kind::Translucent : OverlayWindow::Kind::Shaped;
     for (const QRectF &frame : frames) {
-        auto panel = std::make_unique<OverlayWindow>(m_animator, frame.toAlignedRect());
+        auto panel = std::make_unique<OverlayWindow>(m_animator, frame.toAlignedRect(), kind);
         panel->setWindowTitle(kPanelTitle);
-        panel->setShaped(!m_compositing->isActive());
         panel->show();
         panel->bringToFront();
         m_panels.push_back(std::move(panel));
@@ -136,10 +137,4 @@ void RippleOverlay::removePanels()
     m_renderer.recycleAll();
     m_panels.clear();
     m_frames.clear();
-}
-
-void RippleOverlay::setShaped(bool shaped)
-{
-    for (const auto &panel : m_panels)
-        panel->setShaped(shaped);
 }

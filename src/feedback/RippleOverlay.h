@@ -62,14 +62,14 @@ public:
     // Whether the desktop asks for reduced motion; read at every press. Default: no.
     std::function<bool()> reduceMotion;
 
-    // The screens changed: while enabled, every panel is made again (running ripples are cut off).
+    // The screens (or the compositing manager) changed: while enabled, every panel is made again (running
+    // ripples are cut off).
     void screensChanged();
 
 private:
     void rebuildPanels();
     void removePanels();
     void watchScreen(QScreen *screen);
-    void setShaped(bool shaped);
 
     Animator &m_animator;
     RippleRenderer m_renderer;

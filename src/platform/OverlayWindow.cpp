@@ -18,35 +18,28 @@ constexpr int kShapeThreshold = 77;
 
 } // namespace
 
-OverlayWindow::OverlayWindow(Animator &animator, const QRect &frame, bool clickThrough)
+OverlayWindow::OverlayWindow(Animator &animator, const QRect &frame, Kind kind, bool clickThrough)
     : LayerWidget(animator)
+    , m_shaped(kind == Kind::Shaped)
 {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
         | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint;
     if (clickThrough)
         flags |= Qt::WindowTransparentForInput;
     setWindowFlags(flags);
-    setAttribute(Qt::WA_TranslucentBackground);
+    if (m_shaped)
+        setAttribute(Qt::WA_OpaquePaintEvent); // every repainted pixel is written, drawn or not
+    else
+        setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents, clickThrough);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(frame);
-}
-
-void OverlayWindow::setShaped(bool shaped)
-{
-    if (shaped == m_shaped)
-        return;
-    m_shaped = shaped;
-    winId(); // the native window must exist to be shaped
-    if (shaped) {
-        m_shape = QRegion();
+    if (m_shaped) {
+        winId(); // the native window must exist to be shaped; it shows nothing until something is drawn
         applyShape(m_shape);
-    } else {
-        WindowShape::clear(windowHandle());
     }
-    update();
 }
 
 void OverlayWindow::bringToFront()

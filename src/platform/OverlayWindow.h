@@ -1,8 +1,9 @@
 // OverlayWindow.h: a frameless window over the desktop that shows a layer tree (the ripples, and later
 // the indicators and the pet). It floats above other windows, never takes focus and, when click-through,
-// lets every click reach the windows below. With a compositing manager it is simply translucent; without
-// one (setShaped(true)) translucent pixels would show black, so the window is cut to the pixels it draws
-// and shows them opaque. Main thread only.
+// lets every click reach the windows below. With a compositing manager it is simply translucent. Without
+// one, translucent pixels would show black (and screen grabs could not see a window of another depth), so
+// a shaped window is an ordinary opaque window cut to the pixels it draws. The kind is chosen when the
+// window is made; make new windows when the compositing manager comes or goes. Main thread only.
 #pragma once
 
 #include "platform/LayerWidget.h"
@@ -13,11 +14,15 @@
 class OverlayWindow : public LayerWidget
 {
 public:
+    enum class Kind {
+        Translucent, // needs a compositing manager
+        Shaped, // works everywhere; costs a shape update per frame
+    };
+
     // A window covering `frame` (global logical pixels).
-    OverlayWindow(Animator &animator, const QRect &frame, bool clickThrough = true);
+    OverlayWindow(Animator &animator, const QRect &frame, Kind kind, bool clickThrough = true);
 
     bool isShaped() const { return m_shaped; }
-    void setShaped(bool shaped);
     // Brings the window above windows that were raised since it was shown.
     void bringToFront();
 
