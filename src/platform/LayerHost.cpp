@@ -4,6 +4,8 @@
 #include "platform/Animator.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -106,7 +108,22 @@ bool LayerHost::frame(double now)
     return m_awake;
 }
 
+std::vector<LayerHost::Visible> LayerHost::visibleSublayers() const
+{
+    std::vector<Visible> visible;
+    visible.reserve(m_root.sublayers().size());
+    for (const Layer *child : m_root.sublayers())
+        if (const QRectF rect = child->visualRect(m_time); !rect.isNull())
+            visible.push_back({child, rect});
+    return visible;
+}
+
 void LayerHost::paint(QPainter &painter, const QRegion &region)
+{
+    paintVisible(painter, region, visibleSublayers());
+}
+
+void LayerHost::paintVisible(QPainter &painter, const QRegion &region, const std::vector<Visible> &visible)
 {
     if (region.isEmpty() || m_root.isHidden())
         return;
@@ -117,13 +134,65 @@ void LayerHost::paint(QPainter &painter, const QRegion &region)
     painter.setClipRegion(region, Qt::IntersectClip);
     painter.setOpacity(painter.opacity() * std::min(1.0, rootState.opacity));
     m_root.paintContent(painter, rootState);
-    for (const Layer *child : m_root.sublayers()) {
-        const QRectF rect = child->visualRect(m_time);
-        if (rect.isNull() || !region.intersects(repaintRect(rect)))
+    for (const Visible &v : visible) {
+        if (!region.intersects(repaintRect(v.rect)))
             continue;
-        child->render(painter, m_time);
-        QRectF &shown = shownRect(child);
-        shown |= rect;
+        v.layer->render(painter, m_time);
+        shownRect(v.layer) |= v.rect;
     }
     painter.restore();
+}
+
+namespace {
+
+// The rectangles of a region, those that touch merged into their bounding rectangle: the few boxes around
+// separate groups of layers, instead of the many bands a region of overlapping areas is made of.
+std::vector<QRect> boxes(const QRegion &region)
+{
+    std::vector<QRect> out(region.begin(), region.end());
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < out.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < out.size(); ++j) {
+                if (out[i].adjusted(-1, -1, 1, 1).intersects(out[j])) {
+                    out[i] |= out[j];
+                    out.erase(out.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<LayerHost::Piece> LayerHost::renderPieces(const QRegion &region, qreal devicePixelRatio)
+{
+    std::vector<Piece> pieces;
+    for (const QRect &box : boxes(region))
+        pieces.push_back({box, QImage()});
+    const std::vector<Visible> visible = visibleSublayers();
+    const auto draw = [this, &pieces, &visible, devicePixelRatio] {
+        for (Piece &piece : pieces) {
+            piece.image = QImage((QSizeF(piece.rect.size()) * devicePixelRatio).toSize(),
+                QImage::Format_ARGB32_Premultiplied);
+            piece.image.setDevicePixelRatio(devicePixelRatio);
+            piece.image.fill(Qt::transparent);
+            QPainter painter(&piece.image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(-piece.rect.topLeft());
+            paintVisible(painter, QRegion(piece.rect), visible);
+        }
+    };
+    QSemaphore done;
+    if (QThreadPool::globalInstance()->tryStart([&draw, &done] {
+            draw();
+            done.release();
+        }))
+        done.acquire();
+    else
+        draw();
+    return pieces;
 }

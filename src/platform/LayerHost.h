@@ -7,6 +7,7 @@
 
 #include "platform/Layer.h"
 
+#include <QImage>
 #include <QRegion>
 
 #include <functional>
@@ -36,6 +37,19 @@ public:
     // caller clears the region first when the surface is not cleared for it.
     void paint(QPainter &painter, const QRegion &region);
 
+    struct Piece {
+        QRect rect; // host coordinates
+        QImage image; // premultiplied ARGB, `rect` at the given pixel ratio
+    };
+    // Paints the layers of `region` into images, one per group of touching rectangles of the region (each
+    // image holds everything in its rectangle, so it may be laid down with CompositionMode_Source). This is
+    // how widgets draw: Qt's raster engine splits every larger antialiased fill across its global thread
+    // pool unless it already runs on one of the pool's threads, and for a handful of small rings the
+    // hand-offs cost several times the drawing. So the drawing runs on one pool thread while the caller
+    // waits (the tree is not touched meanwhile), or on the caller's thread when the pool has no thread
+    // free. [main]
+    std::vector<Piece> renderPieces(const QRegion &region, qreal devicePixelRatio);
+
     // Asked for at every frame with the areas to repaint; a widget calls update(region) here.
     std::function<void(const QRegion &)> onRepaint;
 
@@ -45,12 +59,18 @@ public:
     bool frame(double now);
 
 private:
+    struct Visible {
+        const Layer *layer;
+        QRectF rect;
+    };
     struct Shown {
         const Layer *layer; // compared only, never followed: it may be gone
         QRectF rect;
     };
 
     QRectF &shownRect(const Layer *layer);
+    std::vector<Visible> visibleSublayers() const;
+    void paintVisible(QPainter &painter, const QRegion &region, const std::vector<Visible> &visible);
 
     Animator &m_animator;
     Layer m_root;

@@ -15,8 +15,11 @@ LayerWidget::LayerWidget(Animator &animator, QWidget *parent)
 void LayerWidget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_host.paint(painter, event->region());
+    // A translucent window was cleared for this paint; a child widget shows its parent underneath.
+    if (isWindow() && testAttribute(Qt::WA_TranslucentBackground))
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const LayerHost::Piece &piece : m_host.renderPieces(event->region(), devicePixelRatioF()))
+        painter.drawImage(piece.rect.topLeft(), piece.image);
 }
 
 void LayerWidget::resizeEvent(QResizeEvent *event)

@@ -92,20 +92,11 @@ void OverlayWindow::paintShaped(const QRegion &region)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     QRegion repainted;
     QRegion kept;
-    for (const QRect &rect : region) {
-        QImage image((QSizeF(rect.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        image.fill(Qt::transparent);
-        {
-            QPainter inner(&image);
-            inner.setRenderHint(QPainter::Antialiasing);
-            inner.translate(-rect.topLeft());
-            host().paint(inner, QRegion(rect));
-        }
-        const QPoint origin = (QPointF(rect.topLeft()) * dpr).toPoint();
-        kept += keepOpaquePixels(image, kShapeThreshold, origin);
-        repainted += QRect(origin, image.size());
-        painter.drawImage(rect.topLeft(), image);
+    for (LayerHost::Piece &piece : host().renderPieces(region, dpr)) {
+        const QPoint origin = (QPointF(piece.rect.topLeft()) * dpr).toPoint();
+        kept += keepOpaquePixels(piece.image, kShapeThreshold, origin);
+        repainted += QRect(origin, piece.image.size());
+        painter.drawImage(piece.rect.topLeft(), piece.image);
     }
     const QRegion next = m_shape.subtracted(repainted).united(kept);
     // Uncover nothing new before the new pixels reach the screen: now only take away what is gone, and
