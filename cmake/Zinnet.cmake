@@ -6,7 +6,6 @@
 #   the "desktop" resource lock because they share its screen, pointer and sound sink.
 function(zinnet_add_test name)
     cmake_parse_arguments(ARG "GUI;DESKTOP" "" "SOURCES;LIBS" ${ARGN})
-    # The test main is compiled into each binary, so that it sees the binary's ZINNET_TEST_KIND.
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} zinnet_testsupport GTest::gtest GTest::gmock)
     if(ARG_DESKTOP)

@@ -1,11 +1,13 @@
-// ZinnetApp.cpp: the entry point. Sets up logging, the application object and the preferences, then runs
-// the event loop; everything else is created and wired by the application's delegate.
-#include "app/Settings.h"
+// ZinnetApp.cpp: the entry point. Hands off to a copy that already runs, sets up logging and the
+// application object, then lets the delegate start everything and runs the event loop.
+#include "app/AppDelegate.h"
 #include "platform/Log.h"
+#include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -55,15 +57,22 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZINNET_VERSION));
     // The program lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance;
+    if (instance.claim() == SingleInstance::Role::HandedOff) {
+        qCInfo(lcApp) << "Zinnet already runs; asked it to show its settings";
+        return 0;
+    }
     quitOnTerminationSignals(app);
 
     qCInfo(lcApp).noquote() << "Zinnet" << QApplication::applicationVersion() << "starting";
-    std::unique_ptr<UserDefaults> defaults = UserDefaults::standard(QApplication::arguments());
-    Settings settings(*defaults);
-    qCInfo(lcApp).noquote() << "Settings loaded from" << defaults->filePath();
+    AppDelegate delegate(UserDefaults::standard(QApplication::arguments()));
+    QObject::connect(&instance, &SingleInstance::showSettingsRequested, &delegate, &AppDelegate::showSettings);
+    // A copy started while this one quits must run rather than hand off to a program that is going away.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, &SingleInstance::release);
+    QTimer::singleShot(0, &delegate, &AppDelegate::start);
 
     const int status = QApplication::exec();
-    defaults->sync();
     qCInfo(lcApp) << "Zinnet stopped";
     return status;
 }

@@ -3,6 +3,7 @@
 
 #include "app/Runtime.h"
 #include "app/Settings.h"
+#include "platform/Appearance.h"
 #include "platform/CompositingWatcher.h"
 #include "platform/OverlayWindow.h"
 #include "platform/Screens.h"
@@ -25,6 +26,8 @@ RippleOverlay::RippleOverlay(Scheduler &scheduler, Animator &animator, QObject *
     screenFrames = &Screens::frames;
     reduceMotion = [] { return false; };
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        Appearance::shared(); // starts reading the desktop's wish now, before the first press asks
+        reduceMotion = [] { return Appearance::shared().reduceMotion(); };
         connect(app, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
             watchScreen(screen);
             screensChanged();

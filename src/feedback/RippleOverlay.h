@@ -59,7 +59,8 @@ public:
     // The screens' frames in global logical pixels, primary first. Tests may replace it (then call
     // screensChanged()).
     std::function<QList<QRectF>()> screenFrames;
-    // Whether the desktop asks for reduced motion; read at every press. Default: no.
+    // Whether the desktop asks for reduced motion; read at every press. Default: the desktop's Reduce
+    // Motion wish (Appearance).
     std::function<bool()> reduceMotion;
 
     // The screens (or the compositing manager) changed: while enabled, every panel is made again (running

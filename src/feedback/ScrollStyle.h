@@ -1,10 +1,14 @@
-// ScrollStyle.h: the scroll-tick styles the user can pick instead of the click sound's own tick.
-// Stored as the case name.
+// ScrollStyle.h: the scroll-tick styles the user can pick instead of the click sound's own tick, with their
+// names, blurbs and tick sounds. Stored as the case name.
 #pragma once
 
+#include "feedback/SoundProfile.h"
 #include "platform/CaseNames.h"
 
+#include <QString>
+
 #include <array>
+#include <optional>
 
 enum class ScrollStyle { Fine, Ratchet, Detent, Soft, Bubble, Zipper, Rotary, Silent };
 
@@ -18,3 +22,12 @@ inline constexpr std::array<CaseName<ScrollStyle>, 8> kScrollStyleNames {{
     {ScrollStyle::Rotary, "rotary"},
     {ScrollStyle::Silent, "silent"},
 }};
+
+struct ScrollStyleInfo {
+    QString name;
+    QString blurb;
+    std::optional<SoundProfile::Tick> tick; // none: the style makes no sound (silent)
+};
+
+// The row of a style, from a table built on first use and never changed.
+const ScrollStyleInfo &scrollStyleInfo(ScrollStyle style);

@@ -5,6 +5,7 @@
 
 #include "feedback/SoundProfile.h"
 
+#include <QHashFunctions>
 #include <QString>
 #include <QStringView>
 
@@ -35,6 +36,11 @@ public:
     friend bool operator==(const SoundChoice &a, const SoundChoice &b)
     {
         return a.m_custom == b.m_custom && (a.m_custom || a.m_profile == b.m_profile);
+    }
+    // Feeds the case (0 built-in, 1 custom) and a built-in sound's id text, so equal choices hash alike.
+    friend size_t qHash(const SoundChoice &c, size_t seed = 0)
+    {
+        return c.m_custom ? qHashMulti(seed, 1) : qHashMulti(seed, 0, SoundProfile::idText(c.m_profile));
     }
 
 private:

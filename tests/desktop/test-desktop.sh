@@ -3,7 +3,8 @@
 #   - HOME and the XDG folders in a fresh temporary folder, so nothing touches the real user's files;
 #   - Xvfb on a free display (1920x1080, 24 bits) with xcompmgr as compositing manager;
 #   - a private D-Bus session bus;
-#   - a private PulseAudio server whose default sink is the null sink "zinnet_null".
+#   - a private PulseAudio server whose default sink is the null sink "zinnet_null" and whose default
+#     source is the null source "zinnet_mic", a stand-in microphone.
 # The command sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER, ZINNET_TEST_DESKTOP=1 and
 # ZINNET_TEST_SINK. Usage: tests/desktop/test-desktop.sh <command> [args...]
 set -eu
@@ -48,13 +49,15 @@ pids="$pids $(cat "$root/bus.pid")"
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$root/bus")
 export DBUS_SESSION_BUS_ADDRESS
 
-# PulseAudio with a null sink as the default sink.
+# PulseAudio with a null sink as the default sink. Without rewinds, a recording of its monitor gets
+# data at once instead of after the up to 2 s the idle sink has rendered ahead.
 mkdir -p "$root/pulse"
 export PULSE_SERVER="unix:$root/pulse/native"
 export ZINNET_TEST_SINK=zinnet_null
 pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit --use-pid-file=no --system=false \
     --load="module-native-protocol-unix socket=$root/pulse/native auth-anonymous=1" \
-    --load="module-null-sink sink_name=zinnet_null rate=48000 channels=2" \
+    --load="module-null-sink sink_name=zinnet_null rate=48000 channels=2 norewinds=1" \
+    --load="module-null-source source_name=zinnet_mic rate=48000 channels=1" \
     --load="module-always-sink" \
     >"$root/pulse.log" 2>&1 &
 pids="$pids $!"
@@ -65,6 +68,7 @@ until pactl info >/dev/null 2>&1; do
     sleep 0.1
 done
 pactl set-default-sink zinnet_null
+pactl set-default-source zinnet_mic
 
 export ZINNET_TEST_DESKTOP=1
 export ZINNET_TEST_ARTIFACTS="${ZINNET_TEST_ARTIFACTS:-$PWD/build/test-artifacts}"

@@ -9,6 +9,7 @@
 #include "platform/Animator.h"
 #include "platform/OverlayWindow.h"
 #include "platform/Scheduler.h"
+#include "support/DesktopTools.h"
 #include "support/PrivateDisplay.h"
 
 #include <QDir>
@@ -54,17 +55,10 @@ QString artifactPath(const QString &name)
     return dir + QLatin1Char('/') + name;
 }
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 int overlayWindowsInTree()
 {
-    return run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+    // Mapped or not: a panel must not exist at all while ripples are off.
+    return DesktopTools::run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
         .count(QStringLiteral("\"Zinnet ripples\""));
 }
 
@@ -99,7 +93,7 @@ TEST(RippleDesktop, ClickPassesThroughAndTheRingShowsInTheLeftColour)
     EXPECT_FALSE(overlay.panel(0)->isShaped()); // xcompmgr runs on the test desktop
 
     const QPoint click(500, 350);
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(click.x()),
+    DesktopTools::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(click.x()),
                                        QString::number(click.y()), QStringLiteral("click"), QStringLiteral("1")});
     EXPECT_TRUE(QTest::qWaitFor([&target] { return target.presses > 0; }, 5000)) << "the click did not go through";
 

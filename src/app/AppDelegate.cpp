@@ -1,0 +1,423 @@
+// AppDelegate.cpp: start-up, wiring, input routing, applying settings, listening and the menu actions.
+#include "app/AppDelegate.h"
+
+#include "app/AboutPanel.h"
+#include "app/AppModel.h"
+#include "app/LaunchAtLogin.h"
+#include "app/MainMenu.h"
+#include "app/Runtime.h"
+#include "app/Settings.h"
+#include "app/SettingsWindowController.h"
+#include "app/WindowCoordinator.h"
+#include "feedback/CustomSounds.h"
+#include "feedback/Haptics.h"
+#include "feedback/ProfileCatalog.h"
+#include "input/ClickShortcutStore.h"
+#include "input/ClickShortcuts.h"
+#include "input/EventTap.h"
+#include "input/GlobalHotKey.h"
+#include "input/MicWatcher.h"
+#include "input/Moments.h"
+#include "input/OwnWindowClicks.h"
+#include "platform/DesktopApps.h"
+#include "platform/Log.h"
+#include "platform/Scheduler.h"
+#include "platform/Screens.h"
+#include "platform/SessionEvents.h"
+#include "platform/UserDefaults.h"
+#include "platform/X11DesktopWindows.h"
+#include "settings-ui/SettingsView.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+constexpr double kPermissionPollInterval = 1.0;
+
+AppModel::Heard heardKind(Button button)
+{
+    return button == Button::Right ? AppModel::Heard::Right : AppModel::Heard::Left;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(std::unique_ptr<UserDefaults> defaults, QObject *parent)
+    : QObject(parent)
+    , m_scheduler(std::make_unique<QtScheduler>(m_clock))
+    , m_defaults(std::move(defaults))
+{
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::terminate);
+}
+
+AppDelegate::~AppDelegate()
+{
+    terminate();
+    if (ClickShortcuts::shared() == m_shortcuts.get())
+        ClickShortcuts::setShared(nullptr);
+    if (ClickShortcutStore::shared() == m_shortcutStore.get())
+        ClickShortcutStore::setShared(nullptr);
+    if (Moments::shared() == m_moments.get())
+        Moments::setShared(nullptr);
+    Runtime::setMicrophoneInUseProvider({});
+    Runtime::setScreenFramesProvider({});
+}
+
+void AppDelegate::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+
+    m_settings = std::make_unique<Settings>(*m_defaults);
+    Runtime::setScreenFramesProvider(&Screens::frames);
+    m_micWatcher = std::make_unique<MicWatcher>(*m_scheduler);
+    Runtime::setMicrophoneInUseProvider([watcher = m_micWatcher.get()] { return watcher->isInUse(); });
+    m_micWatcher->start();
+    m_customSounds = std::make_unique<CustomSounds>();
+    m_haptics = std::make_unique<Haptics>(*m_defaults, *m_scheduler);
+
+    m_sessionEvents = std::make_unique<SessionEvents>();
+    m_desktopApps = std::make_unique<DesktopApps>();
+    m_desktopWindows = std::make_unique<X11DesktopWindows>(*m_desktopApps);
+    m_eventTap = std::make_unique<EventTap>(*m_scheduler, m_sessionEvents.get());
+    m_quietApps = std::make_unique<QuietAppWatcher>(*m_desktopWindows, QCoreApplication::applicationPid());
+    m_launchAtLogin = std::make_unique<LaunchAtLogin>(QCoreApplication::applicationFilePath());
+    m_launchAtLogin->refresh();
+    m_coordinator = std::make_unique<WindowCoordinator>();
+    m_ownClicks = std::make_unique<OwnWindowClicks>(*m_scheduler, m_desktopWindows.get());
+    m_model = std::make_unique<AppModel>(*m_settings, *m_launchAtLogin, *m_scheduler);
+
+    m_shortcutStore = std::make_unique<ClickShortcutStore>(*m_defaults);
+    ClickShortcutStore::setShared(m_shortcutStore.get());
+    m_shortcuts = std::make_unique<ClickShortcuts>(*m_scheduler);
+    ClickShortcuts::setShared(m_shortcuts.get());
+    m_moments = std::make_unique<Moments>(*m_scheduler);
+    Moments::setShared(m_moments.get());
+    m_hotKey = std::make_unique<GlobalHotKey>();
+
+    m_windowActions = MainMenu::build(this, {[this] { showSettings(); }, [this] { quit(); }});
+    m_coordinator->onTrack = [this](QWidget *window) { MainMenu::attach(window, m_windowActions); };
+
+    wireModel();
+    wireOwnClicks();
+    loadCustomSounds();
+    QPointer<AppDelegate> self(this);
+    m_customSounds->onChange = [self] {
+        if (self)
+            self->loadCustomSounds();
+    };
+    wireTap();
+    wireClickShortcuts();
+    m_hotKey->onPress = [self] {
+        if (self)
+            self->toggleFromShortcut();
+    };
+    connect(m_settings.get(), &Settings::changed, this, &AppDelegate::applySettings);
+    applySettings();
+
+    // Linux never leaves input access undetermined: a display with XInput 2 is there or it is not, so
+    // listening starts at once; the tour (when it exists) explains a missing one.
+    startListening();
+
+    m_haptics->runTestIfRequested(*m_defaults);
+    qCInfo(lcApp) << "Zinnet started";
+}
+
+void AppDelegate::wireModel()
+{
+    QPointer<AppDelegate> self(this);
+    m_model->showAbout = [self] {
+        if (self)
+            self->showAbout();
+    };
+    m_model->claimOwnPress = [self] {
+        if (self)
+            self->m_ownClicks->claim(Button::Left);
+    };
+}
+
+void AppDelegate::wireOwnClicks()
+{
+    QPointer<AppDelegate> self(this);
+    m_ownClicks->playPress = [self](Button button) {
+        if (self && self->m_settings->isEnabled())
+            self->playPress(button);
+    };
+    m_ownClicks->trackedWindows = [self] { return self ? self->m_coordinator->windows() : QList<QWidget *>(); };
+    m_ownClicks->soundsActive = [self] {
+        return self && self->m_settings->isEnabled() && self->m_eventTap->hasTap() && !self->m_model->permissionMissing();
+    };
+    m_ownClicks->start();
+}
+
+void AppDelegate::wireTap()
+{
+    QPointer<AppDelegate> self(this);
+    EventTap &tap = *m_eventTap;
+    tap.onInput = [self](const Input &input) {
+        if (self)
+            self->handle(input);
+    };
+    tap.onFirstDelivery = [self] {
+        if (self && self->m_model->permissionMissing())
+            self->listeningStarted();
+    };
+    tap.onTapLost = [self](const Error &) {
+        if (self)
+            self->startListening();
+    };
+
+    Moments &moments = *m_moments;
+    tap.onMomentsPressed = [&moments](Button b, QPointF at, int count, bool heard) { moments.pressed(b, at, count, heard); };
+    tap.onMomentsDragged = [&moments](Button b, QPointF to) { moments.dragged(b, to); };
+    tap.onMomentsCancel = [&moments](Button b) { moments.cancel(b); };
+    moments.buttonsDown = [&tap] { return tap.buttonsDown(); };
+    moments.isOverOwnWindow = [self](QPointF at) { return self && self->m_ownClicks->isOverOwnWindow(at); };
+
+    ClickShortcuts &shortcuts = *m_shortcuts;
+    tap.onShortcutPressed = [&shortcuts](int raw, double time) { shortcuts.pressed(raw, time); };
+    tap.onShortcutReleased = [&shortcuts](int raw) { shortcuts.released(raw); };
+}
+
+void AppDelegate::wireClickShortcuts()
+{
+    QPointer<AppDelegate> self(this);
+    m_shortcuts->onChange = [self] {
+        if (self)
+            self->applySettings();
+    };
+    m_shortcuts->perform = [self](ClickShortcutAction action) { return self && self->performShortcut(action); };
+    m_shortcuts->attach(m_shortcutStore.get());
+}
+
+void AppDelegate::handle(const Input &input)
+{
+    if (!m_settings->isEnabled())
+        return;
+    const bool windowOpen = m_coordinator->hasWindows();
+    switch (input.kind) {
+    case Input::Kind::Press: {
+        const Button b = input.button;
+        QuietAppWatcher::Mute mute;
+        if (m_ownClicks->isOverOwnWindow(input.location)) {
+            m_ownClicks->tapPress(b);
+        } else {
+            mute = m_quietApps->mute(input.location);
+            if (!mute.sounds)
+                playPress(b);
+        }
+        m_pressMute[b] = mute;
+        if (m_settings->hapticClicks() != HapticStrength::Off && !mute.sounds)
+            m_haptics->pulse(m_settings->hapticClicks());
+        if (windowOpen)
+            m_model->noteHeard(heardKind(b));
+        break;
+    }
+    case Input::Kind::Release: {
+        const Button b = input.button;
+        QuietAppWatcher::Mute mute;
+        if (const auto it = m_pressMute.find(b); it != m_pressMute.end()) {
+            mute = it->second;
+            m_pressMute.erase(it);
+        } else {
+            mute = m_quietApps->mute(input.location);
+        }
+        if (m_settings->releaseSoundsEnabled() && !mute.sounds)
+            playRelease(b);
+        break;
+    }
+    case Input::Kind::ScrollNotch: {
+        const QuietAppWatcher::Mute mute = m_quietApps->mute(input.location);
+        if (m_settings->scrollTicksEnabled() && !mute.sounds)
+            playTick();
+        if (m_settings->hapticScroll() && m_settings->hapticClicks() != HapticStrength::Off && !mute.sounds)
+            m_haptics->scrollTick(m_settings->hapticClicks());
+        if (windowOpen)
+            m_model->noteHeard(AppModel::Heard::Scroll);
+        break;
+    }
+    }
+}
+
+void AppDelegate::toggleFromShortcut()
+{
+    m_settings->setEnabled(!m_settings->isEnabled());
+    if (m_settings->isEnabled() && m_eventTap->hasTap())
+        playPress(Button::Left);
+}
+
+bool AppDelegate::performShortcut(ClickShortcutAction action)
+{
+    switch (action) {
+    case ClickShortcutAction::ToggleRecording:
+    case ClickShortcutAction::DiscardRecording:
+        return false; // nothing records yet
+    case ClickShortcutAction::ToggleZinnet:
+        m_settings->setEnabled(!m_settings->isEnabled());
+        return true;
+    case ClickShortcutAction::NextSound:
+        return stepToNextSound();
+    }
+    return false;
+}
+
+bool AppDelegate::stepToNextSound()
+{
+    std::vector<SoundChoice> cycle;
+    for (const ProfileCatalog::Family &family : ProfileCatalog::families())
+        for (SoundProfile::ID id : family.profiles)
+            cycle.push_back(SoundChoice::builtin(id));
+    if (m_customSounds->hasPress())
+        cycle.push_back(SoundChoice::custom());
+    if (cycle.empty())
+        return false;
+    const SoundChoice current = m_settings->sound();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < cycle.size(); ++i)
+        if (cycle[i] == current)
+            next = (i + 1) % cycle.size();
+    m_settings->setSound(cycle[next]);
+    if (m_settings->isEnabled())
+        playPress(Button::Left);
+    return true;
+}
+
+void AppDelegate::loadCustomSounds()
+{
+    if (!m_customSounds->hasPress()) {
+        if (m_settings->sound().isCustom())
+            m_settings->setSound(SoundChoice::builtin(SoundProfile::ID::Crisp));
+        if (m_settings->rightSound() && m_settings->rightSound()->isCustom())
+            m_settings->setRightSound(std::nullopt);
+    }
+}
+
+void AppDelegate::applySettings()
+{
+    if (!m_settings)
+        return;
+    m_quietApps->setApps(m_settings->quietApps());
+    if (m_hotKey->current() != m_settings->toggleShortcut()) {
+        const HotKeyChoice choice = m_settings->toggleShortcut();
+        switch (m_hotKey->registerChoice(choice)) {
+        case GlobalHotKey::Registration::Registered:
+            break;
+        case GlobalHotKey::Registration::Taken:
+            qCWarning(lcApp).noquote() << QStringLiteral("Shortcut %1 is taken by another app").arg(HotKeys::label(choice));
+            break;
+        case GlobalHotKey::Registration::Unavailable:
+            qCWarning(lcApp).noquote()
+                << QStringLiteral("Shortcut %1 can't work: there is no X display to listen on").arg(HotKeys::label(choice));
+            break;
+        }
+    }
+    const bool tapWanted = m_settings->isEnabled() || m_shortcuts->needsTapWhilePaused();
+    m_eventTap->setActive(tapWanted);
+}
+
+void AppDelegate::startListening()
+{
+    const Expected<void> started = m_eventTap->start();
+    if (m_eventTap->hasTap() && (EventTap::checkAccess() || m_eventTap->hasDelivered())) {
+        listeningStarted();
+        return;
+    }
+    if (!started)
+        qCWarning(lcApp).noquote() << started.error().message;
+    qCWarning(lcApp).noquote()
+        << QStringLiteral("Waiting for input access (tap created: %1)").arg(m_eventTap->hasTap() ? 1 : 0);
+    setPermissionMissing(true);
+    applySettings();
+    startPermissionTimer();
+}
+
+void AppDelegate::listeningStarted()
+{
+    m_scheduler->cancel(m_permissionTimer);
+    m_permissionTimer = 0;
+    setPermissionMissing(false);
+    applySettings();
+    qCInfo(lcApp) << "Listening for mouse clicks and scrolling";
+}
+
+void AppDelegate::setPermissionMissing(bool missing)
+{
+    if (m_model->permissionMissing() != missing)
+        m_model->setPermissionMissing(missing);
+}
+
+void AppDelegate::startPermissionTimer()
+{
+    if (m_permissionTimer)
+        return;
+    m_permissionTimer = m_scheduler->after(kPermissionPollInterval, this, [this] {
+        m_permissionTimer = 0;
+        pollPermission();
+        if (m_model->permissionMissing())
+            startPermissionTimer();
+    });
+}
+
+void AppDelegate::pollPermission()
+{
+    if (m_tapDeferred)
+        return;
+    if (EventTap::checkAccess()) {
+        m_eventTap->disarmWake();
+        m_eventTap->teardown();
+        m_eventTap->clearDelivered();
+        if (m_eventTap->start()) {
+            listeningStarted();
+            return;
+        }
+    } else if (!m_eventTap->hasTap()) {
+        [[maybe_unused]] const Expected<void> tried = m_eventTap->start();
+    }
+}
+
+void AppDelegate::playPress(Button)
+{
+}
+
+void AppDelegate::playRelease(Button)
+{
+}
+
+void AppDelegate::playTick()
+{
+}
+
+void AppDelegate::showSettings()
+{
+    if (!m_settingsWindow) {
+        auto *controller = new SettingsWindowController(
+            *m_model, *m_defaults, [this](QWidget *window) { return new SettingsView(*m_model, window); }, this);
+        controller->onClose = [controller] { controller->deleteLater(); };
+        m_settingsWindow = controller;
+    }
+    m_launchAtLogin->refresh();
+    m_coordinator->present(m_settingsWindow->window());
+}
+
+void AppDelegate::showAbout()
+{
+    auto *panel = new AboutPanel();
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+}
+
+void AppDelegate::quit()
+{
+    QCoreApplication::quit();
+}
+
+void AppDelegate::terminate()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    if (m_defaults)
+        m_defaults->sync();
+}

@@ -1,0 +1,118 @@
+// AppDelegate.h: the one place that creates the program's long-lived parts in start-up order, wires them
+// together with stored callbacks, routes every mouse input, re-applies the settings on every change,
+// follows whether clicks can be heard, and answers the menu actions. Created by main(); main thread only.
+#pragma once
+
+#include "input/Button.h"
+#include "input/ClickShortcutAction.h"
+#include "input/Input.h"
+#include "input/QuietAppWatcher.h"
+#include "platform/Clock.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class AppModel;
+class ClickShortcutStore;
+class ClickShortcuts;
+class CustomSounds;
+class DesktopApps;
+class EventTap;
+class GlobalHotKey;
+class Haptics;
+class LaunchAtLogin;
+class MicWatcher;
+class Moments;
+class OwnWindowClicks;
+class QAction;
+class QtScheduler;
+class SessionEvents;
+class Settings;
+class SettingsWindowController;
+class UserDefaults;
+class WindowCoordinator;
+class X11DesktopWindows;
+class SoundChoice;
+
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AppDelegate(std::unique_ptr<UserDefaults> defaults, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // Runs the start-up sequence; called once the event loop runs.
+    void start();
+
+    Settings &settings() const { return *m_settings; }
+    AppModel &model() const { return *m_model; }
+    WindowCoordinator &coordinator() const { return *m_coordinator; }
+
+    // Menu actions.
+    void showSettings();
+    void showAbout();
+    void quit();
+
+    // Routing of one mouse input.
+    void handle(const Input &input);
+    // The global on/off shortcut.
+    void toggleFromShortcut();
+    // What a click rhythm does; whether something happened.
+    bool performShortcut(ClickShortcutAction action);
+    // Re-applies every setting to the parts that act on it.
+    void applySettings();
+
+private:
+    void wireModel();
+    void wireOwnClicks();
+    void wireTap();
+    void wireClickShortcuts();
+    void loadCustomSounds();
+    bool stepToNextSound();
+
+    void startListening();
+    void listeningStarted();
+    void setPermissionMissing(bool missing);
+    void startPermissionTimer();
+    void pollPermission();
+
+    void playPress(Button button);
+    void playRelease(Button button);
+    void playTick();
+    void terminate();
+
+    // Declared in start-up order, so that destruction runs in reverse and nothing outlives what it uses.
+    SystemClock m_clock;
+    std::unique_ptr<QtScheduler> m_scheduler;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<MicWatcher> m_micWatcher;
+    std::unique_ptr<CustomSounds> m_customSounds;
+    std::unique_ptr<Haptics> m_haptics;
+    std::unique_ptr<SessionEvents> m_sessionEvents;
+    std::unique_ptr<DesktopApps> m_desktopApps;
+    std::unique_ptr<X11DesktopWindows> m_desktopWindows;
+    std::unique_ptr<EventTap> m_eventTap;
+    std::unique_ptr<QuietAppWatcher> m_quietApps;
+    std::unique_ptr<LaunchAtLogin> m_launchAtLogin;
+    std::unique_ptr<WindowCoordinator> m_coordinator;
+    std::unique_ptr<OwnWindowClicks> m_ownClicks;
+    std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<ClickShortcutStore> m_shortcutStore;
+    std::unique_ptr<ClickShortcuts> m_shortcuts;
+    std::unique_ptr<Moments> m_moments;
+    std::unique_ptr<GlobalHotKey> m_hotKey;
+    QList<QAction *> m_windowActions;
+    QPointer<SettingsWindowController> m_settingsWindow;
+
+    std::map<Button, QuietAppWatcher::Mute> m_pressMute;
+    quint64 m_permissionTimer = 0;
+    bool m_tapDeferred = false;
+    bool m_started = false;
+    bool m_terminated = false;
+};

@@ -1,0 +1,140 @@
+// AppModel.cpp: status, heard counts, previews and presets.
+#include "app/AppModel.h"
+
+#include "app/Settings.h"
+#include "platform/Scheduler.h"
+
+#include <QCoreApplication>
+
+AppModel::AppModel(Settings &settings, LaunchAtLogin &launchAtLogin, Scheduler &scheduler, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_launchAtLogin(launchAtLogin)
+    , m_scheduler(scheduler)
+    , m_lastEnabled(settings.isEnabled())
+{
+    // The status follows the master switch, so the views must hear of its changes through the model.
+    connect(&m_settings, &Settings::changed, this, [this] {
+        if (m_settings.isEnabled() != m_lastEnabled) {
+            m_lastEnabled = m_settings.isEnabled();
+            Q_EMIT changed();
+        }
+    });
+}
+
+AppModel::Status AppModel::status() const
+{
+    if (!m_settings.isEnabled())
+        return Status::Off;
+    return m_permissionMissing ? Status::NeedsPermission : Status::Listening;
+}
+
+int AppModel::count(Heard kind) const
+{
+    const auto it = m_heard.find(kind);
+    return it == m_heard.end() ? 0 : it->second;
+}
+
+QString AppModel::version()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("1.0") : version;
+}
+
+void AppModel::setPermissionMissing(bool missing)
+{
+    if (m_permissionMissing == missing)
+        return;
+    m_permissionMissing = missing;
+    Q_EMIT changed();
+}
+
+void AppModel::noteHeard(Heard kind)
+{
+    ++m_heard[kind];
+    Q_EMIT changed();
+}
+
+void AppModel::clearHeard()
+{
+    m_heard.clear();
+    Q_EMIT changed();
+}
+
+void AppModel::setRequestedTab(std::optional<Tab> tab)
+{
+    m_requestedTab = tab;
+    Q_EMIT changed();
+}
+
+void AppModel::call(const std::function<void()> &fn) const
+{
+    if (fn)
+        fn();
+}
+
+void AppModel::previewClick(std::optional<SoundChoice> choice, bool forceRelease)
+{
+    const SoundChoice c = choice.value_or(m_settings.sound());
+    if (playPress)
+        playPress(c);
+    if (m_settings.releaseSoundsEnabled() || forceRelease) {
+        after(0.08, [c](AppModel &model) {
+            if (model.playRelease)
+                model.playRelease(c);
+        });
+    }
+}
+
+void AppModel::previewTicks()
+{
+    for (double at : {0.0, 0.07, 0.14})
+        after(at, [](AppModel &model) { model.call(model.playTick); });
+}
+
+void AppModel::previewVariation()
+{
+    const SoundChoice c = m_settings.sound();
+    for (double at : {0.0, 0.16, 0.32, 0.48}) {
+        after(at, [c](AppModel &model) {
+            if (model.playPress)
+                model.playPress(c);
+            if (model.m_settings.releaseSoundsEnabled()) {
+                model.after(0.07, [c](AppModel &m) {
+                    if (m.playRelease)
+                        m.playRelease(c);
+                });
+            }
+        });
+    }
+}
+
+void AppModel::cardPressed(const SoundChoice &choice)
+{
+    if (!(choice == m_settings.sound()))
+        m_settings.setSound(choice);
+    if (status() == Status::Listening)
+        call(claimOwnPress);
+    else if (playPress)
+        playPress(choice);
+}
+
+void AppModel::applyPreset(Preset preset)
+{
+    m_settings.batch([&] { presetLook(preset).apply(m_settings); });
+    ++m_rippleSample;
+    Q_EMIT changed();
+    previewClick();
+}
+
+void AppModel::resetToDefaults()
+{
+    m_settings.resetToDefaults();
+    ++m_rippleSample;
+    Q_EMIT changed();
+}
+
+void AppModel::after(double seconds, std::function<void(AppModel &)> action)
+{
+    m_scheduler.after(seconds, this, [this, action = std::move(action)] { action(*this); });
+}

@@ -1,0 +1,89 @@
+// AppModel.h: the observable state every window's views share besides the settings: whether clicks are
+// heard, what was heard while a window is open, the sound previews, presets and reset, the settings tab
+// the menu asks for, and the version. It holds no engine: the application fills its play closures.
+// Owned by the application; main thread only.
+#pragma once
+
+#include "app/Preset.h"
+#include "feedback/SoundChoice.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class LaunchAtLogin;
+class Scheduler;
+class Settings;
+
+class AppModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Heard { Left, Right, Scroll };
+    enum class Status { Listening, Off, NeedsPermission };
+    // The settings window's tabs, in order.
+    enum class Tab { Basics, Customize, Stats };
+
+    AppModel(Settings &settings, LaunchAtLogin &launchAtLogin, Scheduler &scheduler, QObject *parent = nullptr);
+
+    Settings &settings() const { return m_settings; }
+    LaunchAtLogin &launchAtLogin() const { return m_launchAtLogin; }
+    Scheduler &scheduler() const { return m_scheduler; }
+
+    Status status() const;
+    bool permissionMissing() const { return m_permissionMissing; }
+    int count(Heard kind) const;
+    int rippleSample() const { return m_rippleSample; }
+    std::optional<Tab> requestedTab() const { return m_requestedTab; }
+    // The program's version, "1.0" when none was built in.
+    static QString version();
+
+    // Set only by the application, from its listening state.
+    void setPermissionMissing(bool missing);
+    void noteHeard(Heard kind);
+    // The tour clears the counts when it reaches its try-it page.
+    void clearHeard();
+    void setRequestedTab(std::optional<Tab> tab);
+
+    // Press now, release 0.08 s later when release sounds are on or `forceRelease`; none means the left sound.
+    void previewClick(std::optional<SoundChoice> choice = std::nullopt, bool forceRelease = false);
+    // Three ticks, 0.07 s apart.
+    void previewTicks();
+    // Four presses of the left sound 0.16 s apart, each with its release 0.07 s later when release sounds are
+    // on at the moment of that press.
+    void previewVariation();
+    // A sound card was clicked: make it the left sound, and sound it once.
+    void cardPressed(const SoundChoice &choice);
+    void applyPreset(Preset preset);
+    void resetToDefaults();
+    // Runs `action` with the model `seconds` from now, unless the model is gone by then.
+    void after(double seconds, std::function<void(AppModel &)> action);
+
+    // Filled by the application at start-up; no-ops until then.
+    std::function<void(const SoundChoice &)> playPress;
+    std::function<void(const SoundChoice &)> playRelease;
+    std::function<void()> playTick;
+    std::function<void()> showPermissionHelp;
+    std::function<void()> showAbout;
+    std::function<void()> claimOwnPress;
+
+Q_SIGNALS:
+    // Any of the model's observable state, or the status derived from the settings, changed.
+    void changed();
+
+private:
+    void call(const std::function<void()> &fn) const;
+
+    Settings &m_settings;
+    LaunchAtLogin &m_launchAtLogin;
+    Scheduler &m_scheduler;
+    bool m_permissionMissing = false;
+    std::map<Heard, int> m_heard;
+    int m_rippleSample = 0;
+    std::optional<Tab> m_requestedTab;
+    bool m_lastEnabled = true;
+};

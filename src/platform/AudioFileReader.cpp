@@ -1,0 +1,221 @@
+// AudioFileReader.cpp: FFmpeg demuxing, decoding, down-mixing and resampling.
+#include "platform/AudioFileReader.h"
+
+#include "platform/Log.h"
+
+#include <QFileInfo>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Demuxers of audio containers; anything else (images, playlists, devices) is refused before probing.
+constexpr const char *kAudioDemuxers = "wav,w64,aiff,mp3,mov,mp4,m4a,flac,ogg,caf,au,aac,ac3,eac3,wv,ape,tta,"
+                                       "matroska,webm,amr,voc,mpc,mpc8,asf,dts,truehd,mlp,s337m,sln,wsaud";
+constexpr int kMaxChannels = 64;
+
+struct FormatDeleter {
+    void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
+};
+struct CodecDeleter {
+    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket *p) const { av_packet_free(&p); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame *f) const { av_frame_free(&f); }
+};
+struct SwrDeleter {
+    void operator()(SwrContext *s) const { swr_free(&s); }
+};
+struct DictDeleter {
+    void operator()(AVDictionary *d) const { av_dict_free(&d); }
+};
+
+struct Deadline {
+    Clock::time_point end;
+    static int expired(void *opaque) { return Clock::now() > static_cast<Deadline *>(opaque)->end ? 1 : 0; }
+};
+
+QString avError(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+std::optional<std::vector<float>> resampleTo48k(const std::vector<float> &mono, int rate)
+{
+    if (rate == AudioFileReader::kSampleRate)
+        return mono;
+    AVChannelLayout layout = AV_CHANNEL_LAYOUT_MONO;
+    SwrContext *raw = nullptr;
+    if (swr_alloc_set_opts2(&raw, &layout, AV_SAMPLE_FMT_FLT, AudioFileReader::kSampleRate, &layout,
+            AV_SAMPLE_FMT_FLT, rate, 0, nullptr)
+        < 0)
+        return std::nullopt;
+    std::unique_ptr<SwrContext, SwrDeleter> swr(raw);
+    if (swr_init(swr.get()) < 0)
+        return std::nullopt;
+    const std::int64_t capacity = std::int64_t(mono.size()) * AudioFileReader::kSampleRate / rate + 1024;
+    std::vector<float> out(static_cast<std::size_t>(capacity));
+    auto *outPtr = reinterpret_cast<std::uint8_t *>(out.data());
+    const auto *inPtr = reinterpret_cast<const std::uint8_t *>(mono.data());
+    const int got = swr_convert(swr.get(), &outPtr, int(capacity), &inPtr, int(mono.size()));
+    if (got < 0)
+        return std::nullopt;
+    auto *tailPtr = reinterpret_cast<std::uint8_t *>(out.data() + got);
+    const int tail = swr_convert(swr.get(), &tailPtr, int(capacity - got), nullptr, 0); // end of stream
+    if (tail < 0)
+        return std::nullopt;
+    out.resize(std::size_t(got + tail));
+    if (out.empty())
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+namespace AudioFileReader {
+
+std::optional<std::vector<float>> readMono(const QString &path, double maxSeconds, double timeoutSeconds)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable() || !(maxSeconds > 0))
+        return std::nullopt;
+
+    Deadline deadline {Clock::now() + std::chrono::milliseconds(qint64(timeoutSeconds * 1000))};
+    AVFormatContext *rawFormat = avformat_alloc_context();
+    if (!rawFormat)
+        return std::nullopt;
+    rawFormat->interrupt_callback = {&Deadline::expired, &deadline};
+    AVDictionary *rawOptions = nullptr;
+    av_dict_set(&rawOptions, "protocol_whitelist", "file", 0);
+    av_dict_set(&rawOptions, "format_whitelist", kAudioDemuxers, 0);
+    av_dict_set(&rawOptions, "probesize", "1000000", 0);
+    av_dict_set(&rawOptions, "analyzeduration", "2000000", 0);
+    std::unique_ptr<AVDictionary, DictDeleter> options(rawOptions);
+    // "file:" keeps a name that looks like another protocol ("concat:", "http:") a plain file name.
+    const QByteArray url = "file:" + QFile::encodeName(info.absoluteFilePath());
+    AVDictionary *optionsPtr = options.release();
+    const int opened = avformat_open_input(&rawFormat, url.constData(), nullptr, &optionsPtr);
+    options.reset(optionsPtr);
+    if (opened < 0) {
+        qCInfo(lcCustomSounds).noquote() << "Can't open" << path << ":" << avError(opened);
+        return std::nullopt; // avformat_open_input frees the context on failure
+    }
+    std::unique_ptr<AVFormatContext, FormatDeleter> format(rawFormat);
+    if (avformat_find_stream_info(format.get(), nullptr) < 0)
+        return std::nullopt;
+    const AVCodec *codec = nullptr;
+    const int streamIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (streamIndex < 0 || !codec)
+        return std::nullopt;
+    const AVStream *stream = format->streams[streamIndex];
+    std::unique_ptr<AVCodecContext, CodecDeleter> decoder(avcodec_alloc_context3(codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)
+        return std::nullopt;
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        return std::nullopt;
+    const int channels = decoder->ch_layout.nb_channels;
+    const int rate = decoder->sample_rate;
+    if (channels < 1 || channels > kMaxChannels || rate < 1000 || rate > 768000)
+        return std::nullopt;
+
+    // Every decoded frame is converted to planar float at its own rate, then averaged over channels.
+    AVChannelLayout layout {};
+    av_channel_layout_copy(&layout, &decoder->ch_layout);
+    SwrContext *rawSwr = nullptr;
+    const int made = swr_alloc_set_opts2(&rawSwr, &layout, AV_SAMPLE_FMT_FLTP, rate, &layout, decoder->sample_fmt, rate, 0,
+        nullptr);
+    av_channel_layout_uninit(&layout);
+    if (made < 0)
+        return std::nullopt;
+    std::unique_ptr<SwrContext, SwrDeleter> toFloat(rawSwr);
+    if (swr_init(toFloat.get()) < 0)
+        return std::nullopt;
+
+    const std::size_t wanted = std::size_t(std::min(maxSeconds * rate, 4294967295.0));
+    std::vector<float> mono;
+    mono.reserve(std::min<std::size_t>(wanted, std::size_t(rate) * 30));
+    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    std::vector<std::vector<float>> planes(static_cast<std::size_t>(channels));
+
+    const auto take = [&](AVFrame *decoded) -> bool {
+        const int count = decoded->nb_samples;
+        if (count <= 0)
+            return true;
+        for (auto &plane : planes)
+            plane.resize(std::size_t(count));
+        std::vector<std::uint8_t *> pointers(static_cast<std::size_t>(channels));
+        for (int c = 0; c < channels; ++c)
+            pointers[std::size_t(c)] = reinterpret_cast<std::uint8_t *>(planes[std::size_t(c)].data());
+        const int got = swr_convert(toFloat.get(), pointers.data(), count,
+            const_cast<const std::uint8_t **>(decoded->extended_data), count);
+        if (got < 0)
+            return false;
+        for (int i = 0; i < got && mono.size() < wanted; ++i) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c)
+                sum += planes[std::size_t(c)][std::size_t(i)];
+            const float value = sum / float(channels);
+            mono.push_back(std::isfinite(value) ? value : 0.0f);
+        }
+        return true;
+    };
+
+    bool failed = false;
+    bool ended = false;
+    while (!failed && mono.size() < wanted && !ended) {
+        if (Deadline::expired(&deadline)) {
+            qCWarning(lcCustomSounds).noquote() << "Reading" << path << "took too long; giving up";
+            return std::nullopt;
+        }
+        const int read = av_read_frame(format.get(), packet.get());
+        if (read < 0) {
+            avcodec_send_packet(decoder.get(), nullptr); // drain the decoder
+            ended = true;
+        } else if (packet->stream_index != streamIndex) {
+            av_packet_unref(packet.get());
+            continue;
+        } else {
+            const int sent = avcodec_send_packet(decoder.get(), packet.get());
+            av_packet_unref(packet.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA)
+                failed = true;
+        }
+        for (;;) {
+            const int received = avcodec_receive_frame(decoder.get(), frame.get());
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+                break;
+            if (received < 0) {
+                failed = received != AVERROR_INVALIDDATA;
+                break;
+            }
+            // A frame whose layout changed mid-stream can't be mixed with the converter made for the first.
+            if (frame->ch_layout.nb_channels != channels || frame->sample_rate != rate || !take(frame.get()))
+                failed = true;
+            av_frame_unref(frame.get());
+            if (failed || mono.size() >= wanted)
+                break;
+        }
+    }
+    if (mono.empty())
+        return std::nullopt;
+    return resampleTo48k(mono, rate);
+}
+
+} // namespace AudioFileReader

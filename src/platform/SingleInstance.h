@@ -1,0 +1,47 @@
+// SingleInstance.h: one running copy per user session. The first copy owns the D-Bus session name
+// app.zinnet.Zinnet and serves the method ShowSettings; a later copy that finds the name taken calls it
+// and exits. Without a session bus a user-only local socket in $XDG_RUNTIME_DIR does the same.
+// Main thread only.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class QLocalServer;
+
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *kServiceName = "app.zinnet.Zinnet";
+    static constexpr const char *kObjectPath = "/app/zinnet/Zinnet";
+
+    enum class Role {
+        Primary, // this copy runs the program
+        HandedOff, // another copy runs and was asked to show its settings
+    };
+
+    explicit SingleInstance(QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // Becomes the running copy, or asks the running one to show its settings.
+    Role claim();
+    // Gives the name up early (when quitting), so a copy started now runs instead of handing off.
+    void release();
+
+Q_SIGNALS:
+    // Another copy asked this one to show its settings window.
+    void showSettingsRequested();
+
+private:
+    bool claimBus();
+    bool callRunningCopyOnBus();
+    bool claimSocket();
+    bool callRunningCopyOnSocket();
+
+    class Adaptor;
+    bool m_ownsBusName = false;
+    std::unique_ptr<QLocalServer> m_server;
+};

@@ -1,0 +1,73 @@
+// LinkButton.cpp: the link's text, underline and focus ring.
+#include "settings-ui/LinkButton.h"
+
+#include "settings-ui/FocusRing.h"
+#include "settings-ui/Theme.h"
+
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kFocusMargin = 2;
+
+} // namespace
+
+LinkButton::LinkButton(const QString &text, qreal fontSize, QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setText(text);
+    setFont(Theme::font(fontSize));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize LinkButton::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    return QSize(
+        int(std::ceil(metrics.horizontalAdvance(text()) + 2 * kFocusMargin)), int(std::ceil(metrics.height())));
+}
+
+void LinkButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void LinkButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void LinkButton::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = FocusRing::byKeyboard(event);
+    QAbstractButton::focusInEvent(event);
+}
+
+void LinkButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    QColor color = Theme::accent().resolve(this);
+    if (isDown())
+        color.setAlphaF(0.6f);
+    QFont f = font();
+    f.setUnderline(m_hovered && isEnabled());
+    painter.setFont(f);
+    painter.setPen(color);
+    painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
+    if (hasFocus() && m_keyboardFocus)
+        FocusRing::paint(painter, this, QRectF(rect()), 4, 1.5);
+}

@@ -1,0 +1,26 @@
+// LinkButton.h: a text action that reads as a link: accent-coloured text of the given size with no frame,
+// a pointing-hand cursor, an underline while the pointer is over it, dimmed while pressed. Main thread only.
+#pragma once
+
+#include <QAbstractButton>
+
+class LinkButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit LinkButton(const QString &text, qreal fontSize = 13, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    bool m_hovered = false;
+    bool m_keyboardFocus = false;
+};

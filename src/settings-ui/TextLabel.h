@@ -1,0 +1,49 @@
+// TextLabel.h: a line or paragraph of text in a theme font and colour, painted directly so that its colour
+// follows the appearance. One-line labels elide with "…" when squeezed; wrapping labels grow in height for
+// their width and are never cut. Main thread only.
+#pragma once
+
+#include "settings-ui/DynamicColor.h"
+
+#include <QFont>
+#include <QWidget>
+
+class TextLabel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Lines {
+        One, // a single line, elided at the end when too narrow
+        Wrap, // as many lines as the width needs
+    };
+
+    TextLabel(const QString &text, const QFont &font, const DynamicColor &color, Lines lines = Lines::One,
+        QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    const DynamicColor &color() const { return m_color; }
+    Lines lines() const { return m_lines; }
+
+    void setText(const QString &text);
+    void setColor(const DynamicColor &color);
+    void setFont(const QFont &font);
+    void setAlignment(Qt::Alignment alignment);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    int textFlags() const;
+
+    QString m_text;
+    DynamicColor m_color;
+    Lines m_lines;
+    Qt::Alignment m_alignment = Qt::AlignLeading | Qt::AlignTop;
+};

@@ -1,0 +1,64 @@
+// The program as its users meet it, started under the test desktop: one running copy, the settings
+// window (its title, fixed size, place and shortcuts).
+#include "support/DesktopTools.h"
+#include "support/ZinnetProcess.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSettingsTitle = QStringLiteral("Zinnet Settings");
+
+} // namespace
+
+TEST(Program, SecondCopyHandsOffAndTheSettingsWindowOpensOnce)
+{
+    ZinnetProcess zinnet;
+    ASSERT_TRUE(zinnet.start());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
+    EXPECT_TRUE(DesktopTools::windowsNamed(kSettingsTitle).isEmpty()) << "no window at start";
+
+    EXPECT_EQ(zinnet.runSecondCopy(), 0);
+    QList<quint64> windows = DesktopTools::waitForWindows(kSettingsTitle, 1);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(zinnet.runSecondCopy(), 0);
+    QThread::msleep(300);
+    windows = DesktopTools::windowsNamed(kSettingsTitle);
+    ASSERT_EQ(windows.size(), 1) << "asking twice shows the same window";
+
+    const QRect frame = DesktopTools::geometry(windows[0]);
+    EXPECT_EQ(frame.size(), QSize(720, 500));
+    const QString hints = DesktopTools::property(windows[0], QStringLiteral("WM_NORMAL_HINTS"));
+    EXPECT_TRUE(hints.contains(QStringLiteral("minimum size: 720 by 500"))) << hints.toStdString();
+    EXPECT_TRUE(hints.contains(QStringLiteral("maximum size: 720 by 500"))) << hints.toStdString();
+    EXPECT_EQ(zinnet.stop(), 0);
+}
+
+TEST(Program, SettingsWindowShortcutsAndSavedPlace)
+{
+    ZinnetProcess zinnet;
+    ASSERT_TRUE(zinnet.start());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
+    EXPECT_EQ(zinnet.runSecondCopy(), 0);
+    QList<quint64> windows = DesktopTools::waitForWindows(kSettingsTitle, 1);
+    ASSERT_EQ(windows.size(), 1);
+
+    DesktopTools::run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(windows[0]), QStringLiteral("140"),
+            QStringLiteral("90")});
+    QThread::msleep(200);
+    DesktopTools::key(windows[0], QStringLiteral("ctrl+comma"));
+    QThread::msleep(200);
+    EXPECT_EQ(DesktopTools::windowsNamed(kSettingsTitle).size(), 1) << "Ctrl+, brings the same window forward";
+
+    DesktopTools::key(windows[0], QStringLiteral("ctrl+w"));
+    EXPECT_TRUE(DesktopTools::waitForWindows(kSettingsTitle, 0).isEmpty()) << "Ctrl+W closes it";
+
+    EXPECT_EQ(zinnet.runSecondCopy(), 0);
+    windows = DesktopTools::waitForWindows(kSettingsTitle, 1);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(DesktopTools::geometry(windows[0]), QRect(140, 90, 720, 500)) << "a fresh window at the saved place";
+    EXPECT_EQ(zinnet.stop(), 0);
+}

@@ -1,0 +1,179 @@
+// The custom-sound store: importing real files into slots, names, errors that keep the earlier sound,
+// removing one slot, and reading the folder again.
+#include "feedback/CustomSounds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+bool ffmpeg(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), QStringList {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + args);
+    return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+class CustomSoundsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = temp.filePath(QStringLiteral("Zinnet/CustomSounds"));
+        click = temp.filePath(QStringLiteral("My Click.wav"));
+        // Stereo 44.1 kHz, 0.5 s of quiet then a short decaying tone.
+        ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("aevalsrc='if(gt(t,0.5),0.9*sin(2*PI*800*t)*exp(-(t-0.5)*30),0)':s=44100:d=1.5:c=stereo"),
+            click}));
+        silent = temp.filePath(QStringLiteral("silence.wav"));
+        ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("anullsrc=r=48000:cl=mono"), QStringLiteral("-t"), QStringLiteral("0.5"), silent}));
+    }
+
+    QJsonObject names() const
+    {
+        QFile file(folder + QStringLiteral("/names.json"));
+        file.open(QIODevice::ReadOnly);
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    QTemporaryDir temp;
+    QString folder, click, silent;
+};
+
+} // namespace
+
+TEST_F(CustomSoundsTest, ImportCleansUpStoresAndNamesTheSound)
+{
+    CustomSounds sounds(folder);
+    EXPECT_TRUE(sounds.slots().empty());
+    int changes = 0;
+    sounds.onChange = [&] { ++changes; };
+    sounds.importFile(click, CustomSounds::Slot::Press);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(sounds.lastError());
+    ASSERT_TRUE(sounds.hasPress());
+    const CustomSounds::Info &info = sounds.slots().at(CustomSounds::Slot::Press);
+    EXPECT_EQ(info.name, QStringLiteral("My Click.wav"));
+    EXPECT_GT(info.duration, 0.05);
+    EXPECT_LE(info.duration, 0.3);
+    EXPECT_EQ(info.peaks.size(), 22u);
+    EXPECT_EQ(names().value(QStringLiteral("press")).toString(), QStringLiteral("My Click.wav"));
+
+    sounds.importFile(click, CustomSounds::Slot::Tick);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/tick.wav")));
+    EXPECT_EQ(names().value(QStringLiteral("tick")).toString(), QStringLiteral("My Click.wav"));
+
+    CustomSounds again(folder);
+    EXPECT_EQ(again.slots(), sounds.slots());
+}
+
+TEST_F(CustomSoundsTest, FailedImportsKeepTheEarlierSound)
+{
+    CustomSounds sounds(folder);
+    sounds.importFile(click, CustomSounds::Slot::Press);
+    const auto before = sounds.slots();
+    int changes = 0;
+    sounds.onChange = [&] { ++changes; };
+
+    sounds.importFile(silent, CustomSounds::Slot::Press);
+    EXPECT_EQ(sounds.lastError(), QStringLiteral("That file is silent."));
+
+    const QString text = temp.filePath(QStringLiteral("list.wav"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("milk, eggs, bread\n");
+    file.close();
+    sounds.importFile(text, CustomSounds::Slot::Press);
+    EXPECT_EQ(sounds.lastError(), QStringLiteral("Zinnet can't read that file. Try a WAV, AIFF, MP3 or M4A."));
+
+    const QString mp3 = temp.filePath(QStringLiteral("cut.mp3"));
+    ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=1"), mp3}));
+    QFile(mp3).resize(120); // not even one whole frame left
+    sounds.importFile(mp3, CustomSounds::Slot::Press);
+    EXPECT_EQ(sounds.lastError(), QStringLiteral("Zinnet can't read that file. Try a WAV, AIFF, MP3 or M4A."));
+
+    EXPECT_EQ(changes, 3) << "every attempt reports";
+    EXPECT_EQ(sounds.slots(), before);
+    EXPECT_EQ(names().value(QStringLiteral("press")).toString(), QStringLiteral("My Click.wav"));
+
+    sounds.importFile(click, CustomSounds::Slot::Release);
+    EXPECT_FALSE(sounds.lastError()) << "a good import clears the error";
+}
+
+TEST_F(CustomSoundsTest, WriteFailuresReportTheSystemsReason)
+{
+    // The folder is a file: nothing can be stored.
+    QFile blocker(folder);
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CustomSounds blocked(folder);
+    blocked.importFile(click, CustomSounds::Slot::Press);
+    ASSERT_TRUE(blocked.lastError());
+    EXPECT_FALSE(blocked.lastError()->isEmpty());
+    EXPECT_NE(*blocked.lastError(), QStringLiteral("Zinnet can't read that file. Try a WAV, AIFF, MP3 or M4A."));
+    QFile::remove(folder);
+
+    // A write that fails half-way (a file-size limit) keeps the sound that was there.
+    CustomSounds sounds(folder);
+    sounds.importFile(click, CustomSounds::Slot::Press);
+    const auto before = sounds.slots();
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    sounds.importFile(click, CustomSounds::Slot::Press);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(sounds.lastError());
+    EXPECT_EQ(*sounds.lastError(), QString::fromLocal8Bit(strerror(EFBIG)));
+    EXPECT_EQ(sounds.slots(), before);
+}
+
+TEST_F(CustomSoundsTest, RemovingASlotLeavesTheOthers)
+{
+    CustomSounds sounds(folder);
+    for (auto slot : {CustomSounds::Slot::Press, CustomSounds::Slot::Release, CustomSounds::Slot::Tick})
+        sounds.importFile(click, slot);
+    ASSERT_EQ(sounds.slots().size(), 3u);
+    QSignalSpy spy(&sounds, &CustomSounds::changed);
+    sounds.remove(CustomSounds::Slot::Press);
+    EXPECT_FALSE(sounds.hasPress());
+    EXPECT_EQ(sounds.slots().size(), 2u);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/press.wav")));
+    EXPECT_FALSE(names().contains(QStringLiteral("press")));
+    EXPECT_TRUE(names().contains(QStringLiteral("release")));
+    EXPECT_GE(spy.count(), 1);
+}
+
+TEST_F(CustomSoundsTest, DefaultNamesWithoutOrWithBrokenNamesFile)
+{
+    CustomSounds sounds(folder);
+    sounds.importFile(click, CustomSounds::Slot::Press);
+    QFile::remove(folder + QStringLiteral("/names.json"));
+    sounds.reload();
+    EXPECT_EQ(sounds.slots().at(CustomSounds::Slot::Press).name, QStringLiteral("Press"));
+
+    QFile broken(folder + QStringLiteral("/names.json"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{\"press\": 5");
+    broken.close();
+    sounds.reload();
+    EXPECT_EQ(sounds.slots().at(CustomSounds::Slot::Press).name, QStringLiteral("Press"));
+    sounds.importFile(click, CustomSounds::Slot::Tick); // a broken names file never fails an import
+    EXPECT_FALSE(sounds.lastError());
+    EXPECT_EQ(sounds.slots().at(CustomSounds::Slot::Tick).name, QStringLiteral("My Click.wav"));
+}

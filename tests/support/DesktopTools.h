@@ -1,0 +1,25 @@
+// DesktopTools.h: what a desktop test asks the X server through the usual command-line tools
+// (xdotool, xwininfo, xprop): windows by title, their geometry and hints, keys and clicks.
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace DesktopTools {
+
+// Runs a program to the end and returns its standard output (empty on failure).
+QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
+// Visible windows whose title matches the regular expression exactly.
+QList<quint64> windowsNamed(const QString &title);
+// Waits until the number of visible windows with that title equals `count`; returns the last list.
+QList<quint64> waitForWindows(const QString &title, int count, int timeoutMs = 5000);
+// Absolute geometry of a window.
+QRect geometry(quint64 window);
+// One property of a window as xprop prints it.
+QString property(quint64 window, const QString &name);
+// Gives a window the input focus and types a key combination (xdotool syntax, e.g. "ctrl+w").
+void key(quint64 window, const QString &combination);
+
+} // namespace DesktopTools

@@ -1,0 +1,43 @@
+// ZinnetProcess.h: the real program started for an end-to-end test, with a home of its own, its log
+// collected line by line. Stopped with SIGTERM (the normal termination path) when the test ends.
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class ZinnetProcess
+{
+public:
+    // A fresh temporary home; `home` may be given to share one between runs.
+    explicit ZinnetProcess(const QString &home = QString());
+    ~ZinnetProcess();
+
+    QString home() const { return m_home; }
+    QString settingsFile() const { return m_home + QStringLiteral("/.config/Zinnet/Zinnet.conf"); }
+    QProcessEnvironment &environment() { return m_env; }
+
+    bool start(const QStringList &arguments = {});
+    // Waits until a log line contains `text` (or the process ended, or time ran out).
+    bool waitForLog(const QString &text, int timeoutMs = 10000);
+    QStringList logLines();
+    int countLog(const QString &text);
+    // SIGTERM, then waits; returns the exit code (or -1).
+    int stop(int timeoutMs = 10000);
+    qint64 pid() const { return m_process.processId(); }
+    QProcess &process() { return m_process; }
+
+    // Runs another copy in the same home and environment to the end; returns its exit code.
+    int runSecondCopy(const QStringList &arguments = {}, int timeoutMs = 10000);
+
+private:
+    void drain();
+
+    QTemporaryDir m_tempHome;
+    QString m_home;
+    QProcessEnvironment m_env;
+    QProcess m_process;
+    QStringList m_lines;
+    QByteArray m_partial;
+};
