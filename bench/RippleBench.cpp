@@ -58,7 +58,8 @@ static void BM_RippleFrame(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["live"] = double(renderer.activeUnits().size());
-    state.counters["px_per_frame"] = double(painted) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["px_per_frame"]
+        = double(painted) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_RippleFrame)
     ->ArgName("style")

@@ -28,7 +28,8 @@ class RippleOverlay : public QObject
 {
 public:
     // A panel's layer and a point in it.
-    struct Target {
+    struct Target
+    {
         Layer *layer = nullptr;
         QPointF point;
     };

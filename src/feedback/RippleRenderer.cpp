@@ -25,8 +25,8 @@ QPainterPath circle(double diameter)
     return ShapeLayer::circle(std::max(0.5, diameter));
 }
 
-BasicAnimation basic(LayerProperty property, LayerValue from, LayerValue to, double duration, CubicBezier timing,
-    double delay = 0)
+BasicAnimation basic(
+    LayerProperty property, LayerValue from, LayerValue to, double duration, CubicBezier timing, double delay = 0)
 {
     BasicAnimation a(property, std::move(from), std::move(to), duration, timing);
     a.delay = delay;
@@ -48,6 +48,23 @@ std::size_t index(Button button)
     return std::size_t(button);
 }
 
+// A ring's three lines, halo, edge and coloured line, each with how much wider than the coloured line it
+// is drawn (m = max(0.6, base line width)).
+using Lines = std::array<std::pair<ShapeLayer *, double>, 3>;
+Lines lines(ShapeLayer &halo, ShapeLayer &edge, ShapeLayer &line, double m)
+{
+    return {{{&halo, 3.5 * m}, {&edge, 1.5 * m}, {&line, 0}}};
+}
+
+// The dot style's dot, 0.45 of the diameter and edged like the rings; the ring group stays hidden.
+void showLargeDot(RippleUnit &unit)
+{
+    unit.ringGroup.setOpacity(0);
+    unit.dot.setPath(circle(0.45 * unit.diameter));
+    unit.dot.setStrokeColor(RippleUnit::edgeColor());
+    unit.dot.setLineWidth(std::max(0.5, 0.75 * unit.stroke));
+}
+
 } // namespace
 
 RippleRenderer::RippleRenderer(Scheduler &scheduler, QObject *parent)
@@ -64,9 +81,12 @@ RippleRenderer::~RippleRenderer()
 double RippleRenderer::timeScaleFor(Settings::RippleSpeed speed)
 {
     switch (speed) {
-    case Settings::RippleSpeed::Snappy: return 0.72;
-    case Settings::RippleSpeed::Normal: return 1.0;
-    case Settings::RippleSpeed::Relaxed: return 1.4;
+    case Settings::RippleSpeed::Snappy:
+        return 0.72;
+    case Settings::RippleSpeed::Normal:
+        return 1.0;
+    case Settings::RippleSpeed::Relaxed:
+        return 1.4;
     }
     return 1.0;
 }
@@ -74,10 +94,14 @@ double RippleRenderer::timeScaleFor(Settings::RippleSpeed speed)
 double RippleRenderer::thicknessFor(Settings::RippleThickness thickness)
 {
     switch (thickness) {
-    case Settings::RippleThickness::Hairline: return 0.4;
-    case Settings::RippleThickness::Thin: return 0.65;
-    case Settings::RippleThickness::Regular: return 1.0;
-    case Settings::RippleThickness::Bold: return 1.6;
+    case Settings::RippleThickness::Hairline:
+        return 0.4;
+    case Settings::RippleThickness::Thin:
+        return 0.65;
+    case Settings::RippleThickness::Regular:
+        return 1.0;
+    case Settings::RippleThickness::Bold:
+        return 1.6;
     }
     return 1.0;
 }
@@ -279,9 +303,7 @@ void RippleRenderer::animatePress(RippleUnit &unit, const QColor &color)
     // The coloured ring, with its halo and edge under it; the ring's outer edge ends at the diameter.
     const double w = glow ? s : 1.25 * s;
     const double k = glow ? 1.5 : 3;
-    const std::array<std::pair<ShapeLayer *, double>, 3> lines {{{&unit.ringHalo, 3.5 * m}, {&unit.ringEdge, 1.5 * m},
-        {&unit.ring, 0}}};
-    for (const auto &[line, x] : lines) {
+    for (const auto &[line, x] : lines(unit.ringHalo, unit.ringEdge, unit.ring, m)) {
         line->setPath(circle(d - w));
         line->setLineWidth(w + x);
         line->addAnimation(kPath, basic(LayerProperty::Path, circle(0.24 * d), circle(d - w), duration, kExpoOut));
@@ -323,33 +345,29 @@ void RippleRenderer::animateInnerRing(RippleUnit &unit)
     const double m = std::max(0.6, s);
     const double duration = 0.46 * unit.timeScale;
     const double delay = 0.07 * unit.timeScale;
-    const std::array<std::pair<ShapeLayer *, double>, 3> lines {{{&unit.innerHalo, 3.5 * m},
-        {&unit.innerEdge, 1.5 * m}, {&unit.inner, 0}}};
-    for (const auto &[line, x] : lines) {
+    for (const auto &[line, x] : lines(unit.innerHalo, unit.innerEdge, unit.inner, m)) {
         line->setPath(circle(0.62 * d));
         line->setLineWidth(s + x);
-        line->addAnimation(kPath,
-            basic(LayerProperty::Path, circle(0.12 * d), circle(0.62 * d), duration, kExpoOut, delay));
+        line->addAnimation(
+            kPath, basic(LayerProperty::Path, circle(0.12 * d), circle(0.62 * d), duration, kExpoOut, delay));
         line->addAnimation(kLineWidth, basic(LayerProperty::LineWidth, 2 * s + x, s + x, duration, kExpoOut, delay));
     }
     unit.innerGroup.setOpacity(0);
-    unit.innerGroup.addAnimation(kOpacity, keyframes(LayerProperty::Opacity, {0.8, 0.75, 0.0}, {0, 0.3, 1},
-                                               {CubicBezier::linear(), kEaseIn}, duration, delay));
+    unit.innerGroup.addAnimation(kOpacity,
+        keyframes(
+            LayerProperty::Opacity, {0.8, 0.75, 0.0}, {0, 0.3, 1}, {CubicBezier::linear(), kEaseIn}, duration, delay));
 }
 
 void RippleRenderer::animateDotPress(RippleUnit &unit)
 {
-    const double d = unit.diameter;
-    const double s = unit.stroke;
-    unit.ringGroup.setOpacity(0);
-    unit.dot.setPath(circle(0.45 * d));
-    unit.dot.setStrokeColor(RippleUnit::edgeColor());
-    unit.dot.setLineWidth(std::max(0.5, 0.75 * s));
+    showLargeDot(unit);
     unit.dot.setOpacity(0.55);
     unit.dot.setScale(0.92);
-    unit.dot.addAnimation(kSquash, keyframes(LayerProperty::Scale, {0.3, 1.1, 0.92}, {0, 0.55, 1},
-                                       {kExpoOut, CubicBezier::easeInOut()}, 0.16 * unit.timeScale));
-    unit.dot.addAnimation(kAppear, basic(LayerProperty::Opacity, 0.0, 0.55, 0.06 * unit.timeScale, CubicBezier::easeOut()));
+    unit.dot.addAnimation(kSquash,
+        keyframes(LayerProperty::Scale, {0.3, 1.1, 0.92}, {0, 0.55, 1}, {kExpoOut, CubicBezier::easeInOut()},
+            0.16 * unit.timeScale));
+    unit.dot.addAnimation(
+        kAppear, basic(LayerProperty::Opacity, 0.0, 0.55, 0.06 * unit.timeScale, CubicBezier::easeOut()));
 }
 
 void RippleRenderer::animateReducedPress(RippleUnit &unit, const QColor &color)
@@ -361,10 +379,7 @@ void RippleRenderer::animateReducedPress(RippleUnit &unit, const QColor &color)
     const double duration = 0.22 * unit.timeScale;
 
     if (unit.style == Settings::RippleStyle::Dot) {
-        unit.ringGroup.setOpacity(0);
-        unit.dot.setPath(circle(0.45 * d));
-        unit.dot.setStrokeColor(RippleUnit::edgeColor());
-        unit.dot.setLineWidth(std::max(0.5, 0.75 * s));
+        showLargeDot(unit);
         unit.dot.setScale(1);
         unit.dot.setOpacity(0);
         unit.dot.addAnimation(kFade, basic(LayerProperty::Opacity, 0.55, 0.0, duration, CubicBezier::easeOut()));
@@ -374,8 +389,7 @@ void RippleRenderer::animateReducedPress(RippleUnit &unit, const QColor &color)
     // A still ring that only fades.
     const bool glow = unit.style == Settings::RippleStyle::Glow;
     const double w = glow ? s : 2 * s;
-    for (const auto &[line, x] : std::array<std::pair<ShapeLayer *, double>, 3> {{{&unit.ringHalo, 3.5 * m},
-             {&unit.ringEdge, 1.5 * m}, {&unit.ring, 0}}}) {
+    for (const auto &[line, x] : lines(unit.ringHalo, unit.ringEdge, unit.ring, m)) {
         line->setPath(circle(0.7 * d));
         line->setLineWidth(w + x);
     }
@@ -409,27 +423,29 @@ void RippleRenderer::finishHold(const UnitPtr &held, std::optional<QPointF> rele
     unit.dot.setOpacity(0);
     const std::vector<double> times {0, 0.35, 1};
     unit.dot.addAnimation(kSpring,
-        keyframes(LayerProperty::Scale, dotStyle ? std::vector<LayerValue> {0.92, 1.12, 0.5} : std::vector<LayerValue> {0.82, 1.08, 0.0},
-            times, {CubicBezier::easeOut(), kEaseIn}, 0.2 * ts, delay));
+        keyframes(LayerProperty::Scale,
+            dotStyle ? std::vector<LayerValue> {0.92, 1.12, 0.5} : std::vector<LayerValue> {0.82, 1.08, 0.0}, times,
+            {CubicBezier::easeOut(), kEaseIn}, 0.2 * ts, delay));
     unit.dot.addAnimation(kFade,
-        keyframes(LayerProperty::Opacity, dotStyle ? std::vector<LayerValue> {0.55, 0.44, 0.0} : std::vector<LayerValue> {0.45, 0.4, 0.0},
-            times, {}, 0.2 * ts, delay));
+        keyframes(LayerProperty::Opacity,
+            dotStyle ? std::vector<LayerValue> {0.55, 0.44, 0.0} : std::vector<LayerValue> {0.45, 0.4, 0.0}, times, {},
+            0.2 * ts, delay));
 
     if (releasePoint) {
         unit.echoGroup.setPosition(*releasePoint);
-        for (const auto &[line, x] : std::array<std::pair<ShapeLayer *, double>, 3> {{{&unit.echoHalo, 3.5 * m},
-                 {&unit.echoEdge, 1.5 * m}, {&unit.echo, 0}}}) {
+        for (const auto &[line, x] : lines(unit.echoHalo, unit.echoEdge, unit.echo, m)) {
             line->setPath(circle(0.8 * d));
             line->setLineWidth(s + x);
-            line->addAnimation(kPath, basic(LayerProperty::Path, circle(0.45 * d), circle(0.8 * d), 0.24 * ts, kSoftOut, delay));
+            line->addAnimation(
+                kPath, basic(LayerProperty::Path, circle(0.45 * d), circle(0.8 * d), 0.24 * ts, kSoftOut, delay));
         }
         unit.echoGroup.setOpacity(0);
         unit.echoGroup.addAnimation(kOpacity, basic(LayerProperty::Opacity, 0.5, 0.0, 0.24 * ts, kSoftOut, delay));
     }
 
     const double end = delay + (releasePoint ? 0.24 : 0.2) * ts;
-    const double life = dotStyle ? 0.16 * ts
-                                 : (0.46 + (unit.style == Settings::RippleStyle::DoubleRing ? 0.07 : 0)) * ts;
+    const double life
+        = dotStyle ? 0.16 * ts : (0.46 + (unit.style == Settings::RippleStyle::DoubleRing ? 0.07 : 0)) * ts;
     const double remaining = life - (now() - unit.pressTime);
     schedule(held, std::max({0.0, remaining, end}) + 0.02);
 }

@@ -76,8 +76,8 @@ void RippleUnit::reset()
     echoGroup.setPosition({0, 0});
     glow.setHidden(true);
     glowHalo.setHidden(true);
-    for (Layer *line : {static_cast<Layer *>(&ring), static_cast<Layer *>(&ringEdge), static_cast<Layer *>(&ringHalo),
-             &container})
+    for (Layer *line :
+        {static_cast<Layer *>(&ring), static_cast<Layer *>(&ringEdge), static_cast<Layer *>(&ringHalo), &container})
         line->setOpacity(1);
     dot.setOpacity(0);
     dot.setStrokeColor(Qt::transparent);

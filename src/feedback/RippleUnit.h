@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <optional>
 
-struct RippleUnit {
+struct RippleUnit
+{
     RippleUnit();
     RippleUnit(const RippleUnit &) = delete;
     RippleUnit &operator=(const RippleUnit &) = delete;

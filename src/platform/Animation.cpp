@@ -31,8 +31,8 @@ std::optional<LayerValue> Animation::valueAt(double elapsed) const
     return sample(u <= duration ? u : 2 * duration - u);
 }
 
-BasicAnimation::BasicAnimation(LayerProperty property, LayerValue from, LayerValue to, double duration,
-    CubicBezier timing)
+BasicAnimation::BasicAnimation(
+    LayerProperty property, LayerValue from, LayerValue to, double duration, CubicBezier timing)
     : from(std::move(from))
     , to(std::move(to))
     , timing(timing)

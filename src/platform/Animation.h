@@ -11,7 +11,8 @@
 #include <optional>
 #include <vector>
 
-struct Animation {
+struct Animation
+{
     virtual ~Animation() = default;
 
     LayerProperty property = LayerProperty::Opacity;
@@ -34,7 +35,8 @@ protected:
     virtual LayerValue sample(double time) const = 0;
 };
 
-struct BasicAnimation : Animation {
+struct BasicAnimation : Animation
+{
     BasicAnimation() = default;
     BasicAnimation(LayerProperty property, LayerValue from, LayerValue to, double duration,
         CubicBezier timing = CubicBezier::linear());
@@ -47,7 +49,8 @@ protected:
     LayerValue sample(double time) const override;
 };
 
-struct KeyframeAnimation : Animation {
+struct KeyframeAnimation : Animation
+{
     KeyframeAnimation() = default;
     KeyframeAnimation(LayerProperty property, std::vector<LayerValue> values, std::vector<double> keyTimes,
         std::vector<CubicBezier> timings, double duration);
@@ -62,7 +65,8 @@ protected:
     LayerValue sample(double time) const override;
 };
 
-struct SpringAnimation : Animation {
+struct SpringAnimation : Animation
+{
     SpringAnimation() = default;
     // The duration becomes the spring's settling time.
     SpringAnimation(LayerProperty property, LayerValue from, LayerValue to, Spring spring);

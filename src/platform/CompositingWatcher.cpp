@@ -10,8 +10,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
-struct CompositingWatcher::X11 {
-    struct DisplayCloser {
+struct CompositingWatcher::X11
+{
+    struct DisplayCloser
+    {
         void operator()(Display *d) const { XCloseDisplay(d); }
     };
     std::unique_ptr<Display, DisplayCloser> display;

@@ -117,9 +117,8 @@ void Layer::addAnimation(const QString &key, std::unique_ptr<Animation> animatio
 
 void Layer::removeAnimation(const QString &key)
 {
-    const auto it = std::find_if(m_animations.begin(), m_animations.end(), [&key](const Running &r) {
-        return r.key == key;
-    });
+    const auto it
+        = std::find_if(m_animations.begin(), m_animations.end(), [&key](const Running &r) { return r.key == key; });
     if (it == m_animations.end())
         return;
     m_animations.erase(it);

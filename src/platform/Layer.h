@@ -77,8 +77,7 @@ public:
 
     // Starts `animation` now (its delay counts from now), replacing one under the same key.
     void addAnimation(const QString &key, std::unique_ptr<Animation> animation);
-    template <std::derived_from<Animation> A>
-    void addAnimation(const QString &key, A animation)
+    template <std::derived_from<Animation> A> void addAnimation(const QString &key, A animation)
     {
         addAnimation(key, std::unique_ptr<Animation>(std::make_unique<A>(std::move(animation))));
     }
@@ -115,7 +114,8 @@ protected:
 private:
     friend class LayerHost;
 
-    struct Running {
+    struct Running
+    {
         QString key;
         std::unique_ptr<Animation> animation;
         mutable double begin; // clock seconds; NaN until first seen when added outside a host

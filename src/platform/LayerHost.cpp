@@ -85,8 +85,8 @@ bool LayerHost::frame(double now)
         running = running || childRunning;
         const QRectF current = child->visualRect(now);
         QRectF before = shownRect(child);
-        const bool changed = childRunning || childRemoved
-            || std::find(dirty.begin(), dirty.end(), child) != dirty.end();
+        const bool changed
+            = childRunning || childRemoved || std::find(dirty.begin(), dirty.end(), child) != dirty.end();
         if (changed || rootChanged) {
             region += repaintRect(before);
             region += repaintRect(current);
@@ -176,8 +176,8 @@ std::vector<LayerHost::Piece> LayerHost::renderPieces(const QRegion &region, qre
     const std::vector<Visible> visible = visibleSublayers();
     const auto draw = [this, &pieces, &visible, devicePixelRatio] {
         for (Piece &piece : pieces) {
-            piece.image = QImage((QSizeF(piece.rect.size()) * devicePixelRatio).toSize(),
-                QImage::Format_ARGB32_Premultiplied);
+            piece.image
+                = QImage((QSizeF(piece.rect.size()) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
             piece.image.setDevicePixelRatio(devicePixelRatio);
             piece.image.fill(Qt::transparent);
             QPainter painter(&piece.image);

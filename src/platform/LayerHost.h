@@ -37,7 +37,8 @@ public:
     // caller clears the region first when the surface is not cleared for it.
     void paint(QPainter &painter, const QRegion &region);
 
-    struct Piece {
+    struct Piece
+    {
         QRect rect; // host coordinates
         QImage image; // premultiplied ARGB, `rect` at the given pixel ratio
     };
@@ -59,11 +60,13 @@ public:
     bool frame(double now);
 
 private:
-    struct Visible {
+    struct Visible
+    {
         const Layer *layer;
         QRectF rect;
     };
-    struct Shown {
+    struct Shown
+    {
         const Layer *layer; // compared only, never followed: it may be gone
         QRectF rect;
     };

@@ -45,8 +45,8 @@ QPainterPath lerp(const QPainterPath &a, const QPainterPath &b, double f)
 QColor lerp(const QColor &a, const QColor &b, double f)
 {
     const auto channel = [f](float x, float y) { return std::clamp(float(lerp(x, y, f)), 0.0f, 1.0f); };
-    return QColor::fromRgbF(channel(a.redF(), b.redF()), channel(a.greenF(), b.greenF()),
-        channel(a.blueF(), b.blueF()), channel(a.alphaF(), b.alphaF()));
+    return QColor::fromRgbF(channel(a.redF(), b.redF()), channel(a.greenF(), b.greenF()), channel(a.blueF(), b.blueF()),
+        channel(a.alphaF(), b.alphaF()));
 }
 
 LayerTransform lerp(const LayerTransform &a, const LayerTransform &b, double f)
@@ -77,20 +77,33 @@ LayerValue interpolate(const LayerValue &a, const LayerValue &b, double f)
 LayerValue LayerState::get(LayerProperty property) const
 {
     switch (property) {
-    case LayerProperty::Position: return position;
-    case LayerProperty::Bounds: return bounds;
-    case LayerProperty::Opacity: return opacity;
-    case LayerProperty::Transform: return transform;
+    case LayerProperty::Position:
+        return position;
+    case LayerProperty::Bounds:
+        return bounds;
+    case LayerProperty::Opacity:
+        return opacity;
+    case LayerProperty::Transform:
+        return transform;
     case LayerProperty::Scale:
-    case LayerProperty::ScaleX: return transform.scaleX;
-    case LayerProperty::ScaleY: return transform.scaleY;
-    case LayerProperty::Rotation: return transform.rotation;
-    case LayerProperty::TranslationX: return transform.translateX;
-    case LayerProperty::TranslationY: return transform.translateY;
-    case LayerProperty::Path: return path;
-    case LayerProperty::LineWidth: return lineWidth;
-    case LayerProperty::StrokeColor: return strokeColor;
-    case LayerProperty::FillColor: return fillColor;
+    case LayerProperty::ScaleX:
+        return transform.scaleX;
+    case LayerProperty::ScaleY:
+        return transform.scaleY;
+    case LayerProperty::Rotation:
+        return transform.rotation;
+    case LayerProperty::TranslationX:
+        return transform.translateX;
+    case LayerProperty::TranslationY:
+        return transform.translateY;
+    case LayerProperty::Path:
+        return path;
+    case LayerProperty::LineWidth:
+        return lineWidth;
+    case LayerProperty::StrokeColor:
+        return strokeColor;
+    case LayerProperty::FillColor:
+        return fillColor;
     }
     return opacity;
 }
@@ -103,22 +116,48 @@ void LayerState::set(LayerProperty property, const LayerValue &value)
             member = *v;
     };
     switch (property) {
-    case LayerProperty::Position: assign(position); break;
-    case LayerProperty::Bounds: assign(bounds); break;
-    case LayerProperty::Opacity: assign(opacity); break;
-    case LayerProperty::Transform: assign(transform); break;
+    case LayerProperty::Position:
+        assign(position);
+        break;
+    case LayerProperty::Bounds:
+        assign(bounds);
+        break;
+    case LayerProperty::Opacity:
+        assign(opacity);
+        break;
+    case LayerProperty::Transform:
+        assign(transform);
+        break;
     case LayerProperty::Scale:
         assign(transform.scaleX);
         assign(transform.scaleY);
         break;
-    case LayerProperty::ScaleX: assign(transform.scaleX); break;
-    case LayerProperty::ScaleY: assign(transform.scaleY); break;
-    case LayerProperty::Rotation: assign(transform.rotation); break;
-    case LayerProperty::TranslationX: assign(transform.translateX); break;
-    case LayerProperty::TranslationY: assign(transform.translateY); break;
-    case LayerProperty::Path: assign(path); break;
-    case LayerProperty::LineWidth: assign(lineWidth); break;
-    case LayerProperty::StrokeColor: assign(strokeColor); break;
-    case LayerProperty::FillColor: assign(fillColor); break;
+    case LayerProperty::ScaleX:
+        assign(transform.scaleX);
+        break;
+    case LayerProperty::ScaleY:
+        assign(transform.scaleY);
+        break;
+    case LayerProperty::Rotation:
+        assign(transform.rotation);
+        break;
+    case LayerProperty::TranslationX:
+        assign(transform.translateX);
+        break;
+    case LayerProperty::TranslationY:
+        assign(transform.translateY);
+        break;
+    case LayerProperty::Path:
+        assign(path);
+        break;
+    case LayerProperty::LineWidth:
+        assign(lineWidth);
+        break;
+    case LayerProperty::StrokeColor:
+        assign(strokeColor);
+        break;
+    case LayerProperty::FillColor:
+        assign(fillColor);
+        break;
     }
 }

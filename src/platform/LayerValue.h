@@ -12,7 +12,8 @@
 
 // A layer's own transform, applied about its anchor point: scale first, then rotation, then
 // translation (so the translation is never scaled).
-struct LayerTransform {
+struct LayerTransform
+{
     double scaleX = 1;
     double scaleY = 1;
     double rotation = 0; // radians, clockwise on screen (y points down)
@@ -26,20 +27,20 @@ struct LayerTransform {
 
 // What an animation animates. Transform replaces the whole transform; the others replace one part of it.
 enum class LayerProperty {
-    Position,     // QPointF
-    Bounds,       // QRectF
-    Opacity,      // double
-    Transform,    // LayerTransform
-    Scale,        // double, both axes
-    ScaleX,       // double
-    ScaleY,       // double
-    Rotation,     // double, radians
+    Position, // QPointF
+    Bounds, // QRectF
+    Opacity, // double
+    Transform, // LayerTransform
+    Scale, // double, both axes
+    ScaleX, // double
+    ScaleY, // double
+    Rotation, // double, radians
     TranslationX, // double
     TranslationY, // double
-    Path,         // QPainterPath (shape layers)
-    LineWidth,    // double (shape layers)
-    StrokeColor,  // QColor (shape layers)
-    FillColor,    // QColor (shape layers)
+    Path, // QPainterPath (shape layers)
+    LineWidth, // double (shape layers)
+    StrokeColor, // QColor (shape layers)
+    FillColor, // QColor (shape layers)
 };
 
 using LayerValue = std::variant<double, QPointF, QRectF, QColor, QPainterPath, LayerTransform>;
@@ -51,7 +52,8 @@ using LayerValue = std::variant<double, QPointF, QRectF, QColor, QPainterPath, L
 LayerValue interpolate(const LayerValue &a, const LayerValue &b, double f);
 
 // Every animatable value of a layer at one moment: its model values, or what is on screen.
-struct LayerState {
+struct LayerState
+{
     QPointF position;
     QRectF bounds;
     double opacity = 1;

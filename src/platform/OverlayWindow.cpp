@@ -22,8 +22,8 @@ OverlayWindow::OverlayWindow(Animator &animator, const QRect &frame, Kind kind, 
     : LayerWidget(animator)
     , m_shaped(kind == Kind::Shaped)
 {
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-        | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint;
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+        | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint;
     if (clickThrough)
         flags |= Qt::WindowTransparentForInput;
     setWindowFlags(flags);

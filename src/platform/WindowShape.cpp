@@ -45,8 +45,8 @@ void set(QWindow *window, const QRegion &region)
             rects.push_back({short(clipped.x()), short(clipped.y()), static_cast<unsigned short>(clipped.width()),
                 static_cast<unsigned short>(clipped.height())});
     }
-    XShapeCombineRectangles(display, Window(window->winId()), ShapeBounding, 0, 0, rects.data(), int(rects.size()),
-        ShapeSet, YXBanded);
+    XShapeCombineRectangles(
+        display, Window(window->winId()), ShapeBounding, 0, 0, rects.data(), int(rects.size()), ShapeSet, YXBanded);
     XFlush(display);
 }
 

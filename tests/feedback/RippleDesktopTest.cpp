@@ -93,8 +93,9 @@ TEST(RippleDesktop, ClickPassesThroughAndTheRingShowsInTheLeftColour)
     EXPECT_FALSE(overlay.panel(0)->isShaped()); // xcompmgr runs on the test desktop
 
     const QPoint click(500, 350);
-    DesktopTools::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(click.x()),
-                                       QString::number(click.y()), QStringLiteral("click"), QStringLiteral("1")});
+    DesktopTools::run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(click.x()), QString::number(click.y()), QStringLiteral("click"),
+            QStringLiteral("1")});
     EXPECT_TRUE(QTest::qWaitFor([&target] { return target.presses > 0; }, 5000)) << "the click did not go through";
 
     const double pressed = scheduler.now();

@@ -17,7 +17,8 @@ namespace {
 // The primary screen, and a second one above and to the left of it.
 const QList<QRectF> kScreens {QRectF(0, 0, 1920, 1080), QRectF(-1280, -1024, 1280, 1024)};
 
-struct OverlayStage {
+struct OverlayStage
+{
     VirtualScheduler scheduler;
     ManualFrameTimer timer;
     Animator animator {scheduler.clock(), timer};
@@ -40,7 +41,8 @@ TEST(RippleOverlay, FindsThePanelUnderALocation)
     OverlayStage stage;
     stage.overlay.setEnabled(true);
     ASSERT_EQ(stage.overlay.panelCount(), 2u);
-    struct Case {
+    struct Case
+    {
         const char *name;
         QPointF location;
         int panel; // -1: none
@@ -124,7 +126,8 @@ TEST(RippleOverlay, NoRipplesWhileACallQuietsThemIfAsked)
 
     OverlayStage stage;
     stage.overlay.setEnabled(true);
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool quietRipples;
         bool micInUse;

@@ -17,12 +17,14 @@ constexpr QPointF kCentre {200, 200};
 
 enum class Expect { Nothing, Colour, Light };
 
-struct Probe {
+struct Probe
+{
     double radius; // from the centre along +x, in pixels
     Expect expect;
 };
 
-struct Case {
+struct Case
+{
     const char *name;
     Style style;
     bool releaseAtOnce;
@@ -90,9 +92,15 @@ TEST(RipplePixels, EachStyleDrawsItsColourWhereItShould)
             SCOPED_TRACE(p.radius);
             const QRgb pixel = pixelAt(image, p.radius);
             switch (p.expect) {
-            case Expect::Nothing: EXPECT_EQ(qAlpha(pixel), 0) << std::hex << pixel; break;
-            case Expect::Colour: EXPECT_TRUE(near(pixel, colour, 40)) << std::hex << pixel; break;
-            case Expect::Light: EXPECT_TRUE(near(pixel, lightened(colour), 12)) << std::hex << pixel; break;
+            case Expect::Nothing:
+                EXPECT_EQ(qAlpha(pixel), 0) << std::hex << pixel;
+                break;
+            case Expect::Colour:
+                EXPECT_TRUE(near(pixel, colour, 40)) << std::hex << pixel;
+                break;
+            case Expect::Light:
+                EXPECT_TRUE(near(pixel, lightened(colour), 12)) << std::hex << pixel;
+                break;
             }
         }
     }

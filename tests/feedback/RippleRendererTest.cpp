@@ -49,7 +49,8 @@ bool hasEcho(const RippleUnit &unit)
 
 TEST(RippleRenderer, RecyclesEachStyleAfterItsLife)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         Style style;
         double timeScale;
@@ -124,7 +125,8 @@ TEST(RippleRenderer, EchoOnlyInTheLayerOfThePressAndWhenOn)
 {
     RippleStage stage;
     Layer otherPanel;
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool echo;
         std::optional<QPointF> point;
@@ -223,7 +225,8 @@ TEST(RippleRenderer, ReducedMotionShowsAStillRingThatFades)
 
 TEST(RippleRenderer, LineWidthsFollowDiameterAndThickness)
 {
-    struct Case {
+    struct Case
+    {
         double diameter;
         double thickness;
         double stroke;
@@ -341,13 +344,13 @@ TEST(RippleRenderer, ConfigureMapsTheSettings)
     EXPECT_DOUBLE_EQ(stage.renderer.opacity(), 1.0);
     Runtime::setSettings(&settings);
 
-    const std::pair<Settings::RippleSpeed, double> speeds[] = {
-        {Settings::RippleSpeed::Snappy, 0.72}, {Settings::RippleSpeed::Normal, 1.0}, {Settings::RippleSpeed::Relaxed, 1.4}};
+    const std::pair<Settings::RippleSpeed, double> speeds[] = {{Settings::RippleSpeed::Snappy, 0.72},
+        {Settings::RippleSpeed::Normal, 1.0}, {Settings::RippleSpeed::Relaxed, 1.4}};
     for (const auto &[speed, factor] : speeds)
         EXPECT_DOUBLE_EQ(RippleRenderer::timeScaleFor(speed), factor);
-    const std::pair<Settings::RippleThickness, double> thicknesses[] = {{Settings::RippleThickness::Hairline, 0.4},
-        {Settings::RippleThickness::Thin, 0.65}, {Settings::RippleThickness::Regular, 1.0},
-        {Settings::RippleThickness::Bold, 1.6}};
+    const std::pair<Settings::RippleThickness, double> thicknesses[]
+        = {{Settings::RippleThickness::Hairline, 0.4}, {Settings::RippleThickness::Thin, 0.65},
+            {Settings::RippleThickness::Regular, 1.0}, {Settings::RippleThickness::Bold, 1.6}};
     for (const auto &[thickness, factor] : thicknesses)
         EXPECT_DOUBLE_EQ(RippleRenderer::thicknessFor(thickness), factor);
     stage.renderer.setOpacity(1.3);

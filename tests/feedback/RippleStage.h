@@ -11,7 +11,8 @@
 #include <QImage>
 #include <QPainter>
 
-struct RippleStage {
+struct RippleStage
+{
     VirtualScheduler scheduler;
     ManualFrameTimer timer;
     Animator animator {scheduler.clock(), timer};

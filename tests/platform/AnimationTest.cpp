@@ -22,7 +22,8 @@ std::optional<double> number(const std::optional<LayerValue> &v)
 
 TEST(Animation, DelayFillAndEnd)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         double delay;
         bool fillBackwards;
@@ -106,7 +107,8 @@ TEST(LayerValue, BlendsEachKind)
     EXPECT_EQ(std::get<QPointF>(interpolate(QPointF(0, 0), QPointF(10, 20), 0.5)), QPointF(5, 10));
     const QColor c = std::get<QColor>(interpolate(QColor(0, 0, 0, 0), QColor(255, 255, 255, 255), 1.5));
     EXPECT_EQ(c, QColor(255, 255, 255, 255)); // held to the colour range when extrapolating
-    const LayerTransform t = std::get<LayerTransform>(interpolate(LayerTransform::scaled(1), LayerTransform::scaled(3), 0.5));
+    const LayerTransform t
+        = std::get<LayerTransform>(interpolate(LayerTransform::scaled(1), LayerTransform::scaled(3), 0.5));
     EXPECT_DOUBLE_EQ(t.scaleX, 2);
     EXPECT_DOUBLE_EQ(t.scaleY, 2);
     // Values of different kinds do not blend.

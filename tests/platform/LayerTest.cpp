@@ -18,7 +18,8 @@
 namespace {
 
 // A host in virtual time, painted into an image by hand.
-struct Stage {
+struct Stage
+{
     VirtualScheduler scheduler;
     ManualFrameTimer timer;
     Animator animator {scheduler.clock(), timer};
@@ -208,7 +209,8 @@ TEST(LayerHost, RepaintsOnlyWhereLayersWereAndAre)
     stage.step(1.0 / 60);
     stage.repaints.clear();
 
-    moving->addAnimation(QStringLiteral("move"), BasicAnimation(LayerProperty::Position, QPointF(200, 100), QPointF(300, 100), 1));
+    moving->addAnimation(
+        QStringLiteral("move"), BasicAnimation(LayerProperty::Position, QPointF(200, 100), QPointF(300, 100), 1));
     for (int i = 0; i < 10; ++i)
         stage.step(0.1);
     ASSERT_FALSE(stage.repaints.empty());
