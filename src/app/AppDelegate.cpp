@@ -3,9 +3,12 @@
 
 #include "app/AboutPanel.h"
 #include "app/AppModel.h"
+#include "app/BrandImages.h"
 #include "app/LaunchAtLogin.h"
 #include "app/MainMenu.h"
+#include "app/MenuBarController.h"
 #include "app/Runtime.h"
+#include "app/Seasonal.h"
 #include "app/Settings.h"
 #include "app/SettingsWindowController.h"
 #include "app/WindowCoordinator.h"
@@ -26,6 +29,7 @@
 #include "platform/SessionEvents.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11DesktopWindows.h"
+#include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/SettingsView.h"
 
 #include <QApplication>
@@ -87,6 +91,7 @@ void AppDelegate::start()
     m_coordinator = std::make_unique<WindowCoordinator>();
     m_ownClicks = std::make_unique<OwnWindowClicks>(*m_scheduler, m_desktopWindows.get());
     m_model = std::make_unique<AppModel>(*m_settings, *m_launchAtLogin, *m_scheduler);
+    startMenuBar();
 
     m_shortcutStore = std::make_unique<ClickShortcutStore>(*m_defaults);
     ClickShortcutStore::setShared(m_shortcutStore.get());
@@ -291,6 +296,8 @@ void AppDelegate::loadCustomSounds()
         if (m_settings->rightSound() && m_settings->rightSound()->isCustom())
             m_settings->setRightSound(std::nullopt);
     }
+    if (m_menuBar)
+        m_menuBar->refresh();
 }
 
 void AppDelegate::applySettings()
@@ -314,6 +321,8 @@ void AppDelegate::applySettings()
     }
     const bool tapWanted = m_settings->isEnabled() || m_shortcuts->needsTapWhilePaused();
     m_eventTap->setActive(tapWanted);
+    m_seasonal->update(m_settings->seasonalLooks());
+    m_menuBar->refresh();
 }
 
 void AppDelegate::startListening()
@@ -343,6 +352,7 @@ void AppDelegate::listeningStarted()
 
 void AppDelegate::setPermissionMissing(bool missing)
 {
+    m_menuBar->setPermissionMissing(missing);
     if (m_model->permissionMissing() != missing)
         m_model->setPermissionMissing(missing);
 }
@@ -392,7 +402,13 @@ void AppDelegate::showSettings()
 {
     if (!m_settingsWindow) {
         auto *controller = new SettingsWindowController(
-            *m_model, *m_defaults, [this](QWidget *window) { return new SettingsView(*m_model, window); }, this);
+            *m_model, *m_defaults,
+            [this](QWidget *window) {
+                auto *view = new SettingsView(*m_model, window);
+                view->addSection(AppModel::Tab::Customize, new ClickShortcutsSection(*m_shortcutStore, *m_scheduler));
+                return view;
+            },
+            this);
         controller->onClose = [controller] { controller->deleteLater(); };
         m_settingsWindow = controller;
     }
@@ -420,4 +436,33 @@ void AppDelegate::terminate()
     m_terminated = true;
     if (m_defaults)
         m_defaults->sync();
+}
+
+// The tray: its icon and menu, the seasonal look it wears and what its menu asks of the application.
+
+void AppDelegate::startMenuBar()
+{
+    QApplication::setWindowIcon(BrandImages::appIcon());
+    m_seasonal = std::make_unique<Seasonal>(*m_defaults, *m_scheduler);
+    Seasonal::setShared(m_seasonal.get());
+    m_menuBar = std::make_unique<MenuBarController>(*m_settings, *m_launchAtLogin, *m_customSounds, this, *m_scheduler);
+    QPointer<AppDelegate> self(this);
+    m_seasonal->onChange = [self] {
+        if (self && self->m_menuBar)
+            self->m_menuBar->redrawGlyph();
+    };
+}
+
+void AppDelegate::showPermissionHelp()
+{
+    if (m_eventTap->hasTap() && (EventTap::checkAccess() || m_eventTap->hasDelivered()))
+        return;
+    // The tour's permission page takes this over once the tour exists; until then the settings window shows
+    // whether clicks can be heard.
+    showSettings();
+}
+
+void AppDelegate::previewClick()
+{
+    m_model->previewClick();
 }

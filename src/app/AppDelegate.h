@@ -3,6 +3,7 @@
 // follows whether clicks can be heard, and answers the menu actions. Created by main(); main thread only.
 #pragma once
 
+#include "app/MenuBarActions.h"
 #include "input/Button.h"
 #include "input/ClickShortcutAction.h"
 #include "input/Input.h"
@@ -25,11 +26,13 @@ class EventTap;
 class GlobalHotKey;
 class Haptics;
 class LaunchAtLogin;
+class MenuBarController;
 class MicWatcher;
 class Moments;
 class OwnWindowClicks;
 class QAction;
 class QtScheduler;
+class Seasonal;
 class SessionEvents;
 class Settings;
 class SettingsWindowController;
@@ -38,7 +41,7 @@ class WindowCoordinator;
 class X11DesktopWindows;
 class SoundChoice;
 
-class AppDelegate : public QObject
+class AppDelegate : public QObject, public MenuBarActions
 {
     Q_OBJECT
 
@@ -50,12 +53,12 @@ public:
     void start();
 
     Settings &settings() const { return *m_settings; }
-    AppModel &model() const { return *m_model; }
+    AppModel &model() const override { return *m_model; }
     WindowCoordinator &coordinator() const { return *m_coordinator; }
 
     // Menu actions.
-    void showSettings();
-    void showAbout();
+    void showSettings() override;
+    void showAbout() override;
     void quit();
 
     // Routing of one mouse input.
@@ -67,7 +70,12 @@ public:
     // Re-applies every setting to the parts that act on it.
     void applySettings();
 
+    // What the tray menu asks of the application (MenuBarActions).
+    void showPermissionHelp() override;
+    void previewClick() override;
+
 private:
+    void startMenuBar();
     void wireModel();
     void wireOwnClicks();
     void wireTap();
@@ -103,6 +111,8 @@ private:
     std::unique_ptr<WindowCoordinator> m_coordinator;
     std::unique_ptr<OwnWindowClicks> m_ownClicks;
     std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<Seasonal> m_seasonal;
+    std::unique_ptr<MenuBarController> m_menuBar;
     std::unique_ptr<ClickShortcutStore> m_shortcutStore;
     std::unique_ptr<ClickShortcuts> m_shortcuts;
     std::unique_ptr<Moments> m_moments;

@@ -82,20 +82,24 @@ QPixmap pixmap(const QString &name, qreal side, const QColor &color, qreal devic
         return cached;
     }
 
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        svg->render(&painter, QRectF(0, 0, pixels, pixels));
-        // Keep the drawing's coverage, take the colour from the tint.
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(image.rect(), color);
-    }
-    QPixmap result = QPixmap::fromImage(std::move(image));
+    QPixmap result = QPixmap::fromImage(tinted(*svg, pixels, color));
     QPixmapCache::insert(key, result);
     result.setDevicePixelRatio(devicePixelRatio);
     return result;
+}
+
+QImage tinted(QSvgRenderer &svg, int pixels, const QColor &color)
+{
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg.render(&painter, QRectF(0, 0, pixels, pixels));
+    // Keep the drawing's coverage, take the colour from the tint.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    painter.end();
+    return image;
 }
 
 void paint(QPainter &painter, const QRectF &rect, const QString &name, const QColor &color)

@@ -5,12 +5,14 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
 
 class QPainter;
+class QSvgRenderer;
 
 namespace Icons {
 
@@ -30,6 +32,9 @@ qreal sideForFontSize(qreal fontSize);
 QPixmap pixmap(const QString &name, qreal side, const QColor &color, qreal devicePixelRatio = 1);
 // Paints the symbol centred in `rect`, as large as fits, in `color`, at the painter's device pixel ratio.
 void paint(QPainter &painter, const QRectF &rect, const QString &name, const QColor &color);
+// `svg` drawn `pixels` square and filled with `color` wherever it covers: how every symbol is tinted, also
+// used for images outside the set (the tray glyphs).
+QImage tinted(QSvgRenderer &svg, int pixels, const QColor &color);
 // An icon for menus and the tray: the symbol in `color` at the usual menu sizes.
 QIcon icon(const QString &name, const QColor &color);
 

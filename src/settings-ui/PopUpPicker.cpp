@@ -169,18 +169,25 @@ void PopUpPicker::mousePressEvent(QMouseEvent *event)
         QWidget::mousePressEvent(event);
 }
 
-void PopUpPicker::keyPressEvent(QKeyEvent *event)
+bool PopUpPicker::opensMenu(const QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Down:
-        showMenu();
-        return;
+        return true;
     default:
-        QWidget::keyPressEvent(event);
+        return false;
     }
+}
+
+void PopUpPicker::keyPressEvent(QKeyEvent *event)
+{
+    if (opensMenu(event))
+        showMenu();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void PopUpPicker::focusInEvent(QFocusEvent *event)

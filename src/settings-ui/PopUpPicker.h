@@ -8,6 +8,7 @@
 #include <QVector>
 #include <QWidget>
 
+class QKeyEvent;
 class QMenu;
 
 class PopUpPicker : public QWidget
@@ -37,6 +38,8 @@ public:
 
     // Opens the menu (as a click does).
     void showMenu();
+    // Whether a key opens a menu button's menu: Space, Return, Enter or Down.
+    static bool opensMenu(const QKeyEvent *event);
     // The open menu, or null.
     QMenu *menu() const;
 

@@ -99,6 +99,12 @@ QVBoxLayout *SettingsView::paneLayout(AppModel::Tab tab) const
     return m_paneLayouts[int(tab)];
 }
 
+void SettingsView::addSection(AppModel::Tab tab, QWidget *section)
+{
+    QVBoxLayout *pane = paneLayout(tab);
+    pane->insertWidget(pane->count() - 1, section); // above the closing stretch
+}
+
 void SettingsView::setTab(AppModel::Tab tab, bool animated)
 {
     m_tab = tab;

@@ -29,6 +29,8 @@ public:
     // The sidebar, and the content column of each tab's scrolling pane, where sections are added.
     QWidget *sidebar() const { return m_sidebar; }
     QVBoxLayout *paneLayout(AppModel::Tab tab) const;
+    // Appends a section to a tab's pane, below the ones added before; the pane takes ownership.
+    void addSection(AppModel::Tab tab, QWidget *section);
 
     static QString title(AppModel::Tab tab);
 

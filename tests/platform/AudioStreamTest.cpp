@@ -11,6 +11,7 @@
 #include "support/Pactl.h"
 #include "support/PrivateSoundServer.h"
 #include "support/ScopedEnv.h"
+#include "support/SecondSink.h"
 #include "support/SoundCapture.h"
 
 #include <QElapsedTimer>
@@ -19,16 +20,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
 constexpr float kThreshold = BurstRenderer::kLevel / 2;
 
 QString testSink()
 {
-    const char *sink = std::getenv("ZINNET_TEST_SINK");
-    return QString::fromLatin1(sink && *sink ? sink : "zinnet_null");
+    return SecondSink::testSink();
 }
 
 AudioStream::Render rendererOf(BurstRenderer &burst)
@@ -45,29 +43,6 @@ bool burstArrives(BurstRenderer &burst, const SoundCapture &capture, double seco
     burst.request();
     return capture.waitForSound(from, kThreshold, seconds).has_value();
 }
-
-// A second null sink on the shared server for one test; the default goes back and it goes away after.
-class SecondSink
-{
-public:
-    static constexpr const char *kName = "zinnet_second";
-
-    SecondSink()
-        : m_module(Pactl::loadModule({QStringLiteral("module-null-sink"), QStringLiteral("sink_name=") + kName,
-            QStringLiteral("norewinds=1")}))
-    {
-    }
-    ~SecondSink()
-    {
-        Pactl::run({QStringLiteral("set-default-sink"), testSink()});
-        if (m_module)
-            Pactl::run({QStringLiteral("unload-module"), QString::number(*m_module)});
-    }
-    bool loaded() const { return m_module.has_value(); }
-
-private:
-    std::optional<int> m_module;
-};
 
 // Starts the stream and expects it to fail within a bound; gives the failure's reason.
 QString failingStart(AudioStream &stream)
@@ -139,7 +114,8 @@ TEST(AudioStream, PauseCorksTheStreamAndStartResumesIt)
 
 TEST(AudioStream, ANewDefaultSinkOrAMoveIsAConfigurationChangeAndSoundFollows)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool moveStream; // else: make the second sink the default
     };
@@ -155,8 +131,8 @@ TEST(AudioStream, ANewDefaultSinkOrAMoveIsAConfigurationChangeAndSoundFollows)
         QSignalSpy changed(&stream, &AudioStream::configurationChanged);
 
         if (c.moveStream) {
-            const std::optional<QString> inputs = Pactl::run({QStringLiteral("list"), QStringLiteral("short"),
-                QStringLiteral("sink-inputs")});
+            const std::optional<QString> inputs
+                = Pactl::run({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
             ASSERT_TRUE(inputs && !inputs->isEmpty());
             const QString index = inputs->section(QLatin1Char('\t'), 0, 0);
             ASSERT_TRUE(Pactl::run({QStringLiteral("move-sink-input"), index, QLatin1StringView(SecondSink::kName)}));
@@ -230,8 +206,8 @@ TEST(AudioStream, AServerThatGoesAwayWhilePlayingIsAConfigurationChange)
     server.kill();
     ASSERT_TRUE(changed.wait(2000));
     EXPECT_FALSE(stream.isRunning());
-    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[sound] notice: Lost the connection to the sound server: ")),
-        1)
+    EXPECT_EQ(
+        log.countStartingWith(QStringLiteral("zinnet[sound] notice: Lost the connection to the sound server: ")), 1)
         << qPrintable(log.lines().join(QLatin1Char('\n')));
     EXPECT_EQ(failingStart(stream), QStringLiteral("Connection refused"));
 }

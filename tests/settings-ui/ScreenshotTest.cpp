@@ -3,6 +3,7 @@
 // button's exact height and shade, its press to 0.97 over 0.12 s of virtual time, and no shrinking under
 // Reduce Motion; and the whole gallery. Every screenshot is saved to $ZINNET_TEST_ARTIFACTS for people to
 // look at. Pixel checks allow two steps per channel for the X server's rounding.
+#include "ScreenshotSupport.h"
 #include "ThemeTestSupport.h"
 
 #include "settings-ui/IconTile.h"
@@ -15,63 +16,9 @@
 #include "settings-ui/Theme.h"
 #include "settings-ui/gallery/GalleryPage.h"
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QScreen>
 #include <QTest>
-#include <QVBoxLayout>
 
 namespace {
-
-// A window in the pane background, like the settings window's right column.
-class Backdrop : public QWidget
-{
-public:
-    Backdrop()
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        new QVBoxLayout(this);
-        layout()->setContentsMargins(30, 30, 30, 30);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::paneBackground().resolve(this)); }
-};
-
-const char *schemeName(ColorScheme scheme)
-{
-    return scheme == ColorScheme::Dark ? "dark" : "light";
-}
-
-// Shows the window and takes what the X server has on screen for it. The server may still be behind the
-// last paint for a moment, so this waits (by round trips, not by time) until it shows exactly what the
-// widgets painted.
-QImage screenshot(QWidget &window)
-{
-    if (!window.isVisible()) {
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    window.repaint();
-    const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QImage shown;
-    for (int attempt = 0; attempt < 50 && shown != painted; ++attempt) {
-        QGuiApplication::sync();
-        shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-    EXPECT_TRUE(shown == painted) << "the screen does not show what the widgets painted";
-    return shown;
-}
-
-void saveArtefact(const QImage &image, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(image.save(QDir(folder).filePath(name))) << name.toStdString();
-}
 
 QColor pixelAt(const QImage &image, QPoint point)
 {

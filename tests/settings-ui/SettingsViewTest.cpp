@@ -8,12 +8,14 @@
 #include "support/TempDefaults.h"
 
 #include <QCoreApplication>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Fixture {
+struct Fixture
+{
     TempDefaults temp;
     Settings settings {temp.defaults()};
     LaunchAtLogin login {QStringLiteral("/usr/bin/zinnet")};
@@ -45,4 +47,20 @@ TEST(SettingsView, StartsOnBasicsAndHonoursARequestOnce)
     EXPECT_EQ(second.tab(), AppModel::Tab::Customize);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.model.requestedTab(), std::nullopt);
+}
+
+TEST(SettingsView, AddsSectionsToAPaneInOrder)
+{
+    Fixture f;
+    SettingsView view(f.model);
+    auto *first = new QWidget;
+    auto *second = new QWidget;
+    view.addSection(AppModel::Tab::Customize, first);
+    view.addSection(AppModel::Tab::Customize, second);
+    QVBoxLayout *pane = view.paneLayout(AppModel::Tab::Customize);
+    ASSERT_EQ(pane->count(), 3);
+    EXPECT_EQ(pane->itemAt(0)->widget(), first);
+    EXPECT_EQ(pane->itemAt(1)->widget(), second);
+    EXPECT_NE(pane->itemAt(2)->spacerItem(), nullptr) << "the stretch stays last, so sections sit at the top";
+    EXPECT_EQ(view.paneLayout(AppModel::Tab::Basics)->count(), 1);
 }

@@ -1,0 +1,42 @@
+// TrayIconArt.h: the pictures of the tray icon. A tray shows a square picture and nothing beside it, so what
+// another desktop writes next to its status icon goes into the picture here: today's count as a short line
+// under a smaller glyph. The other states are the glyph in the appearance's text colour (light on a dark
+// desktop), dimmed while the clicks are off or can't be heard, highlighted while it flashes, and the red
+// recording symbol. Stateless; main thread only.
+#pragma once
+
+#include "app/BrandImages.h"
+#include "platform/Appearance.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+struct TrayIconLook
+{
+    enum class Kind {
+        Glyph, // the everyday or seasonal glyph, with the count when one is given
+        Recording, // the red recording symbol
+    };
+
+    Kind kind = Kind::Glyph;
+    BrandImages::Glyph glyph = BrandImages::Glyph::Everyday;
+    ColorScheme scheme = ColorScheme::Light;
+    bool dimmed = false; // drawn in the faint colour of disabled things
+    bool highlighted = false; // a soft rounded backdrop, as a pressed status icon has
+    QString count; // drawn under the glyph when not empty
+
+    friend bool operator==(const TrayIconLook &, const TrayIconLook &) = default;
+};
+
+namespace TrayIconArt {
+
+// The sizes a tray may ask for; the icon holds a picture for each.
+inline constexpr int kSizes[] = {16, 20, 22, 24, 32, 40, 48, 64};
+
+// One picture, `pixels` square.
+QImage render(const TrayIconLook &look, int pixels);
+// Every size of the look as one icon.
+QIcon icon(const TrayIconLook &look);
+
+} // namespace TrayIconArt

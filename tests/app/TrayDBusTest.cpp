@@ -1,0 +1,352 @@
+// The tray as a desktop that draws tray menus itself sees it: with a StatusNotifierWatcher on the test
+// desktop's session bus, Qt exports the icon over D-Bus, and this test reads the exported menu through
+// com.canonical.dbusmenu GetLayout from a connection of its own, as a panel does. The exported tree has the
+// same visible items, titles, check marks and submenus as the QMenu, in plain-item form; clicking items with
+// Event and opening the menu with AboutToShow work as from a panel; the real program keeps its exported menu
+// in step with the settings. Runs only on the test desktop.
+#include "app/AppModel.h"
+#include "app/LaunchAtLogin.h"
+#include "app/MenuBarActions.h"
+#include "app/MenuBarController.h"
+#include "app/Settings.h"
+#include "feedback/CustomSounds.h"
+#include "platform/Autostart.h"
+#include "platform/Scheduler.h"
+#include "support/TempDefaults.h"
+#include "support/ZinnetProcess.h"
+#include "TrayTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+const QString kMenuInterface = QStringLiteral("com.canonical.dbusmenu");
+
+// One node of an exported menu layout, (ia{sv}av).
+struct MenuNode
+{
+    int id = 0;
+    QVariantMap properties;
+    QList<MenuNode> children;
+
+    bool visible() const { return properties.value(QStringLiteral("visible"), true).toBool(); }
+    bool enabled() const { return properties.value(QStringLiteral("enabled"), true).toBool(); }
+    bool separator() const { return properties.value(QStringLiteral("type")).toString() == QLatin1String("separator"); }
+    QString title() const
+    {
+        return separator() ? QStringLiteral("-") : properties.value(QStringLiteral("label")).toString();
+    }
+    std::optional<bool> checked() const
+    {
+        if (!properties.contains(QStringLiteral("toggle-type")))
+            return std::nullopt;
+        return properties.value(QStringLiteral("toggle-state")).toInt() == 1;
+    }
+    QList<MenuNode> shown() const
+    {
+        QList<MenuNode> out;
+        for (const MenuNode &child : children)
+            if (child.visible())
+                out.append(child);
+        return out;
+    }
+    const MenuNode *find(const QString &wanted) const
+    {
+        for (const MenuNode &child : children) {
+            if (!child.visible())
+                continue;
+            if (child.title() == wanted)
+                return &child;
+            if (const MenuNode *inner = child.find(wanted))
+                return inner;
+        }
+        return nullptr;
+    }
+};
+
+const QDBusArgument &operator>>(const QDBusArgument &arg, MenuNode &node)
+{
+    arg.beginStructure();
+    arg >> node.id >> node.properties;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        QDBusVariant child;
+        arg >> child;
+        MenuNode inner;
+        qvariant_cast<QDBusArgument>(child.variant()) >> inner;
+        node.children.append(inner);
+    }
+    arg.endArray();
+    arg.endStructure();
+    return arg;
+}
+
+// A stand-in watcher, and a panel's own bus connection that reads and clicks the menu of the item that
+// registered with it.
+class PanelFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QFile::remove(Autostart::filePath());
+        m_watcher.setProgram(QStringLiteral(SNI_WATCHER));
+        m_watcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_watcher.start();
+        ASSERT_TRUE(waitUntil([this] { return readWatcher().contains(QStringLiteral("ready")); }))
+            << "the test watcher did not start";
+    }
+
+    void TearDown() override
+    {
+        m_watcher.closeWriteChannel();
+        if (!m_watcher.waitForFinished(3000))
+            m_watcher.kill();
+    }
+
+    // Waits for a tray icon to register with the watcher.
+    bool waitForItem(int milliseconds = 5000)
+    {
+        return waitUntil(
+            [this] {
+                for (const QString &line : readWatcher())
+                    if (line.startsWith(QStringLiteral("registered ")))
+                        m_service = line.mid(11);
+                return !m_service.isEmpty();
+            },
+            milliseconds);
+    }
+
+    // Calls the tray over the bus from the panel's own connection, serving the tray meanwhile.
+    QDBusMessage call(const QString &path, const QString &interface, const QString &method, const QVariantList &args)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(m_service, path, interface, method);
+        message.setArguments(args);
+        const QDBusPendingCall pending = m_panel.asyncCall(message, 5000);
+        EXPECT_TRUE(waitUntil([&] { return pending.isFinished(); }, 6000));
+        const QDBusMessage reply = pending.reply();
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        return reply;
+    }
+
+    QVariant itemProperty(const QString &name)
+    {
+        const QDBusMessage reply = call(QStringLiteral("/StatusNotifierItem"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), {kItemInterface, name});
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+
+    QString menuPath() { return itemProperty(QStringLiteral("Menu")).value<QDBusObjectPath>().path(); }
+
+    MenuNode layout()
+    {
+        const QDBusMessage reply
+            = call(menuPath(), kMenuInterface, QStringLiteral("GetLayout"), {0, -1, QStringList()});
+        MenuNode root;
+        if (reply.arguments().size() == 2)
+            qvariant_cast<QDBusArgument>(reply.arguments().at(1)) >> root;
+        return root;
+    }
+
+    void click(const MenuNode *node)
+    {
+        ASSERT_NE(node, nullptr);
+        call(menuPath(), kMenuInterface, QStringLiteral("Event"),
+            {node->id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0u});
+    }
+
+    // The tooltip's title as a panel shows it: ToolTip is (s a(iiay) s s).
+    QString toolTipTitle()
+    {
+        const QDBusArgument arg = qvariant_cast<QDBusArgument>(itemProperty(QStringLiteral("ToolTip")));
+        QString icon, title, text;
+        arg.beginStructure();
+        arg >> icon;
+        arg.beginArray();
+        while (!arg.atEnd()) {
+            int w = 0, h = 0;
+            QByteArray data;
+            arg.beginStructure();
+            arg >> w >> h >> data;
+            arg.endStructure();
+        }
+        arg.endArray();
+        arg >> title >> text;
+        arg.endStructure();
+        return title;
+    }
+
+private:
+    QStringList readWatcher()
+    {
+        m_lines += QString::fromUtf8(m_watcher.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return m_lines;
+    }
+
+    QProcess m_watcher;
+    QStringList m_lines;
+    QString m_service;
+    QDBusConnection m_panel = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("panel"));
+};
+
+// The tray controller of this process, exported to the panel.
+class TrayDBusTest : public PanelFixture
+{
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        controller = std::make_unique<MenuBarController>(settings, login, sounds, &actions, scheduler);
+        ASSERT_TRUE(waitForItem()) << "the tray icon never registered with the watcher";
+    }
+
+    void TearDown() override
+    {
+        controller.reset();
+        PanelFixture::TearDown();
+    }
+
+    TempDefaults temp;
+    Settings settings {temp.defaults()};
+    LaunchAtLogin login {QStringLiteral("/usr/bin/zinnet")};
+    QTemporaryDir soundsDir;
+    CustomSounds sounds {soundsDir.path()};
+    VirtualScheduler scheduler;
+    FakeMenuActions actions {settings, login, scheduler};
+    std::unique_ptr<MenuBarController> controller;
+};
+
+// Walks the QMenu and the exported tree side by side.
+void expectSameTree(const QMenu *menu, const MenuNode &node, const QString &where)
+{
+    const QList<QAction *> items = TrayMenuReader::visibleItems(menu);
+    const QList<MenuNode> exported = node.shown();
+    ASSERT_EQ(exported.size(), items.size()) << where.toStdString();
+    for (int i = 0; i < items.size(); ++i) {
+        const QAction *item = items[i];
+        const MenuNode &shown = exported[i];
+        const QString title = TrayMenuReader::titleOf(item);
+        SCOPED_TRACE(QString(where + QStringLiteral(" › ") + title).toStdString());
+        EXPECT_EQ(shown.title(), title);
+        EXPECT_EQ(shown.enabled(), item->isEnabled());
+        EXPECT_EQ(shown.checked(), item->isCheckable() ? std::optional(item->isChecked()) : std::nullopt);
+        if (item->menu())
+            expectSameTree(item->menu(), shown, where + QStringLiteral(" › ") + title);
+        else
+            EXPECT_TRUE(shown.children.isEmpty());
+    }
+}
+
+} // namespace
+
+TEST_F(TrayDBusTest, ExportedMenuHasTheSameItemsAndStates)
+{
+    EXPECT_EQ(controller->rows(), MenuBarController::Rows::PlainItems) << "a desktop-drawn menu gets plain rows";
+    EXPECT_FALSE(controller->iconScreenFrame()) << "a D-Bus tray tells no position";
+    settings.setReleaseSoundsEnabled(false);
+    settings.setVolume(0.999);
+    controller->refresh();
+
+    const MenuNode root = layout();
+    QStringList top;
+    for (const MenuNode &node : root.shown())
+        top.append(node.title());
+    EXPECT_EQ(top,
+        QStringList({"Zinnet: Crisp · 100%", "-", "Sound", "Volume: 100%", "-", "Release Sounds", "Scroll Ticks",
+            "Click Ripples", "Launch at Login", "-", "Settings…", "About Zinnet", "-", "Quit Zinnet"}));
+    expectSameTree(controller->menu(), root, QStringLiteral("menu"));
+    ASSERT_NE(root.find(QStringLiteral("Release Sounds")), nullptr);
+    EXPECT_EQ(root.find(QStringLiteral("Release Sounds"))->checked(), false);
+    EXPECT_EQ(root.find(QStringLiteral("Crisp"))->checked(), true);
+    EXPECT_EQ(toolTipTitle(), QStringLiteral("Zinnet: On · Crisp"));
+
+    settings.setEnabled(false);
+    controller->refresh();
+    EXPECT_EQ(toolTipTitle(), QStringLiteral("Zinnet: Paused · Crisp"));
+    expectSameTree(controller->menu(), layout(), QStringLiteral("menu"));
+}
+
+TEST_F(TrayDBusTest, PanelClicksReachTheItems)
+{
+    click(layout().find(QStringLiteral("Release Sounds")));
+    ASSERT_TRUE(waitUntil([this] { return !settings.releaseSoundsEnabled(); }));
+    EXPECT_EQ(temp.readRaw(QStringLiteral("releaseSounds")).toString(), QStringLiteral("false"));
+    EXPECT_EQ(layout().find(QStringLiteral("Release Sounds"))->checked(), false);
+
+    click(layout().find(QStringLiteral("Blitz")));
+    ASSERT_TRUE(waitUntil([this] { return settings.sound() == SoundChoice::builtin(SoundProfile::ID::Blitz); }));
+    EXPECT_EQ(temp.readRaw(QStringLiteral("profile")).toString(), QStringLiteral("blitz"));
+    EXPECT_EQ(actions.previews.size(), 1u);
+
+    click(layout().find(QStringLiteral("40%")));
+    ASSERT_TRUE(waitUntil([this] { return settings.volume() == 0.4; }));
+    scheduler.advance(0.25);
+    EXPECT_EQ(actions.previews.size(), 2u) << "one preview after the volume was chosen";
+    EXPECT_NE(layout().find(QStringLiteral("Volume: 40%")), nullptr);
+
+    click(layout().find(QStringLiteral("Zinnet: Blitz · 40%")));
+    ASSERT_TRUE(waitUntil([this] { return !settings.isEnabled(); }));
+    const MenuNode *header = layout().find(QStringLiteral("Zinnet: Paused"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->checked(), false);
+
+    // Opening the menu reads the autostart entry again, as it was changed by hand.
+    QDir().mkpath(QFileInfo(Autostart::filePath()).absolutePath());
+    QFile entry(Autostart::filePath());
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Zinnet\nExec=/usr/bin/zinnet\n");
+    entry.close();
+    EXPECT_EQ(layout().find(QStringLiteral("Launch at Login"))->checked(), false);
+    call(menuPath(), kMenuInterface, QStringLiteral("AboutToShow"), {0});
+    EXPECT_EQ(layout().find(QStringLiteral("Launch at Login"))->checked(), true);
+
+    click(layout().find(QStringLiteral("Settings…")));
+    ASSERT_TRUE(waitUntil([this] { return actions.settingsShown == 1; }));
+}
+
+// The real program: its delegate keeps the exported menu in step with the settings it writes.
+using TrayProgram = PanelFixture;
+TEST_F(TrayProgram, ExportedMenuFollowsTheSettings)
+{
+    ZinnetProcess zinnet;
+    ASSERT_TRUE(zinnet.start());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
+    ASSERT_TRUE(waitForItem(10000)) << "the program's tray icon never registered";
+    EXPECT_NE(layout().find(QStringLiteral("Zinnet: Crisp · 70%")), nullptr);
+    EXPECT_EQ(toolTipTitle(), QStringLiteral("Zinnet: On · Crisp"));
+
+    click(layout().find(QStringLiteral("Scroll Ticks")));
+    ASSERT_TRUE(waitUntil([&] {
+        const MenuNode *ticks = layout().find(QStringLiteral("Scroll Ticks"));
+        return ticks && ticks->checked() == false;
+    }));
+    click(layout().find(QStringLiteral("Zinnet: Crisp · 70%")));
+    ASSERT_TRUE(waitUntil([&] { return layout().find(QStringLiteral("Zinnet: Paused")) != nullptr; }));
+    EXPECT_EQ(toolTipTitle(), QStringLiteral("Zinnet: Paused · Crisp"));
+    EXPECT_EQ(zinnet.stop(), 0);
+    const QSettings stored(zinnet.settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(stored.value(QStringLiteral("scrollTicks")).toString(), QStringLiteral("false"));
+    EXPECT_EQ(stored.value(QStringLiteral("enabled")).toString(), QStringLiteral("false"));
+}
