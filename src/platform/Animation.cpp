@@ -1,0 +1,98 @@
+// Animation.cpp: timing (delay, fill, repeat, reverse) and the three kinds of animation.
+#include "platform/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+double Animation::activeDuration() const
+{
+    return std::max(0.0, duration) * std::max(0.0, repeatCount) * (autoreverses ? 2 : 1);
+}
+
+std::optional<LayerValue> Animation::valueAt(double elapsed) const
+{
+    if (elapsed < 0)
+        return fillBackwards ? std::optional<LayerValue>(sample(0)) : std::nullopt;
+    const double total = activeDuration();
+    const bool ended = elapsed >= total;
+    if (ended && !fillForwards)
+        return std::nullopt;
+    if (duration <= 0)
+        return sample(0);
+
+    const double cycle = duration * (autoreverses ? 2 : 1);
+    double e = elapsed;
+    double n = std::floor(e / cycle);
+    if (ended) {
+        e = total;
+        n = std::max(0.0, std::ceil(total / cycle) - 1);
+    }
+    const double u = std::clamp(e - n * cycle, 0.0, cycle);
+    return sample(u <= duration ? u : 2 * duration - u);
+}
+
+BasicAnimation::BasicAnimation(
+    LayerProperty property, LayerValue from, LayerValue to, double duration, CubicBezier timing)
+    : from(std::move(from))
+    , to(std::move(to))
+    , timing(timing)
+{
+    this->property = property;
+    this->duration = duration;
+}
+
+LayerValue BasicAnimation::sample(double time) const
+{
+    const double progress = duration > 0 ? time / duration : 1;
+    return interpolate(from, to, timing(progress));
+}
+
+KeyframeAnimation::KeyframeAnimation(LayerProperty property, std::vector<LayerValue> values,
+    std::vector<double> keyTimes, std::vector<CubicBezier> timings, double duration)
+    : values(std::move(values))
+    , keyTimes(std::move(keyTimes))
+    , timings(std::move(timings))
+{
+    this->property = property;
+    this->duration = duration;
+}
+
+LayerValue KeyframeAnimation::sample(double time) const
+{
+    if (values.empty())
+        return 0.0;
+    const std::size_t count = values.size();
+    if (count == 1)
+        return values.front();
+    const double progress = std::clamp(duration > 0 ? time / duration : 1.0, 0.0, 1.0);
+    const auto keyTime = [this, count](std::size_t i) {
+        return keyTimes.size() == count ? keyTimes[i] : double(i) / double(count - 1);
+    };
+
+    std::size_t segment = 0;
+    while (segment + 2 < count && progress >= keyTime(segment + 1))
+        ++segment;
+    const double start = keyTime(segment);
+    const double end = keyTime(segment + 1);
+    const double local = end > start ? std::clamp((progress - start) / (end - start), 0.0, 1.0) : 1.0;
+    CubicBezier curve = CubicBezier::linear();
+    if (timings.size() == 1)
+        curve = timings.front();
+    else if (segment < timings.size())
+        curve = timings[segment];
+    return interpolate(values[segment], values[segment + 1], curve(local));
+}
+
+SpringAnimation::SpringAnimation(LayerProperty property, LayerValue from, LayerValue to, Spring spring)
+    : from(std::move(from))
+    , to(std::move(to))
+    , spring(spring)
+{
+    this->property = property;
+    this->duration = spring.settlingDuration();
+}
+
+LayerValue SpringAnimation::sample(double time) const
+{
+    return interpolate(from, to, time >= duration ? 1.0 : spring.value(time));
+}

@@ -1,0 +1,62 @@
+// WindowShape.cpp: the bounding shape through Xlib on Qt's own X connection, so the request is ordered
+// after Qt's requests for the same window.
+#include "platform/WindowShape.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <limits>
+#include <vector>
+
+// X11 last: its macros collide with Qt names.
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
+namespace {
+
+Display *qtDisplay()
+{
+    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return app ? app->display() : nullptr;
+}
+
+bool hasShape(Display *display)
+{
+    int event = 0;
+    int error = 0;
+    return XShapeQueryExtension(display, &event, &error);
+}
+
+} // namespace
+
+namespace WindowShape {
+
+void set(QWindow *window, const QRegion &region)
+{
+    Display *display = qtDisplay();
+    if (!display || !window || !hasShape(display))
+        return;
+    std::vector<XRectangle> rects;
+    rects.reserve(std::size_t(region.rectCount()));
+    constexpr int kMax = std::numeric_limits<short>::max();
+    for (const QRect &r : region) {
+        const QRect clipped = r & QRect(0, 0, kMax, kMax);
+        if (!clipped.isEmpty())
+            rects.push_back({short(clipped.x()), short(clipped.y()), static_cast<unsigned short>(clipped.width()),
+                static_cast<unsigned short>(clipped.height())});
+    }
+    XShapeCombineRectangles(
+        display, Window(window->winId()), ShapeBounding, 0, 0, rects.data(), int(rects.size()), ShapeSet, YXBanded);
+    XFlush(display);
+}
+
+void clear(QWindow *window)
+{
+    Display *display = qtDisplay();
+    if (!display || !window || !hasShape(display))
+        return;
+    XShapeCombineMask(display, Window(window->winId()), ShapeBounding, 0, 0, 0 /* None */, ShapeSet);
+    XFlush(display);
+}
+
+} // namespace WindowShape

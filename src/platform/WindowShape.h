@@ -1,0 +1,16 @@
+// WindowShape.h: cutting a top-level window to a region of its pixels (the X Shape extension's bounding
+// shape), for overlays on desktops without a compositing manager. Does nothing off X11. Main thread.
+#pragma once
+
+#include <QRegion>
+
+class QWindow;
+
+namespace WindowShape {
+
+// Shows only `region` (device pixels, window coordinates) of the window; an empty region shows nothing.
+void set(QWindow *window, const QRegion &region);
+// Shows the whole window again.
+void clear(QWindow *window);
+
+} // namespace WindowShape
