@@ -18,6 +18,7 @@
 #include "feedback/SoundEngine.h"
 #include "feedback/Haptics.h"
 #include "feedback/ProfileCatalog.h"
+#include "feedback/RippleOverlay.h"
 #include "input/ClickShortcutStore.h"
 #include "input/ClickShortcuts.h"
 #include "input/EventTap.h"
@@ -25,7 +26,9 @@
 #include "input/MicWatcher.h"
 #include "input/Moments.h"
 #include "input/OwnWindowClicks.h"
+#include "platform/Animator.h"
 #include "platform/DesktopApps.h"
+#include "platform/FrameTimer.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
@@ -86,6 +89,9 @@ void AppDelegate::start()
     m_customSounds = std::make_unique<CustomSounds>();
     m_haptics = std::make_unique<Haptics>(*m_defaults, *m_scheduler);
 
+    m_frameTimer = std::make_unique<QtFrameTimer>(QtFrameTimer::displayRate());
+    m_animator = std::make_unique<Animator>(m_clock, *m_frameTimer);
+    m_ripples = std::make_unique<RippleOverlay>(*m_scheduler, *m_animator);
     m_sessionEvents = std::make_unique<SessionEvents>();
     m_desktopApps = std::make_unique<DesktopApps>();
     m_desktopWindows = std::make_unique<X11DesktopWindows>(*m_desktopApps);
@@ -265,6 +271,8 @@ void AppDelegate::handle(const Input &input)
                 playPress(b);
         }
         m_pressMute[b] = mute;
+        if (!mute.ripples)
+            m_ripples->press(input.location, b);
         if (m_settings->hapticClicks() != HapticStrength::Off && !mute.sounds)
             m_haptics->pulse(m_settings->hapticClicks());
         if (windowOpen)
@@ -282,6 +290,8 @@ void AppDelegate::handle(const Input &input)
         }
         if (m_settings->releaseSoundsEnabled() && !mute.sounds)
             playRelease(b);
+        if (m_ripples->isEnabled())
+            m_ripples->release(input.location, b);
         break;
     }
     case Input::Kind::ScrollNotch: {
@@ -369,7 +379,9 @@ void AppDelegate::applySettings()
     m_engine->setPressLevel(m_settings->pressLevel());
     m_engine->setReleaseLevel(m_settings->releaseLevel());
     m_engine->setScrollLevel(m_settings->scrollLevel());
+    m_ripples->renderer().configure(*m_settings);
     m_quietApps->setApps(m_settings->quietApps());
+    m_seasonal->update(m_settings->seasonalLooks());
     if (m_hotKey->current() != m_settings->toggleShortcut()) {
         const HotKeyChoice choice = m_settings->toggleShortcut();
         switch (m_hotKey->registerChoice(choice)) {
@@ -384,9 +396,9 @@ void AppDelegate::applySettings()
             break;
         }
     }
+    m_ripples->setEnabled(m_settings->isEnabled() && m_settings->ripplesEnabled() && m_eventTap->hasTap());
     const bool tapWanted = m_settings->isEnabled() || m_shortcuts->needsTapWhilePaused();
     m_eventTap->setActive(tapWanted);
-    m_seasonal->update(m_settings->seasonalLooks());
     m_menuBar->refresh();
 }
 

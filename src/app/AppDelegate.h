@@ -17,7 +17,10 @@
 #include <memory>
 #include <optional>
 
+class Animator;
 class AppModel;
+class QtFrameTimer;
+class RippleOverlay;
 class ClickShortcutStore;
 class ClickShortcuts;
 class CustomSounds;
@@ -105,6 +108,9 @@ private:
     std::unique_ptr<MicWatcher> m_micWatcher;
     std::unique_ptr<CustomSounds> m_customSounds;
     std::unique_ptr<Haptics> m_haptics;
+    std::unique_ptr<QtFrameTimer> m_frameTimer;
+    std::unique_ptr<Animator> m_animator;
+    std::unique_ptr<RippleOverlay> m_ripples;
     std::unique_ptr<SessionEvents> m_sessionEvents;
     std::unique_ptr<DesktopApps> m_desktopApps;
     std::unique_ptr<X11DesktopWindows> m_desktopWindows;

@@ -2,10 +2,12 @@
 // xdotool, and the sound it makes recorded from the null sink's monitor. Presses and releases sound,
 // the switch and the release setting are honoured, a custom sound that went missing falls back, and a
 // quiet-app rule silences only its own window.
+#include "support/DesktopTools.h"
 #include "support/SoundCapture.h"
 #include "support/ZinnetProcess.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QThread>
@@ -64,11 +66,24 @@ protected:
 
 } // namespace
 
-TEST_F(ClickRoad, PressAndReleaseBothSound)
+TEST_F(ClickRoad, PressAndReleaseBothSoundAndTheRippleShows)
 {
     startZinnet();
+    EXPECT_FALSE(DesktopTools::windowsNamed(QStringLiteral("Zinnet ripples")).isEmpty()) << "an overlay per screen";
     EXPECT_TRUE(buttonSounds(QStringLiteral("mousedown"), 400, 300)) << "press";
-    QThread::msleep(250);
+    QThread::msleep(150);
+    // The held ripple: the left colour (#2F6BFF) somewhere around the press.
+    const QImage screen = DesktopTools::grabScreen();
+    ASSERT_FALSE(screen.isNull());
+    int bluish = 0;
+    for (int y = 240; y < 360; ++y)
+        for (int x = 340; x < 460; ++x) {
+            const QColor c = screen.pixelColor(x, y);
+            bluish += (c.blue() > 150 && c.blue() > c.red() + 80 && c.blue() > c.green() + 40) ? 1 : 0;
+        }
+    EXPECT_GT(bluish, 20) << "the ring in the left colour at the press";
+    screen.save(qEnvironmentVariable("ZINNET_TEST_ARTIFACTS", QStringLiteral("/tmp")) + QStringLiteral("/click-road-ripple.png"));
+    QThread::msleep(100);
     EXPECT_TRUE(buttonSounds(QStringLiteral("mouseup"), 400, 300)) << "release";
     EXPECT_EQ(zinnet.stop(), 0);
 }
@@ -83,11 +98,12 @@ TEST_F(ClickRoad, ReleaseSoundsOffLeavesOnlyThePress)
     EXPECT_EQ(zinnet.stop(), 0);
 }
 
-TEST_F(ClickRoad, MasterSwitchOffIsSilent)
+TEST_F(ClickRoad, MasterSwitchOffIsSilentAndWithoutOverlay)
 {
     writeSettings(zinnet, {{QStringLiteral("enabled"), false}});
     startZinnet();
     EXPECT_FALSE(clickSounds(400, 300));
+    EXPECT_TRUE(DesktopTools::windowsNamed(QStringLiteral("Zinnet ripples")).isEmpty());
     EXPECT_EQ(zinnet.stop(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace DesktopTools {
@@ -58,6 +59,17 @@ QRect geometry(quint64 window)
 QString property(quint64 window, const QString &name)
 {
     return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), name});
+}
+
+QImage grabScreen()
+{
+    QTemporaryDir dir;
+    const QString xwd = dir.filePath(QStringLiteral("screen.xwd"));
+    const QString png = dir.filePath(QStringLiteral("screen.png"));
+    run(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-out"), xwd});
+    run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"),
+                                      xwd, png});
+    return QImage(png);
 }
 
 void key(quint64 window, const QString &combination)

@@ -2,6 +2,7 @@
 // (xdotool, xwininfo, xprop): windows by title, their geometry and hints, keys and clicks.
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -19,6 +20,8 @@ QList<quint64> waitForWindows(const QString &title, int count, int timeoutMs = 5
 QRect geometry(quint64 window);
 // One property of a window as xprop prints it.
 QString property(quint64 window, const QString &name);
+// The whole screen as the X server shows it now (through xwd and ffmpeg); null on failure.
+QImage grabScreen();
 // Gives a window the input focus and types a key combination (xdotool syntax, e.g. "ctrl+w").
 void key(quint64 window, const QString &combination);
 
