@@ -93,8 +93,10 @@ int main(int argc, char **argv)
     std::printf("press -> sound at the monitor: median %.2f ms, p95 %.2f ms, max %.2f ms\n",
         percentile(latencies, 0.5), percentile(latencies, 0.95), percentile(latencies, 1.0));
 
-    // Idle: the engine pauses after 20 s; measure after it settled.
-    QThread::sleep(3);
+    // Idle: the engine pauses after 20 s without a sound; measure once it has.
+    if (!zinnet.waitForLog(QStringLiteral("Audio engine idle: paused"), 30000))
+        std::printf("the engine did not pause within 30 s\n");
+    QThread::sleep(1);
     const qint64 pid = zinnet.pid();
     const double before = cpuSeconds(pid);
     QThread::sleep(unsigned(idleSeconds));

@@ -50,6 +50,13 @@ void quitOnTerminationSignals(QApplication &app)
 int main(int argc, char *argv[])
 {
     Log::install();
+    // Without any display Qt can only abort; say why and end normally instead.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qCCritical(lcApp) << "Zinnet needs a desktop session: no X11 display (DISPLAY is not set), so clicks can't be "
+                             "heard and nothing can be shown";
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zinnet"));
     QApplication::setOrganizationName(QStringLiteral("Zinnet"));

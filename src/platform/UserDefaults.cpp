@@ -186,12 +186,16 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
 {
     m_arguments.remove(key);
     m_file->setValue(key, value);
+    // Written at once: a program that ends abruptly (the X server going away ends every X client) must
+    // not lose what the user just chose.
+    sync();
 }
 
 void UserDefaults::remove(const QString &key)
 {
     m_arguments.remove(key);
     m_file->remove(key);
+    sync();
 }
 
 void UserDefaults::sync()

@@ -36,7 +36,7 @@ ZinnetProcess::~ZinnetProcess()
 bool ZinnetProcess::start(const QStringList &arguments)
 {
     m_process.setProcessEnvironment(m_env);
-    m_process.start(QStringLiteral(ZINNET_BINARY), arguments);
+    m_process.start(m_program.isEmpty() ? QStringLiteral(ZINNET_BINARY) : m_program, arguments);
     return m_process.waitForStarted(5000);
 }
 
@@ -95,7 +95,7 @@ int ZinnetProcess::runSecondCopy(const QStringList &arguments, int timeoutMs)
 {
     QProcess second;
     second.setProcessEnvironment(m_env);
-    second.start(QStringLiteral(ZINNET_BINARY), arguments);
+    second.start(m_program.isEmpty() ? QStringLiteral(ZINNET_BINARY) : m_program, arguments);
     if (!second.waitForFinished(timeoutMs)) {
         second.kill();
         second.waitForFinished();

@@ -18,6 +18,8 @@ public:
     QString settingsFile() const { return m_home + QStringLiteral("/.config/Zinnet/Zinnet.conf"); }
     QProcessEnvironment &environment() { return m_env; }
 
+    // Another build of the program than the one of this build tree.
+    void setProgram(const QString &program) { m_program = program; }
     bool start(const QStringList &arguments = {});
     // Waits until a log line contains `text` (or the process ended, or time ran out).
     bool waitForLog(const QString &text, int timeoutMs = 10000);
@@ -35,6 +37,7 @@ private:
     void drain();
 
     QTemporaryDir m_tempHome;
+    QString m_program;
     QString m_home;
     QProcessEnvironment m_env;
     QProcess m_process;
