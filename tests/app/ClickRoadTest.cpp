@@ -49,7 +49,9 @@ protected:
         const std::size_t from = capture.frames();
         xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
         xdotool({action, QStringLiteral("1")});
-        return capture.waitForSound(from, kThreshold, 0.6).has_value();
+        // A sound comes within milliseconds; a loaded machine may take longer, so waiting is generous,
+        // while silence is judged after 0.6 s.
+        return capture.waitForSound(from, kThreshold, m_expectSound ? 3.0 : 0.6).has_value();
     }
 
     bool clickSounds(int x, int y)
@@ -60,8 +62,12 @@ protected:
         return pressed;
     }
 
+    // Whether the next check expects a sound: only the wait for it differs.
+    void expectSound(bool expect) { m_expectSound = expect; }
+
     SoundCapture capture {QStringLiteral("zinnet_null.monitor")};
     ZinnetProcess zinnet;
+    bool m_expectSound = true;
 };
 
 } // namespace
@@ -71,16 +77,20 @@ TEST_F(ClickRoad, PressAndReleaseBothSoundAndTheRippleShows)
     startZinnet();
     EXPECT_FALSE(DesktopTools::windowsNamed(QStringLiteral("Zinnet ripples")).isEmpty()) << "an overlay per screen";
     EXPECT_TRUE(buttonSounds(QStringLiteral("mousedown"), 400, 300)) << "press";
-    QThread::msleep(150);
-    // The held ripple: the left colour (#2F6BFF) somewhere around the press.
-    const QImage screen = DesktopTools::grabScreen();
-    ASSERT_FALSE(screen.isNull());
+    // The held ripple: the left colour (#2F6BFF) somewhere around the press (it stays while held).
+    QImage screen;
     int bluish = 0;
-    for (int y = 240; y < 360; ++y)
-        for (int x = 340; x < 460; ++x) {
-            const QColor c = screen.pixelColor(x, y);
-            bluish += (c.blue() > 150 && c.blue() > c.red() + 80 && c.blue() > c.green() + 40) ? 1 : 0;
-        }
+    for (int attempt = 0; attempt < 3 && bluish <= 20; ++attempt) {
+        QThread::msleep(150);
+        screen = DesktopTools::grabScreen();
+        ASSERT_FALSE(screen.isNull());
+        bluish = 0;
+        for (int y = 240; y < 360; ++y)
+            for (int x = 340; x < 460; ++x) {
+                const QColor c = screen.pixelColor(x, y);
+                bluish += (c.blue() > 150 && c.blue() > c.red() + 80 && c.blue() > c.green() + 40) ? 1 : 0;
+            }
+    }
     EXPECT_GT(bluish, 20) << "the ring in the left colour at the press";
     screen.save(qEnvironmentVariable("ZINNET_TEST_ARTIFACTS", QStringLiteral("/tmp")) + QStringLiteral("/click-road-ripple.png"));
     QThread::msleep(100);
@@ -94,6 +104,7 @@ TEST_F(ClickRoad, ReleaseSoundsOffLeavesOnlyThePress)
     startZinnet();
     EXPECT_TRUE(buttonSounds(QStringLiteral("mousedown"), 400, 300));
     QThread::msleep(250);
+    expectSound(false);
     EXPECT_FALSE(buttonSounds(QStringLiteral("mouseup"), 400, 300));
     EXPECT_EQ(zinnet.stop(), 0);
 }
@@ -102,6 +113,7 @@ TEST_F(ClickRoad, MasterSwitchOffIsSilentAndWithoutOverlay)
 {
     writeSettings(zinnet, {{QStringLiteral("enabled"), false}});
     startZinnet();
+    expectSound(false);
     EXPECT_FALSE(clickSounds(400, 300));
     EXPECT_TRUE(DesktopTools::windowsNamed(QStringLiteral("Zinnet ripples")).isEmpty());
     EXPECT_EQ(zinnet.stop(), 0);
@@ -129,7 +141,9 @@ TEST_F(ClickRoad, QuietAppSilencesOnlyItsWindow)
     writeSettings(zinnet, {{QStringLiteral("quietApps"),
                               QStringLiteral(R"([{"bundleID":"QuietApp","name":"Quiet App","mute":"sounds"}])")}});
     startZinnet();
+    expectSound(false);
     EXPECT_FALSE(clickSounds(250, 200)) << "inside the quiet window";
+    expectSound(true);
     EXPECT_TRUE(clickSounds(900, 700)) << "outside it";
     EXPECT_EQ(zinnet.stop(), 0);
     window.kill();
