@@ -293,7 +293,7 @@ TEST_F(TrayDBusTest, PanelClicksReachTheItems)
     click(layout().find(QStringLiteral("Release Sounds")));
     ASSERT_TRUE(waitUntil([this] { return !settings.releaseSoundsEnabled(); }));
     EXPECT_EQ(temp.readRaw(QStringLiteral("releaseSounds")).toString(), QStringLiteral("false"));
-    EXPECT_EQ(layout().find(QStringLiteral("Release Sounds"))->checked(), false);
+    EXPECT_TRUE(waitUntil([this] { return layout().find(QStringLiteral("Release Sounds"))->checked() == false; }));
 
     click(layout().find(QStringLiteral("Blitz")));
     ASSERT_TRUE(waitUntil([this] { return settings.sound() == SoundChoice::builtin(SoundProfile::ID::Blitz); }));
@@ -304,13 +304,16 @@ TEST_F(TrayDBusTest, PanelClicksReachTheItems)
     ASSERT_TRUE(waitUntil([this] { return settings.volume() == 0.4; }));
     scheduler.advance(0.25);
     EXPECT_EQ(actions.previews.size(), 2u) << "one preview after the volume was chosen";
-    EXPECT_NE(layout().find(QStringLiteral("Volume: 40%")), nullptr);
+    EXPECT_TRUE(waitUntil([this] { return layout().find(QStringLiteral("Volume: 40%")) != nullptr; }));
 
+    ASSERT_TRUE(waitUntil([this] { return layout().find(QStringLiteral("Zinnet: Blitz · 40%")) != nullptr; }));
     click(layout().find(QStringLiteral("Zinnet: Blitz · 40%")));
     ASSERT_TRUE(waitUntil([this] { return !settings.isEnabled(); }));
-    const MenuNode *header = layout().find(QStringLiteral("Zinnet: Paused"));
-    ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->checked(), false);
+    // The exported layout follows the menu on a later turn of the event loop: wait for it too.
+    ASSERT_TRUE(waitUntil([this] {
+        const MenuNode *header = layout().find(QStringLiteral("Zinnet: Paused"));
+        return header && header->checked() == std::optional<bool>(false);
+    })) << "the exported header shows the switch off";
 
     // Opening the menu reads the autostart entry again, as it was changed by hand.
     QDir().mkpath(QFileInfo(Autostart::filePath()).absolutePath());
@@ -320,7 +323,7 @@ TEST_F(TrayDBusTest, PanelClicksReachTheItems)
     entry.close();
     EXPECT_EQ(layout().find(QStringLiteral("Launch at Login"))->checked(), false);
     call(menuPath(), kMenuInterface, QStringLiteral("AboutToShow"), {0});
-    EXPECT_EQ(layout().find(QStringLiteral("Launch at Login"))->checked(), true);
+    EXPECT_TRUE(waitUntil([this] { return layout().find(QStringLiteral("Launch at Login"))->checked() == true; }));
 
     click(layout().find(QStringLiteral("Settings…")));
     ASSERT_TRUE(waitUntil([this] { return actions.settingsShown == 1; }));

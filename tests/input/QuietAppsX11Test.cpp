@@ -161,7 +161,9 @@ TEST_F(QuietAppsX11Test, LooksThroughOwnOverlaysAndStopsAtOwnWindows)
     settings.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
     ASSERT_TRUE(QTest::qWaitFor([&] { return windows.ownWindowLetsMouseThrough(windows.windowAt(over, 0)) == false; }, 5000));
-    EXPECT_EQ(watcher.mute(over), Mute {});
+    // The window manager makes the new window the active one on its own time; until then the other
+    // application is still in front and its rule still counts.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.mute(over) == Mute {}; }, 5000));
 }
 
 TEST_F(QuietAppsX11Test, NamesApplicationsByDesktopFileToolkitIdOrClass)
