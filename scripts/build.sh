@@ -4,6 +4,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 if [ ! -f build/build.ninja ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S . -B build -G Ninja
 fi
 cmake --build build --parallel "$(nproc)"
