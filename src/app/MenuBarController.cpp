@@ -418,8 +418,8 @@ void MenuBarController::applyToolTip()
     } else if (m_permissionMissing) {
         tip = QStringLiteral("Zinnet: needs input access");
     } else {
-        tip = QStringLiteral("Zinnet: ") + (m_settings.isEnabled() ? QStringLiteral("On") : QStringLiteral("Paused"))
-            + QStringLiteral(" · ") + soundName(m_settings.sound());
+        tip = QStringLiteral("Zinnet: %1 · %2")
+                  .arg(m_settings.isEnabled() ? QStringLiteral("On") : QStringLiteral("Paused"), soundName(m_settings.sound()));
     }
     if (m_tray->toolTip() != tip)
         m_tray->setToolTip(tip);
