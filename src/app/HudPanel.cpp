@@ -164,8 +164,8 @@ void HudPanel::makePanel(bool translucent)
         // capsule instead, its edge pixels blending with the material's own tone.
         m_panel->setAttribute(Qt::WA_TranslucentBackground, false);
         QPalette palette = m_panel->palette();
-        palette.setColor(QPalette::Window, VisualEffect::color(VisualEffect::Material::HudWindow, ColorScheme::Dark,
-                                               true, false));
+        palette.setColor(
+            QPalette::Window, VisualEffect::color(VisualEffect::Material::HudWindow, ColorScheme::Dark, true, false));
         m_panel->setPalette(palette);
     }
     m_view = new LayerWidget(m_animator, m_panel.get());
@@ -179,8 +179,7 @@ void HudPanel::layOut(const Look &look, QSizeF size)
     m_capsule.setBounds(rect);
     m_fill.setPath(capsulePath(rect));
     // Heads-up panels are dark whatever the desktop's appearance.
-    m_fill.setFillColor(
-        VisualEffect::color(VisualEffect::Material::HudWindow, ColorScheme::Dark, true, m_translucent));
+    m_fill.setFillColor(VisualEffect::color(VisualEffect::Material::HudWindow, ColorScheme::Dark, true, m_translucent));
     m_rim.setPath(capsulePath(rect.adjusted(0.5, 0.5, -0.5, -0.5)));
     m_rim.setLineWidth(1);
     m_rim.setStrokeColor(look.rimColor);

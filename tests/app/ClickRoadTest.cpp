@@ -115,7 +115,7 @@ TEST_F(ClickRoad, MasterSwitchOffIsSilentAndWithoutOverlay)
 TEST_F(ClickRoad, MissingCustomSoundFallsBackToCrisp)
 {
     zinnet.writeSettings({{QStringLiteral("profile"), QStringLiteral("custom")},
-                              {QStringLiteral("rightProfile"), QStringLiteral("custom")}});
+        {QStringLiteral("rightProfile"), QStringLiteral("custom")}});
     startZinnet();
     EXPECT_EQ(zinnet.stop(), 0);
     QSettings file(zinnet.settingsFile(), QSettings::IniFormat);
@@ -132,7 +132,7 @@ TEST_F(ClickRoad, QuietAppSilencesOnlyItsWindow)
                                                          QStringLiteral("300"), QStringLiteral("200")});
     ASSERT_TRUE(window.waitForReadyRead(5000)) << "the test window maps";
     zinnet.writeSettings({{QStringLiteral("quietApps"),
-                              QStringLiteral(R"([{"bundleID":"QuietApp","name":"Quiet App","mute":"sounds"}])")}});
+        QStringLiteral(R"([{"bundleID":"QuietApp","name":"Quiet App","mute":"sounds"}])")}});
     startZinnet();
     expectSound(false);
     EXPECT_FALSE(clickSounds(250, 200)) << "inside the quiet window";

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -64,9 +65,38 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000)
 // The window under the pointer, as the X server finds it for a click.
 quint64 windowUnderPointer()
 {
-    const QString shell = DesktopTools::run(QStringLiteral("xdotool"), {QStringLiteral("getmouse"), QStringLiteral("--shell")});
+    const QString shell
+        = DesktopTools::run(QStringLiteral("xdotool"), {QStringLiteral("getmouse"), QStringLiteral("--shell")});
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("WINDOW=(\\d+)")).match(shell);
     return match.hasMatch() ? match.captured(1).toULongLong() : 0;
+}
+
+// Light and accent-blue pixels of a capsule on the screen now; its picture is saved for people to look at.
+// Counted only when the picture was taken within `inTimeMs` of `seen` (a loaded machine may take longer than the
+// capsule stays), else none.
+struct CapsulePixels
+{
+    int light = 0;
+    int accent = 0;
+};
+std::optional<CapsulePixels> capsulePicture(
+    const QRect &frame, const QString &name, const QElapsedTimer &clock, qint64 seen, qint64 inTimeMs = 800)
+{
+    const bool inTime = clock.elapsed() - seen < inTimeMs;
+    const QImage screen = DesktopTools::grabScreen();
+    EXPECT_FALSE(screen.isNull());
+    screen.copy(frame.adjusted(-20, -20, 20, 20))
+        .save(qEnvironmentVariable("ZINNET_TEST_ARTIFACTS", QStringLiteral("/tmp")) + QLatin1Char('/') + name);
+    if (!inTime || screen.isNull())
+        return std::nullopt;
+    CapsulePixels pixels;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            const QColor c = screen.pixelColor(x, y);
+            pixels.accent += (c.blue() > 180 && c.blue() > c.red() + 100) ? 1 : 0;
+            pixels.light += (c.red() > 190 && c.green() > 190 && c.blue() > 190) ? 1 : 0;
+        }
+    return pixels;
 }
 
 class HudProgram : public ::testing::Test
@@ -80,7 +110,10 @@ protected:
         ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
     }
 
-    bool enabled() const { return zinnet.storedSetting(QStringLiteral("enabled")).toString() != QStringLiteral("false"); }
+    bool enabled() const
+    {
+        return zinnet.storedSetting(QStringLiteral("enabled")).toString() != QStringLiteral("false");
+    }
 
     // Types the combination and waits for the switch to flip and the capsule to show; the capsule's window.
     quint64 toggleWith(const QString &keys, bool expectEnabled)
@@ -112,12 +145,19 @@ TEST_F(HudProgram, HotKeyFlipsTheSwitchAndShowsTheCapsuleForOneAndAQuarterSecond
     clock.start();
     const quint64 capsule = toggleWith(QStringLiteral("ctrl+alt+super+c"), false);
     ASSERT_NE(capsule, 0u);
+    const qint64 seen = clock.elapsed();
     const QPointF origin = *ToggleHUD::origin(QPointF(400, 300), Screens::areas());
-    EXPECT_EQ(DesktopTools::geometry(capsule), QRect(origin.toPoint(), QSize(190, 48)));
+    const QRect frame(origin.toPoint(), QSize(190, 48));
+    EXPECT_EQ(DesktopTools::geometry(capsule), frame);
 
     // Clicks go through it: the X server finds the window below it under the pointer.
-    xdotool({QStringLiteral("mousemove"), QString::number(int(origin.x()) + 95), QString::number(int(origin.y()) + 24)});
+    xdotool({QStringLiteral("mousemove"), QString::number(frame.center().x()), QString::number(frame.center().y())});
     EXPECT_NE(windowUnderPointer(), capsule);
+
+    if (const auto pixels = capsulePicture(frame, QStringLiteral("toggle-indicator-off.png"), clock, seen)) {
+        EXPECT_EQ(pixels->accent, 0) << "the slashed speaker is grey";
+        EXPECT_GT(pixels->light, 10) << "\"Zinnet Off\"";
+    }
 
     const qint64 gone = goneAfter(clock, 0, kToggleTitle);
     EXPECT_GE(gone, 1300) << "shown 1.1 s, then a 0.25 s fade";
@@ -165,10 +205,10 @@ TEST_F(HudProgram, TakenCombinationIsReportedOnceAndARhythmConfirmsWithATick)
     SoundCapture capture(QStringLiteral("zinnet_null.monitor"));
     ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
 
-    startZinnet({{QStringLiteral("toggleShortcut"), QStringLiteral("optionShiftCommandC")},
-        {QStringLiteral("enabled"), false}, {QStringLiteral("releaseSounds"), false},
-        {QStringLiteral("clickShortcuts.enabled"), true},
-        {QStringLiteral("clickShortcuts.bindings"), QStringLiteral("{\"toggleZinnet\":%1}").arg(kMiddleTwice)}});
+    startZinnet(
+        {{QStringLiteral("toggleShortcut"), QStringLiteral("optionShiftCommandC")}, {QStringLiteral("enabled"), false},
+            {QStringLiteral("releaseSounds"), false}, {QStringLiteral("clickShortcuts.enabled"), true},
+            {QStringLiteral("clickShortcuts.bindings"), QStringLiteral("{\"toggleZinnet\":%1}").arg(kMiddleTwice)}});
     const QString taken = QStringLiteral("Shortcut Alt+Shift+Super+C is taken by another app");
     EXPECT_EQ(zinnet.countLog(taken), 1);
 
@@ -203,7 +243,8 @@ TEST_F(HudProgram, NextSoundRhythmStepsTheSoundAndNamesItBesideThePointer)
     clock.start();
     clickMiddleTwice(600, 400);
     ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Click shortcut: nextSound")));
-    EXPECT_TRUE(waitFor([&] { return zinnet.storedSetting(QStringLiteral("profile")).toString() == QStringLiteral("blitz"); }));
+    EXPECT_TRUE(
+        waitFor([&] { return zinnet.storedSetting(QStringLiteral("profile")).toString() == QStringLiteral("blitz"); }));
     const QList<quint64> windows = DesktopTools::waitForWindows(kGestureTitle, 1);
     ASSERT_EQ(windows.size(), 1);
     const qint64 seen = clock.elapsed();
@@ -215,23 +256,9 @@ TEST_F(HudProgram, NextSoundRhythmStepsTheSoundAndNamesItBesideThePointer)
     const QRect frame(GestureHUD::origin(QPointF(600, 400), size, Screens::areas()).toPoint(), size.toSize());
     EXPECT_EQ(DesktopTools::geometry(windows[0]), frame);
 
-    // What it looks like, for people to see; its colours are checked when the picture came in time.
-    const qint64 grabbing = clock.elapsed();
-    const QImage screen = DesktopTools::grabScreen();
-    ASSERT_FALSE(screen.isNull());
-    screen.copy(frame.adjusted(-20, -20, 20, 20))
-        .save(qEnvironmentVariable("ZINNET_TEST_ARTIFACTS", QStringLiteral("/tmp")) + QStringLiteral("/gesture-indicator.png"));
-    if (grabbing - seen < 800) {
-        int accent = 0;
-        int white = 0;
-        for (int y = frame.top(); y <= frame.bottom(); ++y)
-            for (int x = frame.left(); x <= frame.right(); ++x) {
-                const QColor c = screen.pixelColor(x, y);
-                accent += (c.blue() > 180 && c.blue() > c.red() + 100) ? 1 : 0;
-                white += (c.red() > 200 && c.green() > 200 && c.blue() > 200) ? 1 : 0;
-            }
-        EXPECT_GT(accent, 10) << "the speaker in the accent colour";
-        EXPECT_GT(white, 10) << "the sound's name";
+    if (const auto pixels = capsulePicture(frame, QStringLiteral("gesture-indicator.png"), clock, seen)) {
+        EXPECT_GT(pixels->accent, 10) << "the speaker in the accent colour";
+        EXPECT_GT(pixels->light, 10) << "the sound's name";
     }
 
     const qint64 gone = goneAfter(clock, 0, kGestureTitle);

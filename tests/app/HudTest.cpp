@@ -247,7 +247,8 @@ TEST(GestureHUD, ConfirmsEachActionWithTheStateItLeft)
     ASSERT_EQ(Runtime::settings(), nullptr);
     EXPECT_EQ(GestureHUD::confirmation(ClickShortcutAction::ToggleRecording, std::nullopt), recording);
     EXPECT_EQ(GestureHUD::confirmation(ClickShortcutAction::ToggleZinnet, std::nullopt), on);
-    EXPECT_EQ(GestureHUD::confirmation(ClickShortcutAction::NextSound, std::nullopt).text, QStringLiteral("Next sound"));
+    EXPECT_EQ(
+        GestureHUD::confirmation(ClickShortcutAction::NextSound, std::nullopt).text, QStringLiteral("Next sound"));
 
     struct RecorderCase
     {
