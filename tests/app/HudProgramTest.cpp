@@ -125,11 +125,14 @@ protected:
         return windows.value(0);
     }
 
-    // Milliseconds from `since` (on `clock`) until no window has the title (generous bound for a loaded machine).
-    static qint64 goneAfter(const QElapsedTimer &clock, qint64 since, const QString &title)
+    // Waits for the capsule titled `title` to go, and checks that it went `shownMs` (what it is designed to stay
+    // and fade) after `clock` started at the latest press, within a generous bound for a loaded machine.
+    static void expectGoneAfter(const QElapsedTimer &clock, const QString &title, qint64 shownMs)
     {
         EXPECT_TRUE(DesktopTools::waitForWindows(title, 0, 8000).isEmpty()) << title.toStdString() << " goes away";
-        return clock.elapsed() - since;
+        const qint64 gone = clock.elapsed();
+        EXPECT_GE(gone, shownMs - 50) << title.toStdString();
+        EXPECT_LE(gone, shownMs + 3500) << title.toStdString();
     }
 
     ZinnetProcess zinnet;
@@ -159,9 +162,7 @@ TEST_F(HudProgram, HotKeyFlipsTheSwitchAndShowsTheCapsuleForOneAndAQuarterSecond
         EXPECT_GT(pixels->light, 10) << "\"Zinnet Off\"";
     }
 
-    const qint64 gone = goneAfter(clock, 0, kToggleTitle);
-    EXPECT_GE(gone, 1300) << "shown 1.1 s, then a 0.25 s fade";
-    EXPECT_LE(gone, 5000);
+    expectGoneAfter(clock, kToggleTitle, 1350); // shown 1.1 s, then a 0.25 s fade
     EXPECT_EQ(zinnet.stop(), 0);
 }
 
@@ -175,9 +176,7 @@ TEST_F(HudProgram, CapsLockDoesNotStopTheHotKeyAndQuickTogglesKeepOneCapsule)
     clock.start();
     toggleWith(QStringLiteral("ctrl+alt+super+c"), true);
     typeKeys(QStringLiteral("Caps_Lock"));
-    const qint64 gone = goneAfter(clock, 0, kToggleTitle);
-    EXPECT_GE(gone, 1300) << "counted from the last toggle";
-    EXPECT_LE(gone, 5000);
+    expectGoneAfter(clock, kToggleTitle, 1350); // counted from the last toggle
     EXPECT_EQ(zinnet.stop(), 0);
 }
 
@@ -261,8 +260,6 @@ TEST_F(HudProgram, NextSoundRhythmStepsTheSoundAndNamesItBesideThePointer)
         EXPECT_GT(pixels->light, 10) << "the sound's name";
     }
 
-    const qint64 gone = goneAfter(clock, 0, kGestureTitle);
-    EXPECT_GE(gone, 1400) << "shown 1.2 s, then a 0.25 s fade";
-    EXPECT_LE(gone, 5000);
+    expectGoneAfter(clock, kGestureTitle, 1450); // shown 1.2 s, then a 0.25 s fade
     EXPECT_EQ(zinnet.stop(), 0);
 }
