@@ -16,21 +16,27 @@
 #include "support/ZinnetProcess.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <optional>
 
 namespace {
 
 const QString kToggleTitle = QStringLiteral("Zinnet on/off indicator");
 const QString kGestureTitle = QStringLiteral("Zinnet shortcut indicator");
-// The middle button twice, loosely timed, as the settings store writes it.
-const QString kMiddleTwice = QStringLiteral(R"({"kind":"sequence","buttons":[2,2],"gaps":[0.2],"loose":true})");
+// The rhythm of one middle click, as the settings store writes it. A single press keeps the test free of the
+// gaps between presses, which a loaded machine can squeeze when it reads two presses late and together (the
+// matcher's timing has tests of its own).
+const QString kMiddleClick = QStringLiteral(R"({"kind":"sequence","buttons":[2],"gaps":[],"loose":true})");
 
 void xdotool(const QStringList &args)
 {
@@ -42,12 +48,11 @@ void typeKeys(const QString &keys)
     xdotool({QStringLiteral("key"), keys});
 }
 
-// Two middle clicks 0.15 s apart at (x, y).
-void clickMiddleTwice(int x, int y)
+// A middle click at (x, y).
+void clickMiddle(int x, int y)
 {
     xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
-    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
-        QStringLiteral("150"), QStringLiteral("2")});
+    xdotool({QStringLiteral("click"), QStringLiteral("2")});
 }
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000)
@@ -72,30 +77,32 @@ quint64 windowUnderPointer()
 }
 
 // Light and accent-blue pixels of a capsule on the screen now; its picture is saved for people to look at.
-// Counted only when the picture was taken within `inTimeMs` of `seen` (a loaded machine may take longer than the
-// capsule stays), else none.
+// Counted only when the picture was surely taken before the capsule began to fade: within `holdMs` of the
+// press that showed it, which `clock` started at (a loaded machine may take longer); else none.
 struct CapsulePixels
 {
     int light = 0;
     int accent = 0;
 };
 std::optional<CapsulePixels> capsulePicture(
-    const QRect &frame, const QString &name, const QElapsedTimer &clock, qint64 seen, qint64 inTimeMs = 800)
+    const QRect &frame, const QString &name, const QElapsedTimer &clock, qint64 holdMs)
 {
-    const bool inTime = clock.elapsed() - seen < inTimeMs;
-    const QImage screen = DesktopTools::grabScreen();
-    EXPECT_FALSE(screen.isNull());
-    screen.copy(frame.adjusted(-20, -20, 20, 20))
-        .save(qEnvironmentVariable("ZINNET_TEST_ARTIFACTS", QStringLiteral("/tmp")) + QLatin1Char('/') + name);
-    if (!inTime || screen.isNull())
+    const QRect area = frame.adjusted(-20, -20, 20, 20);
+    const QImage picture
+        = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    const bool inTime = clock.elapsed() < holdMs;
+    EXPECT_FALSE(picture.isNull());
+    picture.save(qEnvironmentVariable("ZINNET_TEST_ARTIFACTS", QStringLiteral("/tmp")) + QLatin1Char('/') + name);
+    if (!inTime || picture.isNull())
         return std::nullopt;
     CapsulePixels pixels;
-    for (int y = frame.top(); y <= frame.bottom(); ++y)
-        for (int x = frame.left(); x <= frame.right(); ++x) {
-            const QColor c = screen.pixelColor(x, y);
+    for (int y = 20; y < 20 + frame.height(); ++y)
+        for (int x = 20; x < 20 + frame.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
             pixels.accent += (c.blue() > 180 && c.blue() > c.red() + 100) ? 1 : 0;
             pixels.light += (c.red() > 190 && c.green() > 190 && c.blue() > 190) ? 1 : 0;
         }
+    std::cerr << name.toStdString() << " taken " << clock.elapsed() << " ms after the press\n";
     return pixels;
 }
 
@@ -108,6 +115,12 @@ protected:
         ASSERT_TRUE(zinnet.start());
         ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Listening for mouse clicks")));
         ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << "Zinnet's log:\n" << zinnet.logLines().join(QLatin1Char('\n')).toStdString() << '\n';
     }
 
     bool enabled() const
@@ -148,7 +161,6 @@ TEST_F(HudProgram, HotKeyFlipsTheSwitchAndShowsTheCapsuleForOneAndAQuarterSecond
     clock.start();
     const quint64 capsule = toggleWith(QStringLiteral("ctrl+alt+super+c"), false);
     ASSERT_NE(capsule, 0u);
-    const qint64 seen = clock.elapsed();
     const QPointF origin = *ToggleHUD::origin(QPointF(400, 300), Screens::areas());
     const QRect frame(origin.toPoint(), QSize(190, 48));
     EXPECT_EQ(DesktopTools::geometry(capsule), frame);
@@ -157,7 +169,7 @@ TEST_F(HudProgram, HotKeyFlipsTheSwitchAndShowsTheCapsuleForOneAndAQuarterSecond
     xdotool({QStringLiteral("mousemove"), QString::number(frame.center().x()), QString::number(frame.center().y())});
     EXPECT_NE(windowUnderPointer(), capsule);
 
-    if (const auto pixels = capsulePicture(frame, QStringLiteral("toggle-indicator-off.png"), clock, seen)) {
+    if (const auto pixels = capsulePicture(frame, QStringLiteral("toggle-indicator-off.png"), clock, 1100)) {
         EXPECT_EQ(pixels->accent, 0) << "the slashed speaker is grey";
         EXPECT_GT(pixels->light, 10) << "\"Zinnet Off\"";
     }
@@ -207,15 +219,15 @@ TEST_F(HudProgram, TakenCombinationIsReportedOnceAndARhythmConfirmsWithATick)
     startZinnet(
         {{QStringLiteral("toggleShortcut"), QStringLiteral("optionShiftCommandC")}, {QStringLiteral("enabled"), false},
             {QStringLiteral("releaseSounds"), false}, {QStringLiteral("clickShortcuts.enabled"), true},
-            {QStringLiteral("clickShortcuts.bindings"), QStringLiteral("{\"toggleZinnet\":%1}").arg(kMiddleTwice)}});
+            {QStringLiteral("clickShortcuts.bindings"), QStringLiteral("{\"toggleZinnet\":%1}").arg(kMiddleClick)}});
     const QString taken = QStringLiteral("Shortcut Alt+Shift+Super+C is taken by another app");
     EXPECT_EQ(zinnet.countLog(taken), 1);
 
-    // The rhythm switches the program on (its presses make no sound while it is off, its releases none
+    // The rhythm switches the program on (its press makes no sound while it is off, its release none
     // with release sounds off): the capsule beside the pointer, and the tick is the only sound.
     capture.waitForFrames(capture.frames() + 4800, 3);
     const std::size_t from = capture.frames();
-    clickMiddleTwice(600, 400);
+    clickMiddle(600, 400);
     ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Click shortcut: toggleZinnet")));
     EXPECT_TRUE(waitFor([&] { return enabled(); }));
     const QList<quint64> windows = DesktopTools::waitForWindows(kGestureTitle, 1);
@@ -237,16 +249,15 @@ TEST_F(HudProgram, TakenCombinationIsReportedOnceAndARhythmConfirmsWithATick)
 TEST_F(HudProgram, NextSoundRhythmStepsTheSoundAndNamesItBesideThePointer)
 {
     startZinnet({{QStringLiteral("profile"), QStringLiteral("crisp")}, {QStringLiteral("clickShortcuts.enabled"), true},
-        {QStringLiteral("clickShortcuts.bindings"), QStringLiteral("{\"nextSound\":%1}").arg(kMiddleTwice)}});
+        {QStringLiteral("clickShortcuts.bindings"), QStringLiteral("{\"nextSound\":%1}").arg(kMiddleClick)}});
     QElapsedTimer clock;
     clock.start();
-    clickMiddleTwice(600, 400);
+    clickMiddle(600, 400);
     ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Click shortcut: nextSound")));
     EXPECT_TRUE(
         waitFor([&] { return zinnet.storedSetting(QStringLiteral("profile")).toString() == QStringLiteral("blitz"); }));
     const QList<quint64> windows = DesktopTools::waitForWindows(kGestureTitle, 1);
     ASSERT_EQ(windows.size(), 1);
-    const qint64 seen = clock.elapsed();
 
     // Its width is that of the capsule naming the new sound.
     const GestureHUD::Message blitz {
@@ -255,7 +266,7 @@ TEST_F(HudProgram, NextSoundRhythmStepsTheSoundAndNamesItBesideThePointer)
     const QRect frame(GestureHUD::origin(QPointF(600, 400), size, Screens::areas()).toPoint(), size.toSize());
     EXPECT_EQ(DesktopTools::geometry(windows[0]), frame);
 
-    if (const auto pixels = capsulePicture(frame, QStringLiteral("gesture-indicator.png"), clock, seen)) {
+    if (const auto pixels = capsulePicture(frame, QStringLiteral("gesture-indicator.png"), clock, 1200)) {
         EXPECT_GT(pixels->accent, 10) << "the speaker in the accent colour";
         EXPECT_GT(pixels->light, 10) << "the sound's name";
     }
