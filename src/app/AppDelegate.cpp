@@ -4,6 +4,7 @@
 #include "app/AboutPanel.h"
 #include "app/AppModel.h"
 #include "app/BrandImages.h"
+#include "app/GestureHUD.h"
 #include "app/LaunchAtLogin.h"
 #include "app/MainMenu.h"
 #include "app/MenuBarController.h"
@@ -11,6 +12,7 @@
 #include "app/Seasonal.h"
 #include "app/Settings.h"
 #include "app/SettingsWindowController.h"
+#include "app/ToggleHUD.h"
 #include "app/WindowCoordinator.h"
 #include "feedback/CustomAudio.h"
 #include "feedback/CustomSounds.h"
@@ -111,6 +113,10 @@ void AppDelegate::start()
     m_moments = std::make_unique<Moments>(*m_scheduler);
     Moments::setShared(m_moments.get());
     m_hotKey = std::make_unique<GlobalHotKey>();
+    // The on-screen indicators of the hot key and the click shortcuts. The recorder does not exist yet, so
+    // the gesture indicator has no recorder state to read (recorderState stays unset).
+    m_toggleHud = std::make_unique<ToggleHUD>(*m_scheduler, *m_animator);
+    m_gestureHud = std::make_unique<GestureHUD>(*m_scheduler, *m_animator);
 
     m_windowActions = MainMenu::build(this, {[this] { showSettings(); }, [this] { quit(); }});
     m_coordinator->onTrack = [this](QWidget *window) { MainMenu::attach(window, m_windowActions); };
@@ -251,6 +257,10 @@ void AppDelegate::wireClickShortcuts()
             self->applySettings();
     };
     m_shortcuts->perform = [self](ClickShortcutAction action) { return self && self->performShortcut(action); };
+    m_shortcuts->onConfirm = [self](ClickShortcutAction action) {
+        if (self)
+            self->m_gestureHud->confirm(action);
+    };
     m_shortcuts->attach(m_shortcutStore.get());
 }
 
@@ -310,6 +320,7 @@ void AppDelegate::handle(const Input &input)
 void AppDelegate::toggleFromShortcut()
 {
     m_settings->setEnabled(!m_settings->isEnabled());
+    m_toggleHud->show(m_settings->isEnabled());
     if (m_settings->isEnabled() && m_eventTap->hasTap())
         playPress(Button::Left);
 }

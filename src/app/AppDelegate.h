@@ -26,6 +26,7 @@ class ClickShortcuts;
 class CustomSounds;
 class DesktopApps;
 class EventTap;
+class GestureHUD;
 class GlobalHotKey;
 class Haptics;
 class LaunchAtLogin;
@@ -44,6 +45,7 @@ class UserDefaults;
 class WindowCoordinator;
 class X11DesktopWindows;
 class SoundChoice;
+class ToggleHUD;
 
 class AppDelegate : public QObject, public MenuBarActions
 {
@@ -126,6 +128,8 @@ private:
     std::unique_ptr<ClickShortcuts> m_shortcuts;
     std::unique_ptr<Moments> m_moments;
     std::unique_ptr<GlobalHotKey> m_hotKey;
+    std::unique_ptr<ToggleHUD> m_toggleHud;
+    std::unique_ptr<GestureHUD> m_gestureHud;
     QList<QAction *> m_windowActions;
     QPointer<SettingsWindowController> m_settingsWindow;
 

@@ -14,4 +14,12 @@ QList<QRectF> frames()
     return out;
 }
 
+QList<Area> areas()
+{
+    QList<Area> out;
+    for (const QScreen *screen : QGuiApplication::screens())
+        out.append({QRectF(screen->geometry()), QRectF(screen->availableGeometry())});
+    return out;
+}
+
 } // namespace Screens

@@ -53,14 +53,19 @@ void VisualEffect::setBlending(Blending blending)
 
 QColor VisualEffect::fillColor() const
 {
-    const MaterialColors colors = colorsOf(m_material);
-    const bool dark = Theme::colorScheme(this) == ColorScheme::Dark;
     const QWidget *top = window();
     const bool active = !top || !top->isVisible() || top->isActiveWindow();
+    const bool seeThrough = top && top->testAttribute(Qt::WA_TranslucentBackground);
+    return color(m_material, Theme::colorScheme(this), active, seeThrough || m_blending == Blending::WithinWindow);
+}
+
+QColor VisualEffect::color(Material material, ColorScheme scheme, bool active, bool seeThrough)
+{
+    const MaterialColors colors = colorsOf(material);
+    const bool dark = scheme == ColorScheme::Dark;
     QColor color = dark ? (active ? colors.darkActive : colors.darkInactive)
                         : (active ? colors.lightActive : colors.lightInactive);
-    const bool seeThrough = top && top->testAttribute(Qt::WA_TranslucentBackground);
-    if (m_blending == Blending::BehindWindow && !seeThrough)
+    if (!seeThrough)
         color.setAlpha(255); // nothing behind the window to show: the material's own tone
     return color;
 }

@@ -5,6 +5,8 @@
 // beneath it. It follows the window's active state like the desktop's own sidebars. Main thread only.
 #pragma once
 
+#include "platform/Appearance.h"
+
 #include <QWidget>
 
 class VisualEffect : public QWidget
@@ -31,6 +33,10 @@ public:
 
     // The colour the material is painted with in this widget's appearance and window state.
     QColor fillColor() const;
+    // The colour of a material in an appearance and window state; `seeThrough` when the window shows the
+    // desktop behind it (a translucent window), otherwise the material's own opaque tone. For surfaces that
+    // paint the material themselves (the on-screen indicators' capsules).
+    static QColor color(Material material, ColorScheme scheme, bool active, bool seeThrough);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -23,13 +23,6 @@ void xdotool(const QStringList &args)
     QProcess::execute(QStringLiteral("xdotool"), args);
 }
 
-void writeSettings(ZinnetProcess &zinnet, const QVariantMap &values)
-{
-    QSettings file(zinnet.settingsFile(), QSettings::IniFormat);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        file.setValue(it.key(), it.value());
-}
-
 class ClickRoad : public ::testing::Test
 {
 protected:
@@ -100,7 +93,7 @@ TEST_F(ClickRoad, PressAndReleaseBothSoundAndTheRippleShows)
 
 TEST_F(ClickRoad, ReleaseSoundsOffLeavesOnlyThePress)
 {
-    writeSettings(zinnet, {{QStringLiteral("releaseSounds"), false}});
+    zinnet.writeSettings({{QStringLiteral("releaseSounds"), false}});
     startZinnet();
     EXPECT_TRUE(buttonSounds(QStringLiteral("mousedown"), 400, 300));
     QThread::msleep(250);
@@ -111,7 +104,7 @@ TEST_F(ClickRoad, ReleaseSoundsOffLeavesOnlyThePress)
 
 TEST_F(ClickRoad, MasterSwitchOffIsSilentAndWithoutOverlay)
 {
-    writeSettings(zinnet, {{QStringLiteral("enabled"), false}});
+    zinnet.writeSettings({{QStringLiteral("enabled"), false}});
     startZinnet();
     expectSound(false);
     EXPECT_FALSE(clickSounds(400, 300));
@@ -121,8 +114,8 @@ TEST_F(ClickRoad, MasterSwitchOffIsSilentAndWithoutOverlay)
 
 TEST_F(ClickRoad, MissingCustomSoundFallsBackToCrisp)
 {
-    writeSettings(zinnet, {{QStringLiteral("profile"), QStringLiteral("custom")},
-                              {QStringLiteral("rightProfile"), QStringLiteral("custom")}});
+    zinnet.writeSettings({{QStringLiteral("profile"), QStringLiteral("custom")},
+        {QStringLiteral("rightProfile"), QStringLiteral("custom")}});
     startZinnet();
     EXPECT_EQ(zinnet.stop(), 0);
     QSettings file(zinnet.settingsFile(), QSettings::IniFormat);
@@ -138,8 +131,8 @@ TEST_F(ClickRoad, QuietAppSilencesOnlyItsWindow)
                                                          QStringLiteral("100"), QStringLiteral("100"),
                                                          QStringLiteral("300"), QStringLiteral("200")});
     ASSERT_TRUE(window.waitForReadyRead(5000)) << "the test window maps";
-    writeSettings(zinnet, {{QStringLiteral("quietApps"),
-                              QStringLiteral(R"([{"bundleID":"QuietApp","name":"Quiet App","mute":"sounds"}])")}});
+    zinnet.writeSettings({{QStringLiteral("quietApps"),
+        QStringLiteral(R"([{"bundleID":"QuietApp","name":"Quiet App","mute":"sounds"}])")}});
     startZinnet();
     expectSound(false);
     EXPECT_FALSE(clickSounds(250, 200)) << "inside the quiet window";

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSettings>
 
 #include <csignal>
 
@@ -31,6 +32,19 @@ ZinnetProcess::~ZinnetProcess()
         m_process.kill();
         m_process.waitForFinished(2000);
     }
+}
+
+void ZinnetProcess::writeSettings(const QVariantMap &values)
+{
+    QSettings file(settingsFile(), QSettings::IniFormat);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        file.setValue(it.key(), it.value());
+}
+
+QVariant ZinnetProcess::storedSetting(const QString &key) const
+{
+    const QSettings file(settingsFile(), QSettings::IniFormat);
+    return file.value(key);
 }
 
 bool ZinnetProcess::start(const QStringList &arguments)

@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantMap>
 
 class ZinnetProcess
 {
@@ -17,6 +19,10 @@ public:
     QString home() const { return m_home; }
     QString settingsFile() const { return m_home + QStringLiteral("/.config/Zinnet/Zinnet.conf"); }
     QProcessEnvironment &environment() { return m_env; }
+    // Writes preferences into the settings file, as the user would have stored them before a start.
+    void writeSettings(const QVariantMap &values);
+    // A preference as the settings file holds it now (invalid when it is not stored).
+    QVariant storedSetting(const QString &key) const;
 
     // Another build of the program than the one of this build tree.
     void setProgram(const QString &program) { m_program = program; }
