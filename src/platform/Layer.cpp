@@ -9,6 +9,62 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The pixels of group-opacity images. A fading ripple needs one or two every frame; fresh ones would have the
+// system hand out and clear new pages each time, so each painting thread keeps a buffer per nesting depth
+// (up to a size; larger groups, rare, get their own).
+class GroupBuffers
+{
+public:
+    static constexpr std::size_t kKeptBytes = std::size_t(1) << 20;
+
+    // The memory for a group image of `bytes` at the current depth, good until release().
+    uchar *take(std::size_t bytes)
+    {
+        const std::size_t depth = m_depth++;
+        if (bytes > kKeptBytes) {
+            m_large.push_back(std::make_unique<uchar[]>(bytes));
+            m_largeDepth.push_back(depth);
+            return m_large.back().get();
+        }
+        if (m_kept.size() <= depth)
+            m_kept.resize(depth + 1);
+        Buffer &buffer = m_kept[depth];
+        if (buffer.size < bytes) {
+            buffer.memory = std::make_unique<uchar[]>(bytes);
+            buffer.size = bytes;
+        }
+        return buffer.memory.get();
+    }
+
+    void release()
+    {
+        --m_depth;
+        if (!m_largeDepth.empty() && m_largeDepth.back() == m_depth) {
+            m_large.pop_back();
+            m_largeDepth.pop_back();
+        }
+    }
+
+private:
+    struct Buffer
+    {
+        std::unique_ptr<uchar[]> memory;
+        std::size_t size = 0;
+    };
+    std::vector<Buffer> m_kept;
+    std::vector<std::unique_ptr<uchar[]>> m_large;
+    std::vector<std::size_t> m_largeDepth;
+    std::size_t m_depth = 0;
+};
+
+thread_local GroupBuffers t_groupBuffers;
+
+} // namespace
 
 Layer::Layer() = default;
 
@@ -221,19 +277,25 @@ void Layer::render(QPainter &painter, double time) const
         return;
     }
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage image(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
+    const QSize pixels = area.size() * dpr;
+    const std::size_t bytes = std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4;
     {
-        QPainter inner(&image);
-        inner.setRenderHints(painter.renderHints());
-        inner.translate(-area.topLeft());
-        inner.setTransform(world, true);
-        paintTree(inner, state, time);
+        QImage image(t_groupBuffers.take(bytes), pixels.width(), pixels.height(), qsizetype(pixels.width()) * 4,
+            QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        {
+            QPainter inner(&image);
+            inner.setRenderHints(painter.renderHints());
+            inner.translate(-area.topLeft());
+            inner.setTransform(world, true);
+            paintTree(inner, state, time);
+        }
+        painter.resetTransform();
+        painter.setOpacity(painter.opacity() * state.opacity);
+        painter.drawImage(area.topLeft(), image);
     }
-    painter.resetTransform();
-    painter.setOpacity(painter.opacity() * state.opacity);
-    painter.drawImage(area.topLeft(), image);
+    t_groupBuffers.release();
     painter.restore();
 }
 

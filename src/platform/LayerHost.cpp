@@ -170,15 +170,35 @@ std::vector<QRect> boxes(const QRegion &region)
 
 std::vector<LayerHost::Piece> LayerHost::renderPieces(const QRegion &region, qreal devicePixelRatio)
 {
+    // Every frame's pieces are laid in one buffer kept from frame to frame: fresh images for each frame
+    // would have the system hand out and zero new pages every time, which cost about as much as the drawing.
+    // A buffer far larger than the frames now need (after a whole-screen repaint) is given back.
     std::vector<Piece> pieces;
-    for (const QRect &box : boxes(region))
+    std::vector<std::size_t> offsets;
+    std::size_t needed = 0;
+    for (const QRect &box : boxes(region)) {
+        const QSize pixels = (QSizeF(box.size()) * devicePixelRatio).toSize();
+        offsets.push_back(needed);
+        needed += std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4;
         pieces.push_back({box, QImage()});
+    }
+    constexpr std::size_t kKeptFreely = std::size_t(1) << 20;
+    if (needed > m_scratchSize || (m_scratchSize > kKeptFreely && m_scratchSize > 4 * needed)) {
+        m_scratch.reset();
+        m_scratchSize = needed;
+        if (needed > 0)
+            m_scratch.reset(new uchar[needed]);
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const QSize pixels = (QSizeF(pieces[i].rect.size()) * devicePixelRatio).toSize();
+        pieces[i].image = QImage(m_scratch.get() + offsets[i], pixels.width(), pixels.height(),
+            qsizetype(pixels.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+        pieces[i].image.setDevicePixelRatio(devicePixelRatio);
+    }
+
     const std::vector<Visible> visible = visibleSublayers();
-    const auto draw = [this, &pieces, &visible, devicePixelRatio] {
+    const auto draw = [this, &pieces, &visible] {
         for (Piece &piece : pieces) {
-            piece.image
-                = QImage((QSizeF(piece.rect.size()) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-            piece.image.setDevicePixelRatio(devicePixelRatio);
             piece.image.fill(Qt::transparent);
             QPainter painter(&piece.image);
             painter.setRenderHint(QPainter::Antialiasing);

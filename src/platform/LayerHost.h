@@ -11,6 +11,7 @@
 #include <QRegion>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Animator;
@@ -48,7 +49,8 @@ public:
     // pool unless it already runs on one of the pool's threads, and for a handful of small rings the
     // hand-offs cost several times the drawing. So the drawing runs on one pool thread while the caller
     // waits (the tree is not touched meanwhile), or on the caller's thread when the pool has no thread
-    // free. [main]
+    // free. The images share one buffer the host keeps for the next frames, so they are good until the next
+    // call. [main]
     std::vector<Piece> renderPieces(const QRegion &region, qreal devicePixelRatio);
 
     // Asked for at every frame with the areas to repaint; a widget calls update(region) here.
@@ -82,4 +84,6 @@ private:
     bool m_rootDirty = false;
     std::vector<const Layer *> m_dirty;
     std::vector<Shown> m_shown;
+    std::unique_ptr<uchar[]> m_scratch; // the pieces' pixels, kept between frames
+    std::size_t m_scratchSize = 0;
 };
