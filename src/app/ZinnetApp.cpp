@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
+#include "platform/X11Connection.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -56,6 +57,16 @@ int main(int argc, char *argv[])
         qCCritical(lcApp) << "Zinnet needs a desktop session: no X11 display (DISPLAY is not set), so clicks can't be "
                              "heard and nothing can be shown";
         return 1;
+    }
+    // Nor when the display named can't be reached (an X server that ended, a stale DISPLAY): Qt would abort.
+    if (const QByteArray display = qgetenv("DISPLAY"); !display.isEmpty()
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (const auto probe = X11Connection::open(display, lcApp()); !probe) {
+            qCCritical(lcApp).noquote()
+                << QStringLiteral("Zinnet needs a desktop session: %1, so clicks can't be heard and nothing can be shown")
+                       .arg(probe.error().message);
+            return 1;
+        }
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zinnet"));

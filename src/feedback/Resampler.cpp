@@ -60,8 +60,11 @@ double sinc(double x)
 
 const Resampler &Resampler::shared()
 {
-    static const Resampler resampler;
-    return resampler;
+    // Never destroyed: the sound server's thread keeps rendering through it until the process is gone, and
+    // a process that ends through exit() (Qt ends this way when the X server goes away) destroys statics
+    // while that thread still runs.
+    static const Resampler *resampler = new Resampler;
+    return *resampler;
 }
 
 Resampler::Resampler()
