@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     // Nor when the display named can't be reached (an X server that ended, a stale DISPLAY): Qt would abort.
     if (const QByteArray display = qgetenv("DISPLAY"); !display.isEmpty()
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        if (const auto probe = X11Connection::open(display, lcApp()); !probe) {
+        if (const auto probe = X11Connection::reach(display); !probe) {
             qCCritical(lcApp).noquote()
                 << QStringLiteral("Zinnet needs a desktop session: %1, so clicks can't be heard and nothing can be shown")
                        .arg(probe.error().message);

@@ -86,17 +86,38 @@ void installHandlers()
 
 } // namespace
 
-Expected<std::unique_ptr<X11Connection>> X11Connection::open(const QByteArray &displayName,
-                                                             const QLoggingCategory &category)
+namespace {
+
+Expected<Display *> connect(const QByteArray &displayName)
 {
     const QByteArray name = displayName.isEmpty() ? qgetenv("DISPLAY") : displayName;
     if (name.isEmpty())
         return Error {QStringLiteral("DISPLAY is not set")};
-    installHandlers();
     Display *display = XOpenDisplay(name.constData());
     if (!display)
         return Error {QStringLiteral("cannot connect to the X display \"%1\"").arg(QString::fromLocal8Bit(name))};
-    return std::unique_ptr<X11Connection>(new X11Connection(display, category));
+    return display;
+}
+
+} // namespace
+
+Expected<std::unique_ptr<X11Connection>> X11Connection::open(const QByteArray &displayName,
+                                                             const QLoggingCategory &category)
+{
+    installHandlers();
+    auto display = connect(displayName);
+    if (!display)
+        return display.error();
+    return std::unique_ptr<X11Connection>(new X11Connection(*display, category));
+}
+
+Expected<void> X11Connection::reach(const QByteArray &displayName)
+{
+    auto display = connect(displayName);
+    if (!display)
+        return display.error();
+    XCloseDisplay(*display);
+    return {};
 }
 
 X11Connection::X11Connection(Display *display, const QLoggingCategory &category) : m_display(display)

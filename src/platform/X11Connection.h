@@ -21,6 +21,10 @@ public:
     // The error says why no display is reachable, as the end of a sentence ("DISPLAY is not set").
     static Expected<std::unique_ptr<X11Connection>> open(const QByteArray &displayName,
                                                          const QLoggingCategory &category);
+    // Whether `displayName` (empty: the DISPLAY of the environment) can be connected to now, with the same
+    // errors as open(). Installs no error handler, so it may run before Qt installs its own (which would
+    // otherwise replace the ones open() chains in front of them).
+    static Expected<void> reach(const QByteArray &displayName);
     ~X11Connection();
     X11Connection(const X11Connection &) = delete;
     X11Connection &operator=(const X11Connection &) = delete;
