@@ -128,13 +128,14 @@ protected:
         return zinnet.storedSetting(QStringLiteral("enabled")).toString() != QStringLiteral("false");
     }
 
-    // Types the combination and waits for the switch to flip and the capsule to show; the capsule's window.
+    // Types the combination and waits for the capsule to show and the switch to flip; the capsule's window.
+    // The capsule is looked for first: it stays only a moment, and a loaded machine may be slow to read files.
     quint64 toggleWith(const QString &keys, bool expectEnabled)
     {
         typeKeys(keys);
-        EXPECT_TRUE(waitFor([&] { return enabled() == expectEnabled; })) << keys.toStdString();
         const QList<quint64> windows = DesktopTools::waitForWindows(kToggleTitle, 1);
         EXPECT_EQ(windows.size(), 1) << "one capsule";
+        EXPECT_TRUE(waitFor([&] { return enabled() == expectEnabled; })) << keys.toStdString();
         return windows.value(0);
     }
 
@@ -225,18 +226,19 @@ TEST_F(HudProgram, TakenCombinationIsReportedOnceAndARhythmConfirmsWithATick)
 
     // The rhythm switches the program on (its press makes no sound while it is off, its release none
     // with release sounds off): the capsule beside the pointer, and the tick is the only sound.
+    const HudPanel::Look look = GestureHUD::look(GestureHUD::confirmation(ClickShortcutAction::ToggleZinnet, {}));
+    const QSizeF size = HudPanel::fittingSize(look);
     capture.waitForFrames(capture.frames() + 4800, 3);
     const std::size_t from = capture.frames();
     clickMiddle(600, 400);
-    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Click shortcut: toggleZinnet")));
-    EXPECT_TRUE(waitFor([&] { return enabled(); }));
+    // The capsule first: it stays only a moment.
     const QList<quint64> windows = DesktopTools::waitForWindows(kGestureTitle, 1);
     ASSERT_EQ(windows.size(), 1);
-    const HudPanel::Look look = GestureHUD::look(GestureHUD::confirmation(ClickShortcutAction::ToggleZinnet, {}));
-    const QSizeF size = HudPanel::fittingSize(look);
     EXPECT_EQ(DesktopTools::geometry(windows[0]),
         QRect(GestureHUD::origin(QPointF(600, 400), size, Screens::areas()).toPoint(), size.toSize()))
         << "\"Zinnet On\" below and right of the pointer";
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Click shortcut: toggleZinnet")));
+    EXPECT_TRUE(waitFor([&] { return enabled(); }));
     EXPECT_TRUE(capture.waitForSound(from, 0.005f, 3.0).has_value()) << "the tick";
 
     // The settings were applied again when the switch flipped: the taken combination is not reported again.
@@ -250,26 +252,27 @@ TEST_F(HudProgram, NextSoundRhythmStepsTheSoundAndNamesItBesideThePointer)
 {
     startZinnet({{QStringLiteral("profile"), QStringLiteral("crisp")}, {QStringLiteral("clickShortcuts.enabled"), true},
         {QStringLiteral("clickShortcuts.bindings"), QStringLiteral("{\"nextSound\":%1}").arg(kMiddleClick)}});
-    QElapsedTimer clock;
-    clock.start();
-    clickMiddle(600, 400);
-    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Click shortcut: nextSound")));
-    EXPECT_TRUE(
-        waitFor([&] { return zinnet.storedSetting(QStringLiteral("profile")).toString() == QStringLiteral("blitz"); }));
-    const QList<quint64> windows = DesktopTools::waitForWindows(kGestureTitle, 1);
-    ASSERT_EQ(windows.size(), 1);
-
     // Its width is that of the capsule naming the new sound.
     const GestureHUD::Message blitz {
         QStringLiteral("speaker.wave.2.fill"), QStringLiteral("Blitz"), Theme::accent().resolve(ColorScheme::Dark)};
     const QSizeF size = HudPanel::fittingSize(GestureHUD::look(blitz));
     const QRect frame(GestureHUD::origin(QPointF(600, 400), size, Screens::areas()).toPoint(), size.toSize());
-    EXPECT_EQ(DesktopTools::geometry(windows[0]), frame);
 
+    QElapsedTimer clock;
+    clock.start();
+    clickMiddle(600, 400);
+    // The capsule first: it stays only a moment.
+    const QList<quint64> windows = DesktopTools::waitForWindows(kGestureTitle, 1);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(DesktopTools::geometry(windows[0]), frame);
     if (const auto pixels = capsulePicture(frame, QStringLiteral("gesture-indicator.png"), clock, 1200)) {
         EXPECT_GT(pixels->accent, 10) << "the speaker in the accent colour";
         EXPECT_GT(pixels->light, 10) << "the sound's name";
     }
+
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Click shortcut: nextSound")));
+    EXPECT_TRUE(
+        waitFor([&] { return zinnet.storedSetting(QStringLiteral("profile")).toString() == QStringLiteral("blitz"); }));
 
     expectGoneAfter(clock, kGestureTitle, 1450); // shown 1.2 s, then a 0.25 s fade
     EXPECT_EQ(zinnet.stop(), 0);
