@@ -2,6 +2,8 @@
 #include "app/WindowCoordinator.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 
@@ -82,6 +84,27 @@ void WindowCoordinator::untrack(QWidget *window)
 
 bool WindowCoordinator::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Close && watched->isWidgetType() && !m_closing
+        && m_hiddenByUs.contains(static_cast<QWidget *>(watched))) {
+        // A window hidden for a recording looks the same whether it accepts its close or not: hand it the close
+        // here to learn the answer, and forget an accepted one, so that the recording's end does not bring a
+        // closed window back.
+        auto *window = static_cast<QWidget *>(watched);
+        QCloseEvent close;
+        m_closing = true;
+        QCoreApplication::sendEvent(window, &close);
+        m_closing = false;
+        event->setAccepted(close.isAccepted());
+        if (close.isAccepted()) {
+            m_hiddenByUs.remove(window);
+            window->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this, guard = QPointer<QWidget>(window)] {
+                if (guard)
+                    untrack(guard.data());
+            });
+        }
+        return true;
+    }
     if (event->type() == QEvent::Close && watched->isWidgetType()) {
         auto *window = static_cast<QWidget *>(watched);
         // A close that the window refuses (event ignored) keeps it open; only an accepted close untracks.

@@ -52,5 +52,6 @@ private:
     QList<QPointer<QWidget>> m_windows;
     QSet<QWidget *> m_hiddenByUs;
     bool m_hiddenFromCapture = false;
+    bool m_closing = false; // handing a hidden window its close (eventFilter)
     bool m_regular = false;
 };

@@ -4,6 +4,7 @@
 #include "app/FloatingPanel.h"
 #include "app/WindowCoordinator.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QWidget>
@@ -72,6 +73,32 @@ TEST(WindowCoordinator, HiddenFromCaptureWhileRecording)
     coordinator.setHiddenFromCapture(false);
     EXPECT_TRUE(settings.isVisible());
     EXPECT_TRUE(recordings.isVisible());
+}
+
+// A window that closes itself while hidden for a recording stays closed when the recording ends; one that
+// refuses its close comes back.
+TEST(WindowCoordinator, AWindowClosedDuringARecordingStaysClosed)
+{
+    class Stubborn : public QWidget
+    {
+    protected:
+        void closeEvent(QCloseEvent *event) override { event->ignore(); }
+    };
+    WindowCoordinator coordinator;
+    QWidget tour;
+    Stubborn editor;
+    coordinator.present(&tour);
+    coordinator.present(&editor);
+    coordinator.setHiddenFromCapture(true);
+
+    EXPECT_TRUE(tour.close());
+    EXPECT_FALSE(editor.close());
+    settle();
+    EXPECT_EQ(coordinator.windows(), QList<QWidget *> {&editor});
+
+    coordinator.setHiddenFromCapture(false);
+    EXPECT_FALSE(tour.isVisible());
+    EXPECT_TRUE(editor.isVisible());
 }
 
 TEST(FloatingPanel, TakesFocusOnlyWhileItTakesClicks)
