@@ -423,7 +423,8 @@ void AppDelegate::startListening()
     if (!started)
         qCWarning(lcApp).noquote() << started.error().message;
     qCWarning(lcApp).noquote()
-        << QStringLiteral("Waiting for input access (tap created: %1)").arg(m_eventTap->hasTap() ? 1 : 0);
+        << QStringLiteral("Waiting for input access (tap created: %1)")
+               .arg(m_eventTap->hasTap() ? QStringLiteral("true") : QStringLiteral("false"));
     setPermissionMissing(true);
     applySettings();
     startPermissionTimer();
@@ -513,10 +514,12 @@ void AppDelegate::showSettings()
 
 void AppDelegate::showAbout()
 {
-    auto *panel = new AboutPanel();
-    panel->show();
-    panel->raise();
-    panel->activateWindow();
+    // One panel: asking again brings it forward.
+    if (!m_aboutPanel)
+        m_aboutPanel = new AboutPanel();
+    m_aboutPanel->show();
+    m_aboutPanel->raise();
+    m_aboutPanel->activateWindow();
 }
 
 void AppDelegate::quit()

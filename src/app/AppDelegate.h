@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class AboutPanel;
 class Animator;
 class AppModel;
 class QtFrameTimer;
@@ -132,6 +133,7 @@ private:
     std::unique_ptr<GestureHUD> m_gestureHud;
     QList<QAction *> m_windowActions;
     QPointer<SettingsWindowController> m_settingsWindow;
+    QPointer<AboutPanel> m_aboutPanel; // deletes itself when closed
 
     std::map<Button, QuietAppWatcher::Mute> m_pressMute;
     quint64 m_permissionTimer = 0;

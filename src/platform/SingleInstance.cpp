@@ -60,9 +60,13 @@ SingleInstance::Role SingleInstance::claim()
             return Role::Primary;
         if (callRunningCopyOnBus())
             return Role::HandedOff;
-        // The owner vanished between the two calls, or does not answer: run.
-        qCWarning(lcApp) << "Another copy holds the session name but does not answer; starting anyway";
-        return Role::Primary;
+        // The owner may have ended between the two calls: then the name is free and this copy runs.
+        if (claimBus())
+            return Role::Primary;
+        // A copy that holds the name but does not answer (stopped, hung, busy starting) still runs: a second one
+        // would double every click and icon.
+        qCWarning(lcApp) << "Another copy holds the session name but does not answer; not starting a second one";
+        return Role::HandedOff;
     }
     qCWarning(lcApp) << "No D-Bus session bus; using a local socket to find another copy";
     if (callRunningCopyOnSocket())

@@ -20,7 +20,7 @@ public:
 
     enum class Role {
         Primary, // this copy runs the program
-        HandedOff, // another copy runs and was asked to show its settings
+        HandedOff, // another copy runs and was asked to show its settings (whether or not it answered)
     };
 
     explicit SingleInstance(QObject *parent = nullptr);

@@ -3,6 +3,8 @@
 #include "support/DesktopTools.h"
 #include "support/ZinnetProcess.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,29 @@ TEST(Program, SecondCopyHandsOffAndTheSettingsWindowOpensOnce)
     EXPECT_TRUE(hints.contains(QStringLiteral("minimum size: 720 by 500"))) << hints.toStdString();
     EXPECT_TRUE(hints.contains(QStringLiteral("maximum size: 720 by 500"))) << hints.toStdString();
     EXPECT_EQ(zinnet.stop(), 0);
+}
+
+// A copy that holds the program's session name but does not answer (here a stand-in without the program's
+// object) still counts as running: no second copy starts beside it. Once the name is free, a copy runs.
+TEST(Program, ACopyThatDoesNotAnswerStillKeepsASecondOneFromStarting)
+{
+    QDBusConnection standIn = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("stand-in"));
+    ASSERT_TRUE(standIn.isConnected());
+    ASSERT_TRUE(standIn.registerService(QStringLiteral("app.zinnet.Zinnet")));
+
+    ZinnetProcess zinnet;
+    ASSERT_TRUE(zinnet.start());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("does not answer; not starting a second one")));
+    EXPECT_TRUE(zinnet.process().state() == QProcess::NotRunning || zinnet.process().waitForFinished(5000));
+    EXPECT_EQ(zinnet.process().exitCode(), 0);
+    EXPECT_EQ(zinnet.countLog(QStringLiteral("Zinnet started")), 0);
+
+    standIn.unregisterService(QStringLiteral("app.zinnet.Zinnet"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("stand-in"));
+    ZinnetProcess second;
+    ASSERT_TRUE(second.start());
+    EXPECT_TRUE(second.waitForLog(QStringLiteral("Zinnet started")));
+    EXPECT_EQ(second.stop(), 0);
 }
 
 TEST(Program, SettingsWindowShortcutsAndSavedPlace)
