@@ -32,8 +32,10 @@ bool OwnWindowClicks::isTracked(const QWidget *window) const
 bool OwnWindowClicks::eventFilter(QObject *watched, QEvent *event)
 {
     // Qt hands a press to the widget under it and then, unhandled, to its parents: look at the first
-    // delivery only, the one to a widget whose own window is the target.
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+    // delivery only, the one to a widget whose own window is the target. The second press of a double-click
+    // comes as a double-click event alone: it is a press like any other.
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (!mouse->spontaneous() || widget->childAt(widget->mapFromGlobal(mouse->globalPosition().toPoint())))
