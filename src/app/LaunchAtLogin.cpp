@@ -5,6 +5,8 @@
 #include "platform/Autostart.h"
 #include "platform/Log.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 LaunchAtLogin::LaunchAtLogin(QString program, QObject *parent)
@@ -32,7 +34,7 @@ void LaunchAtLogin::setEnabled(bool on)
             showAlert(QStringLiteral("Couldn't change Launch at Login"),
                 Alerts::informativeText(result.error().message,
                     QStringLiteral("Tip: check that Zinnet may write to your autostart folder (%1) and try again.")
-                        .arg(QStringLiteral("~/.config/autostart"))));
+                        .arg(QFileInfo(Autostart::filePath()).absolutePath())));
         }
     }
     refresh();

@@ -96,7 +96,12 @@ MenuBarController::MenuBarController(Settings &settings, LaunchAtLogin &launchAt
     }
     connect(m_tray.get(), &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason reason) { trayActivated(int(reason)); });
-    connect(&Appearance::shared(), &Appearance::colorSchemeChanged, this, &MenuBarController::applyIcon);
+    tintSymbols();
+    // A new appearance brings a new palette: the icon and the item symbols follow it.
+    connect(&Appearance::shared(), &Appearance::colorSchemeChanged, this, [this] {
+        applyIcon();
+        tintSymbols();
+    });
     refresh();
     m_tray->show();
 }
@@ -119,7 +124,7 @@ QAction *MenuBarController::addItem(
 {
     QAction *item = menu->addAction(title);
     if (!symbol.isEmpty())
-        item->setIcon(Icons::icon(symbol, menu->palette().color(QPalette::Active, QPalette::Text)));
+        m_symbolItems.push_back({item, menu, symbol, QColor()});
     if (slot)
         connect(item, &QAction::triggered, this, slot);
     return item;
@@ -480,7 +485,19 @@ void MenuBarController::setPetItem(QAction *item)
 void MenuBarController::menuWillOpen()
 {
     m_launchAtLogin.refresh();
+    tintSymbols();
     refresh();
+}
+
+void MenuBarController::tintSymbols()
+{
+    for (SymbolItem &entry : m_symbolItems) {
+        const QColor tint = entry.menu->palette().color(QPalette::Active, QPalette::Text);
+        if (tint != entry.tint) {
+            entry.item->setIcon(Icons::icon(entry.symbol, tint));
+            entry.tint = tint;
+        }
+    }
 }
 
 void MenuBarController::trayActivated(int reason)

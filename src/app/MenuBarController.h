@@ -9,6 +9,7 @@
 #include "app/TrayIconArt.h"
 #include "platform/Scheduler.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CustomSounds;
 class LaunchAtLogin;
@@ -107,6 +109,8 @@ private:
     QAction *addItem(QMenu *menu, const QString &title, const QString &symbol, void (MenuBarController::*slot)());
     void decideRows(Rows rows);
     void menuWillOpen();
+    // Paints the items' symbols in the menus' text colour, when it changed since they were last painted.
+    void tintSymbols();
     void applyCount();
     void applyIcon();
     void applyToolTip();
@@ -135,6 +139,14 @@ private:
     Rows m_rows = Rows::Widgets;
 
     std::unique_ptr<TrayMenuStyle> m_menuStyle;
+    struct SymbolItem
+    {
+        QAction *item; // owned by its menu, which lives as long as this controller
+        QMenu *menu;
+        QString symbol;
+        QColor tint; // what it was painted in
+    };
+    std::vector<SymbolItem> m_symbolItems;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     MenuHeaderView *m_header = nullptr;

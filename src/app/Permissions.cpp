@@ -37,44 +37,51 @@ bool relaunch(const QString &program, const QStringList &arguments)
         QApplication::beep();
         return false;
     }
-    QCoreApplication::quit();
+    // Queued: a quit asked for before the event loop runs would otherwise be lost.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     return true;
 }
 
-QStringList soundSettingsCommand(const std::function<QString(const QString &)> &findExecutable)
+QList<QStringList> soundSettingsCommands(const std::function<QString(const QString &)> &findExecutable)
 {
-    if (const QString gnome = findExecutable(QStringLiteral("gnome-control-center")); !gnome.isEmpty())
-        return {gnome, QStringLiteral("sound")};
-    if (const QString kde = findExecutable(QStringLiteral("systemsettings")); !kde.isEmpty())
-        return {kde, QStringLiteral("kcm_pulseaudio")};
-    if (const QString kde5 = findExecutable(QStringLiteral("systemsettings5")); !kde5.isEmpty())
-        return {kde5, QStringLiteral("kcm_pulseaudio")};
-    if (const QString pavu = findExecutable(QStringLiteral("pavucontrol")); !pavu.isEmpty())
-        return {pavu, QStringLiteral("--tab=3")};
-    return {};
+    const QList<QStringList> known {
+        {QStringLiteral("gnome-control-center"), QStringLiteral("sound")},
+        {QStringLiteral("systemsettings"), QStringLiteral("kcm_pulseaudio")},
+        {QStringLiteral("systemsettings5"), QStringLiteral("kcm_pulseaudio")},
+        {QStringLiteral("pavucontrol"), QStringLiteral("--tab=3")},
+    };
+    QList<QStringList> installed;
+    for (QStringList command : known) {
+        if (const QString path = findExecutable(command.first()); !path.isEmpty()) {
+            command.first() = path;
+            installed.append(command);
+        }
+    }
+    return installed;
 }
 
 namespace {
 
-QStringList installedSoundSettingsCommand()
+QList<QStringList> installedSoundSettingsCommands()
 {
-    return soundSettingsCommand([](const QString &name) { return QStandardPaths::findExecutable(name); });
+    return soundSettingsCommands([](const QString &name) { return QStandardPaths::findExecutable(name); });
 }
 
 } // namespace
 
 bool canOpenSoundSettings()
 {
-    return !installedSoundSettingsCommand().isEmpty();
+    return !installedSoundSettingsCommands().isEmpty();
 }
 
 void openSoundSettings()
 {
-    const QStringList command = installedSoundSettingsCommand();
-    if (command.isEmpty())
-        return;
-    if (!QProcess::startDetached(command.first(), command.mid(1)))
+    // The next one only when one cannot be started.
+    for (const QStringList &command : installedSoundSettingsCommands()) {
+        if (QProcess::startDetached(command.first(), command.mid(1)))
+            return;
         qCWarning(lcPermissions).noquote() << "Could not open the sound settings with" << command.first();
+    }
 }
 
 } // namespace Permissions

@@ -20,10 +20,11 @@ QStringList relaunchShellArguments(qint64 pid, const QString &program, const QSt
 // "Could not start relaunch helper: …", beeps and returns false: this process keeps running normally.
 bool relaunch(const QString &program, const QStringList &arguments);
 
-// The command that opens the desktop's sound settings: GNOME's, KDE's, else pavucontrol, whichever is
-// installed first in that order; empty when none is. `findExecutable` looks a program up in PATH.
-QStringList soundSettingsCommand(const std::function<QString(const QString &)> &findExecutable);
+// The commands that open the desktop's sound settings, of those installed: GNOME's, KDE's, then
+// pavucontrol, in that order. `findExecutable` looks a program up in PATH.
+QList<QStringList> soundSettingsCommands(const std::function<QString(const QString &)> &findExecutable);
 bool canOpenSoundSettings();
+// Opens the first of them that starts; logs when none does.
 void openSoundSettings();
 
 // Linux desktops have no input-access or tray settings pane to open: the items that would open them

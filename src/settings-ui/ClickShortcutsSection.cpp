@@ -39,7 +39,7 @@ QWidget *makeFootnote(QWidget *parent)
     row->addWidget(symbol, 0, Qt::AlignTop);
     auto *text = new TextLabel(
         QStringLiteral(
-            "The clicks still reach the app under the pointer, so do them over the desktop or the menu bar."),
+            "The clicks still reach the app under the pointer, so do them over the desktop or the system tray."),
         Theme::font(11), secondary, TextLabel::Lines::Wrap, footnote);
     row->addWidget(text, 1);
     return footnote;

@@ -108,6 +108,7 @@ TEST_F(LaunchAtLoginTest, AFailedWriteShowsTheAlertAndKeepsTheState)
     login.setEnabled(true);
     EXPECT_EQ(title, QStringLiteral("Couldn't change Launch at Login"));
     EXPECT_TRUE(text.contains(QStringLiteral("\n\nTip: ")));
+    EXPECT_TRUE(text.contains(folder)) << "the tip names the folder the entry goes to";
     EXPECT_EQ(login.status(), LaunchAtLogin::Status::NotRegistered);
     QFile::remove(folder);
 }

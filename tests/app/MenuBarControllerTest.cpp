@@ -497,3 +497,27 @@ TEST_F(MenuBarControllerTest, ItemsThatNeedTheApplicationDoNothingOnceItIsGone)
     item(QStringLiteral("Blitz"))->trigger();
     EXPECT_EQ(settings.sound(), SoundChoice::builtin(SoundProfile::ID::Blitz)) << "settings still change";
 }
+
+// The items' symbols are drawn in the menu's text colour, and follow it when the palette changes (a switch to
+// the dark appearance) by the next time the menu opens.
+TEST_F(MenuBarControllerTest, ItemSymbolsFollowTheMenusTextColour)
+{
+    make();
+    const auto symbolColour = [this] {
+        const QImage image = item(QStringLiteral("Settings…"))->icon().pixmap(32, 32).toImage();
+        QColor strongest(0, 0, 0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.alpha() > strongest.alpha())
+                    strongest = c;
+        return strongest.rgb();
+    };
+    const QPalette before = menu().palette();
+    EXPECT_EQ(symbolColour(), before.color(QPalette::Active, QPalette::Text).rgb());
+
+    QPalette light = before;
+    light.setColor(QPalette::Text, QColor(230, 230, 230));
+    menu().setPalette(light);
+    Q_EMIT menu().aboutToShow();
+    EXPECT_EQ(symbolColour(), QColor(230, 230, 230).rgb());
+}

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -61,12 +62,43 @@ TEST(Permissions, SoundSettingsPreferGnomeThenKdeThenPavucontrol)
             return installed.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
         };
     };
-    EXPECT_EQ(Permissions::soundSettingsCommand(only({QStringLiteral("pavucontrol"), QStringLiteral("gnome-control-center")}))
+    const auto firsts = [](const QList<QStringList> &commands) {
+        QStringList out;
+        for (const QStringList &command : commands)
+            out.append(command.first());
+        return out;
+    };
+    EXPECT_EQ(firsts(Permissions::soundSettingsCommands(
+                  only({QStringLiteral("pavucontrol"), QStringLiteral("gnome-control-center")}))),
+        (QStringList {QStringLiteral("/usr/bin/gnome-control-center"), QStringLiteral("/usr/bin/pavucontrol")}));
+    EXPECT_EQ(Permissions::soundSettingsCommands(only({QStringLiteral("pavucontrol"), QStringLiteral("systemsettings")}))
                   .first(),
-        QStringLiteral("/usr/bin/gnome-control-center"));
-    EXPECT_EQ(Permissions::soundSettingsCommand(only({QStringLiteral("pavucontrol"), QStringLiteral("systemsettings")})),
         (QStringList {QStringLiteral("/usr/bin/systemsettings"), QStringLiteral("kcm_pulseaudio")}));
-    EXPECT_EQ(Permissions::soundSettingsCommand(only({QStringLiteral("pavucontrol")})).first(),
-        QStringLiteral("/usr/bin/pavucontrol"));
-    EXPECT_TRUE(Permissions::soundSettingsCommand(only({})).isEmpty());
+    EXPECT_EQ(Permissions::soundSettingsCommands(only({QStringLiteral("pavucontrol")})),
+        (QList<QStringList> {{QStringLiteral("/usr/bin/pavucontrol"), QStringLiteral("--tab=3")}}));
+    EXPECT_TRUE(Permissions::soundSettingsCommands(only({})).isEmpty());
+}
+
+// A sound settings program that can't be started gives way to the next one.
+TEST(Permissions, SoundSettingsFallBackWhenOneCannotStart)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const auto write = [&bin](const QString &name, const QByteArray &text) {
+        QFile file(bin.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    };
+    write(QStringLiteral("gnome-control-center"), QByteArray()); // executable, but not a program
+    write(QStringLiteral("pavucontrol"), "#!/bin/sh\necho \"$@\" > \"$0.args\"\n");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    Permissions::openSoundSettings();
+    qputenv("PATH", path);
+    QFile args(bin.filePath(QStringLiteral("pavucontrol.args")));
+    EXPECT_TRUE(QTest::qWaitFor([&args] { return args.exists() && args.size() > 0; }, 3000));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll().trimmed(), QByteArray("--tab=3"));
 }
