@@ -185,9 +185,12 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
             return std::nullopt;
         }
         const int read = av_read_frame(format.get(), packet.get());
-        if (read < 0) {
+        if (read == AVERROR_EOF) {
             avcodec_send_packet(decoder.get(), nullptr); // drain the decoder
             ended = true;
+        } else if (read < 0) {
+            failed = true; // a file that can't be read to its end is not used cut short
+            break;
         } else if (packet->stream_index != streamIndex) {
             av_packet_unref(packet.get());
             continue;
@@ -213,7 +216,7 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
                 break;
         }
     }
-    if (mono.empty())
+    if (failed || mono.empty())
         return std::nullopt;
     return resampleTo48k(mono, rate);
 }

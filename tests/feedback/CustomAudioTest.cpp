@@ -123,6 +123,24 @@ TEST(CustomAudio, BrokenAndForeignFilesGiveNothing)
     const auto truncated = CustomAudio::read(mp3, 20);
     EXPECT_TRUE(!truncated || truncated->size() < 2000);
 
+    // A file whose second half can't be decoded like its first (mono, then stereo) is refused, not cut short.
+    const QString mono = dir.filePath(QStringLiteral("mono.mp3"));
+    const QString stereo = dir.filePath(QStringLiteral("stereo.mp3"));
+    ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        QStringLiteral("sine=d=0.5"), QStringLiteral("-ac"), QStringLiteral("1"), mono}));
+    ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        QStringLiteral("sine=d=0.5"), QStringLiteral("-ac"), QStringLiteral("2"), stereo}));
+    const QString mixed = dir.filePath(QStringLiteral("mixed.mp3"));
+    QFile joined(mixed);
+    ASSERT_TRUE(joined.open(QIODevice::WriteOnly));
+    for (const QString &part : {mono, stereo}) {
+        QFile in(part);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        joined.write(in.readAll());
+    }
+    joined.close();
+    EXPECT_FALSE(CustomAudio::read(mixed, 20));
+
     const QString png = dir.filePath(QStringLiteral("picture.wav"));
     ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
         QStringLiteral("color=red:s=16x16:d=1"), QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
