@@ -58,9 +58,13 @@ std::optional<Info> current()
     if (reading.defaultSink.isEmpty() || reading.defaultSink == QLatin1StringView(kNoDeviceSink))
         return std::nullopt;
     const QByteArray sink = reading.defaultSink.toUtf8();
-    if (!client.waitFor(pa_context_get_sink_info_by_name(client.context(), sink.constData(), &sinkInfo, &reading),
-            remaining()))
-        return std::nullopt;
+    // A default output whose details can't be read (it went away in between, the server was slow) is still
+    // the output: unnamed, of unknown volume.
+    const bool read
+        = client.waitFor(pa_context_get_sink_info_by_name(client.context(), sink.constData(), &sinkInfo, &reading),
+            remaining());
+    if (!read || !reading.info)
+        return Info {QStringLiteral("Unknown output"), std::nullopt, false};
     return reading.info;
 }
 

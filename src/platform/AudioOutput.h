@@ -25,7 +25,8 @@ struct Info {
 constexpr double kTimeout = 0.5;
 
 // The default output, or none when there is no sound server, no default sink, or only the server's
-// stand-in for "no output" (the dummy sink it makes when there is no device).
+// stand-in for "no output" (the dummy sink it makes when there is no device). When the default sink's details
+// can't be read, "Unknown output" of unknown volume, not muted.
 std::optional<Info> current();
 
 } // namespace AudioOutput
