@@ -143,6 +143,22 @@ void AppDelegate::start()
     // listening starts at once; the tour (when it exists) explains a missing one.
     startListening();
 
+    // The haptics self-test names the application in front at each pulse, and in its foreground form
+    // brings the program forward first.
+    m_haptics->frontAppName = [self = QPointer(this)]() -> QString {
+        if (!self)
+            return {};
+        const DesktopWindows::WindowId window = self->m_desktopWindows->activeWindow();
+        const std::optional<QString> id = window ? self->m_desktopWindows->appID(window) : std::nullopt;
+        if (!id)
+            return {};
+        const DesktopApps::Entry *entry = self->m_desktopApps->find(*id);
+        return entry && !entry->name.isEmpty() ? entry->name : *id;
+    };
+    m_haptics->activate = [self = QPointer(this)] {
+        if (self)
+            self->showSettings();
+    };
     m_haptics->runTestIfRequested(*m_defaults);
     qCInfo(lcApp) << "Zinnet started";
 }

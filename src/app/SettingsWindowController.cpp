@@ -49,10 +49,15 @@ SettingsWindowController::SettingsWindowController(AppModel &model, UserDefaults
     }
     m_window->move(origin);
     m_window->installEventFilter(this);
+    m_saveSoon.setSingleShot(true);
+    m_saveSoon.setInterval(500);
+    connect(&m_saveSoon, &QTimer::timeout, this, &SettingsWindowController::savePosition);
 }
 
 SettingsWindowController::~SettingsWindowController()
 {
+    if (m_saveSoon.isActive())
+        savePosition();
     if (m_window)
         m_window->deleteLater();
 }
@@ -65,9 +70,10 @@ bool SettingsWindowController::eventFilter(QObject *watched, QEvent *event)
             m_model.launchAtLogin().refresh();
             break;
         case QEvent::Move:
-            savePosition();
+            m_saveSoon.start();
             break;
         case QEvent::Close:
+            m_saveSoon.stop();
             savePosition();
             if (onClose) {
                 // The owner usually drops this controller in onClose: never from inside our own filter.

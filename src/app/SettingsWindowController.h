@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -40,4 +41,5 @@ private:
     UserDefaults &m_defaults;
     QPointer<QWidget> m_window;
     bool m_autosave = true;
+    QTimer m_saveSoon; // a moving window is saved once it rests, not at every step of the move
 };
