@@ -39,6 +39,9 @@ std::unique_ptr<UserDefaults> UserDefaults::standard(const QStringList &argument
             auto other = std::make_unique<UserDefaults>(
                 QFileInfo(standardFilePath()).absolutePath() + QLatin1Char('/') + *suite + QStringLiteral(".conf"));
             other->m_arguments = defaults->m_arguments;
+            // The suite's own file does not hold the name; its readers still learn that a suite runs, wherever
+            // it was named (the command line or the standard file).
+            other->m_arguments.insert(QStringLiteral("testDefaultsSuite"), *suite);
             return other;
         }
         qCWarning(lcApp).noquote() << "Ignoring testDefaultsSuite" << *suite << "(not a plain name)";

@@ -93,4 +93,11 @@ TEST(UserDefaults, TestSuiteNamesAnotherFileButOnlyAPlainName)
     auto plain = UserDefaults::standard({QStringLiteral("zinnet")});
     EXPECT_EQ(plain->filePath(), standard);
     EXPECT_TRUE(standard.endsWith(QStringLiteral("/Zinnet/Zinnet.conf")));
+
+    // Named in the standard file rather than on the command line: the suite's readers still see its name.
+    plain->setValue(QStringLiteral("testDefaultsSuite"), QStringLiteral("uitest"));
+    auto fromFile = UserDefaults::standard({QStringLiteral("zinnet")});
+    EXPECT_EQ(fromFile->filePath(), folder + QStringLiteral("/uitest.conf"));
+    EXPECT_EQ(fromFile->stringValue(QStringLiteral("testDefaultsSuite")), QStringLiteral("uitest"));
+    plain->remove(QStringLiteral("testDefaultsSuite"));
 }
