@@ -397,7 +397,7 @@ void MenuBarController::applyCount()
 void MenuBarController::applyIcon()
 {
     TrayIconLook look;
-    look.scheme = Appearance::shared().colorScheme();
+    look.scheme = Appearance::shared().panelColorScheme();
     look.highlighted = m_highlighted;
     if (showingRecording()) {
         look.kind = TrayIconLook::Kind::Recording;

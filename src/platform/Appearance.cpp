@@ -94,6 +94,24 @@ ColorScheme Appearance::colorScheme() const
     return m_scheme;
 }
 
+ColorScheme Appearance::panelColorScheme() const
+{
+    return m_schemeOverride ? m_scheme : panelSchemeFor(m_scheme, qgetenv("XDG_CURRENT_DESKTOP"));
+}
+
+ColorScheme Appearance::panelSchemeFor(ColorScheme desktopScheme, const QByteArray &currentDesktop)
+{
+    // GNOME Classic and GNOME Flashback keep light panels of their own; they name GNOME too.
+    bool gnomeShell = false;
+    for (const QByteArray &name : currentDesktop.split(':')) {
+        if (name.compare("GNOME-Classic", Qt::CaseInsensitive) == 0
+            || name.compare("GNOME-Flashback", Qt::CaseInsensitive) == 0)
+            return desktopScheme;
+        gnomeShell = gnomeShell || name.compare("GNOME", Qt::CaseInsensitive) == 0;
+    }
+    return gnomeShell ? ColorScheme::Dark : desktopScheme;
+}
+
 bool Appearance::reduceMotion() const
 {
     return m_reduceMotion;

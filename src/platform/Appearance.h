@@ -32,6 +32,9 @@ public:
     // the palette's window colour (so Light or Dark unless an override says Unknown).
     ColorScheme colorScheme() const;
     bool isDark() const { return colorScheme() == ColorScheme::Dark; }
+    // The scheme of the panel that holds tray icons: GNOME Shell's top bar is dark in either appearance;
+    // other desktops' panels follow the desktop's scheme. An override wins, as for colorScheme().
+    ColorScheme panelColorScheme() const;
     // True when the desktop has switched animations off (GNOME "enable-animations" false, or the portal's
     // "reduced-motion"), or an override says so.
     bool reduceMotion() const;
@@ -44,6 +47,8 @@ public:
 
     // The portal's colour-scheme value (0 no preference, 1 prefer dark, 2 prefer light) as a scheme.
     static ColorScheme schemeFromPortal(uint value);
+    // The panel's scheme on a desktop ($XDG_CURRENT_DESKTOP, e.g. "ubuntu:GNOME") of the given scheme.
+    static ColorScheme panelSchemeFor(ColorScheme desktopScheme, const QByteArray &currentDesktop);
     // The scheme a palette window colour suggests: dark below half lightness.
     static ColorScheme schemeFromWindowColor(const QColor &window);
 

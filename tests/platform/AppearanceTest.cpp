@@ -102,6 +102,19 @@ TEST_F(AppearanceTest, PortalValuesMapToSchemes)
     EXPECT_EQ(Appearance::schemeFromWindowColor(QColor(246, 245, 243)), ColorScheme::Light);
 }
 
+TEST_F(AppearanceTest, TrayPanelsOfGnomeShellAreDark)
+{
+    for (const auto scheme : {ColorScheme::Light, ColorScheme::Dark, ColorScheme::Unknown}) {
+        EXPECT_EQ(Appearance::panelSchemeFor(scheme, "GNOME"), ColorScheme::Dark);
+        EXPECT_EQ(Appearance::panelSchemeFor(scheme, "ubuntu:GNOME"), ColorScheme::Dark);
+        EXPECT_EQ(Appearance::panelSchemeFor(scheme, "KDE"), scheme);
+        EXPECT_EQ(Appearance::panelSchemeFor(scheme, "XFCE"), scheme);
+        EXPECT_EQ(Appearance::panelSchemeFor(scheme, "GNOME-Flashback:GNOME"), scheme);
+        EXPECT_EQ(Appearance::panelSchemeFor(scheme, "GNOME-Classic:GNOME"), scheme);
+        EXPECT_EQ(Appearance::panelSchemeFor(scheme, ""), scheme);
+    }
+}
+
 TEST_F(AppearanceTest, WithoutPortalFollowsThePalette)
 {
     Appearance appearance;
