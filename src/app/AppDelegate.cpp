@@ -231,7 +231,8 @@ void AppDelegate::wireOwnClicks()
     };
     m_ownClicks->trackedWindows = [self] { return self ? self->m_coordinator->windows() : QList<QWidget *>(); };
     m_ownClicks->soundsActive = [self] {
-        return self && self->m_settings->isEnabled() && self->m_eventTap->hasTap() && !self->m_model->permissionMissing();
+        return self && self->m_settings->isEnabled() && self->m_eventTap->hasTap()
+            && !self->m_model->permissionMissing();
     };
     m_ownClicks->start();
 }
@@ -254,7 +255,8 @@ void AppDelegate::wireTap()
     };
 
     Moments &moments = *m_moments;
-    tap.onMomentsPressed = [&moments](Button b, QPointF at, int count, bool heard) { moments.pressed(b, at, count, heard); };
+    tap.onMomentsPressed
+        = [&moments](Button b, QPointF at, int count, bool heard) { moments.pressed(b, at, count, heard); };
     tap.onMomentsDragged = [&moments](Button b, QPointF to) { moments.dragged(b, to); };
     tap.onMomentsCancel = [&moments](Button b) { moments.cancel(b); };
     moments.buttonsDown = [&tap] { return tap.buttonsDown(); };
@@ -380,11 +382,10 @@ bool AppDelegate::stepToNextSound()
 void AppDelegate::loadCustomSounds()
 {
     const QString folder = m_customSounds->directory() + QLatin1Char('/');
-    const auto read = [&](CustomSounds::Slot slot) {
-        return CustomAudio::read(folder + CustomSounds::fileName(slot), 0.35);
-    };
-    m_engine->loadCustom(read(CustomSounds::Slot::Press), read(CustomSounds::Slot::Release),
-        read(CustomSounds::Slot::Tick));
+    const auto read
+        = [&](CustomSounds::Slot slot) { return CustomAudio::read(folder + CustomSounds::fileName(slot), 0.35); };
+    m_engine->loadCustom(
+        read(CustomSounds::Slot::Press), read(CustomSounds::Slot::Release), read(CustomSounds::Slot::Tick));
     if (!m_customSounds->hasPress()) {
         if (m_settings->sound().isCustom())
             m_settings->setSound(SoundChoice::builtin(SoundProfile::ID::Crisp));
@@ -415,11 +416,12 @@ void AppDelegate::applySettings()
         case GlobalHotKey::Registration::Registered:
             break;
         case GlobalHotKey::Registration::Taken:
-            qCWarning(lcApp).noquote() << QStringLiteral("Shortcut %1 is taken by another app").arg(HotKeys::label(choice));
+            qCWarning(lcApp).noquote()
+                << QStringLiteral("Shortcut %1 is taken by another app").arg(HotKeys::label(choice));
             break;
         case GlobalHotKey::Registration::Unavailable:
-            qCWarning(lcApp).noquote()
-                << QStringLiteral("Shortcut %1 can't work: there is no X display to listen on").arg(HotKeys::label(choice));
+            qCWarning(lcApp).noquote() << QStringLiteral("Shortcut %1 can't work: there is no X display to listen on")
+                                              .arg(HotKeys::label(choice));
             break;
         }
     }
@@ -438,9 +440,8 @@ void AppDelegate::startListening()
     }
     if (!started)
         qCWarning(lcApp).noquote() << started.error().message;
-    qCWarning(lcApp).noquote()
-        << QStringLiteral("Waiting for input access (tap created: %1)")
-               .arg(m_eventTap->hasTap() ? QStringLiteral("true") : QStringLiteral("false"));
+    qCWarning(lcApp).noquote() << QStringLiteral("Waiting for input access (tap created: %1)")
+                                      .arg(m_eventTap->hasTap() ? QStringLiteral("true") : QStringLiteral("false"));
     setPermissionMissing(true);
     applySettings();
     startPermissionTimer();
@@ -514,9 +515,8 @@ void AppDelegate::showSettings()
             [this](QWidget *window) {
                 auto *view = new SettingsView(*m_model, window);
                 auto *shortcuts = new ClickShortcutsSection(*m_shortcutStore, *m_scheduler);
-                shortcuts->onTick = [engine = m_engine.get()](const ScrollSound &style) {
-                    engine->playTick(std::nullopt, style, 1.0);
-                };
+                shortcuts->onTick = [engine = m_engine.get()](
+                                        const ScrollSound &style) { engine->playTick(std::nullopt, style, 1.0); };
                 view->addSection(AppModel::Tab::Customize, shortcuts);
                 return view;
             },

@@ -424,7 +424,8 @@ void MenuBarController::applyToolTip()
         tip = QStringLiteral("Zinnet: needs input access");
     } else {
         tip = QStringLiteral("Zinnet: %1 · %2")
-                  .arg(m_settings.isEnabled() ? QStringLiteral("On") : QStringLiteral("Paused"), soundName(m_settings.sound()));
+                  .arg(m_settings.isEnabled() ? QStringLiteral("On") : QStringLiteral("Paused"),
+                      soundName(m_settings.sound()));
     }
     if (m_tray->toolTip() != tip)
         m_tray->setToolTip(tip);

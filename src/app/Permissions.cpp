@@ -18,8 +18,8 @@ QString relaunchScript()
 
 QStringList relaunchShellArguments(qint64 pid, const QString &program, const QStringList &arguments)
 {
-    return QStringList {QStringLiteral("-c"), relaunchScript(), QStringLiteral("zinnet-relaunch"),
-               QString::number(pid), program}
+    return QStringList {
+               QStringLiteral("-c"), relaunchScript(), QStringLiteral("zinnet-relaunch"), QString::number(pid), program}
     + arguments;
 }
 
@@ -62,10 +62,10 @@ QList<QStringList> soundSettingsCommands(const std::function<QString(const QStri
 
 namespace {
 
-QList<QStringList> installedSoundSettingsCommands()
-{
-    return soundSettingsCommands([](const QString &name) { return QStandardPaths::findExecutable(name); });
-}
+    QList<QStringList> installedSoundSettingsCommands()
+    {
+        return soundSettingsCommands([](const QString &name) { return QStandardPaths::findExecutable(name); });
+    }
 
 } // namespace
 

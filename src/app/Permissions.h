@@ -29,7 +29,13 @@ void openSoundSettings();
 
 // Linux desktops have no input-access or tray settings pane to open: the items that would open them
 // are hidden.
-constexpr bool canOpenInputMonitoringSettings() { return false; }
-constexpr bool canOpenMenuBarSettings() { return false; }
+constexpr bool canOpenInputMonitoringSettings()
+{
+    return false;
+}
+constexpr bool canOpenMenuBarSettings()
+{
+    return false;
+}
 
 } // namespace Permissions

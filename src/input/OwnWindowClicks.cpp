@@ -43,8 +43,8 @@ bool OwnWindowClicks::eventFilter(QObject *watched, QEvent *event)
         if (!isTracked(widget->window()))
             return false;
         const Button button = mouse->button() == Qt::LeftButton ? Button::Left
-            : mouse->button() == Qt::RightButton                 ? Button::Right
-                                                                 : Button::Other;
+            : mouse->button() == Qt::RightButton                ? Button::Right
+                                                                : Button::Other;
         QTimer::singleShot(0, this, [this, button] { localPress(button); });
     }
     return false;

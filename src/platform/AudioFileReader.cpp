@@ -25,26 +25,33 @@ constexpr const char *kAudioDemuxers = "wav,w64,aiff,mp3,mov,mp4,m4a,flac,ogg,ca
                                        "matroska,webm,amr,voc,mpc,mpc8,asf,dts,truehd,mlp,s337m,sln,wsaud";
 constexpr int kMaxChannels = 64;
 
-struct FormatDeleter {
+struct FormatDeleter
+{
     void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
 };
-struct CodecDeleter {
+struct CodecDeleter
+{
     void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
 };
-struct PacketDeleter {
+struct PacketDeleter
+{
     void operator()(AVPacket *p) const { av_packet_free(&p); }
 };
-struct FrameDeleter {
+struct FrameDeleter
+{
     void operator()(AVFrame *f) const { av_frame_free(&f); }
 };
-struct SwrDeleter {
+struct SwrDeleter
+{
     void operator()(SwrContext *s) const { swr_free(&s); }
 };
-struct DictDeleter {
+struct DictDeleter
+{
     void operator()(AVDictionary *d) const { av_dict_free(&d); }
 };
 
-struct Deadline {
+struct Deadline
+{
     Clock::time_point end;
     static int expired(void *opaque) { return Clock::now() > static_cast<Deadline *>(opaque)->end ? 1 : 0; }
 };
@@ -62,8 +69,8 @@ std::optional<std::vector<float>> resampleTo48k(const std::vector<float> &mono, 
         return mono;
     AVChannelLayout layout = AV_CHANNEL_LAYOUT_MONO;
     SwrContext *raw = nullptr;
-    if (swr_alloc_set_opts2(&raw, &layout, AV_SAMPLE_FMT_FLT, AudioFileReader::kSampleRate, &layout,
-            AV_SAMPLE_FMT_FLT, rate, 0, nullptr)
+    if (swr_alloc_set_opts2(&raw, &layout, AV_SAMPLE_FMT_FLT, AudioFileReader::kSampleRate, &layout, AV_SAMPLE_FMT_FLT,
+            rate, 0, nullptr)
         < 0)
         return std::nullopt;
     std::unique_ptr<SwrContext, SwrDeleter> swr(raw);
@@ -138,8 +145,8 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
     AVChannelLayout layout {};
     av_channel_layout_copy(&layout, &decoder->ch_layout);
     SwrContext *rawSwr = nullptr;
-    const int made = swr_alloc_set_opts2(&rawSwr, &layout, AV_SAMPLE_FMT_FLTP, rate, &layout, decoder->sample_fmt, rate, 0,
-        nullptr);
+    const int made = swr_alloc_set_opts2(
+        &rawSwr, &layout, AV_SAMPLE_FMT_FLTP, rate, &layout, decoder->sample_fmt, rate, 0, nullptr);
     av_channel_layout_uninit(&layout);
     if (made < 0)
         return std::nullopt;
@@ -163,8 +170,8 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
         std::vector<std::uint8_t *> pointers(static_cast<std::size_t>(channels));
         for (int c = 0; c < channels; ++c)
             pointers[std::size_t(c)] = reinterpret_cast<std::uint8_t *>(planes[std::size_t(c)].data());
-        const int got = swr_convert(toFloat.get(), pointers.data(), count,
-            const_cast<const std::uint8_t **>(decoded->extended_data), count);
+        const int got = swr_convert(
+            toFloat.get(), pointers.data(), count, const_cast<const std::uint8_t **>(decoded->extended_data), count);
         if (got < 0)
             return false;
         for (int i = 0; i < got && mono.size() < wanted; ++i) {

@@ -13,7 +13,8 @@ namespace {
 // The sink PulseAudio and PipeWire make when there is no output device, so that programs can play.
 constexpr const char *kNoDeviceSink = "auto_null";
 
-struct Reading {
+struct Reading
+{
     QString defaultSink;
     std::optional<AudioOutput::Info> info;
 };
@@ -60,9 +61,8 @@ std::optional<Info> current()
     const QByteArray sink = reading.defaultSink.toUtf8();
     // A default output whose details can't be read (it went away in between, the server was slow) is still
     // the output: unnamed, of unknown volume.
-    const bool read
-        = client.waitFor(pa_context_get_sink_info_by_name(client.context(), sink.constData(), &sinkInfo, &reading),
-            remaining());
+    const bool read = client.waitFor(
+        pa_context_get_sink_info_by_name(client.context(), sink.constData(), &sinkInfo, &reading), remaining());
     if (!read || !reading.info)
         return Info {QStringLiteral("Unknown output"), std::nullopt, false};
     return reading.info;

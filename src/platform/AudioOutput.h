@@ -9,7 +9,8 @@
 
 namespace AudioOutput {
 
-struct Info {
+struct Info
+{
     // The output's description as the desktop shows it ("Built-in Audio Analog Stereo"), else its
     // name; "Unknown output" when it has neither.
     QString name;

@@ -58,8 +58,7 @@ constexpr double kReach = 0.5;
 
 namespace CirclePainter {
 
-bool paint(QPainter &painter, QPointF centre, double radius, const QColor &fill, double lineWidth,
-    const QColor &stroke)
+bool paint(QPainter &painter, QPointF centre, double radius, const QColor &fill, double lineWidth, const QColor &stroke)
 {
     QPaintDevice *device = painter.device();
     if (!device || device->devType() != QInternal::Image

@@ -17,7 +17,7 @@ namespace CirclePainter {
 // painter (not into an image of premultiplied ARGB, without antialiasing, a transform that is not a uniform
 // scale and move, a clip other than one rectangle, another composition mode than source-over) or the circle is
 // less than four pixels across: then the caller draws the path itself.
-bool paint(QPainter &painter, QPointF centre, double radius, const QColor &fill, double lineWidth,
-    const QColor &stroke);
+bool paint(
+    QPainter &painter, QPointF centre, double radius, const QColor &fill, double lineWidth, const QColor &stroke);
 
 } // namespace CirclePainter

@@ -90,8 +90,8 @@ void ShapeLayer::paintContent(QPainter &painter, const LayerState &state) const
     if (!fills && !strokes(state))
         return;
     // Circles (every ripple is made of them) are drawn from their distance field, far quicker than the path.
-    if (const auto box = circleBox(state.path);
-        box && CirclePainter::paint(painter, box->center(), box->width() / 2, state.fillColor,
+    if (const auto box = circleBox(state.path); box
+        && CirclePainter::paint(painter, box->center(), box->width() / 2, state.fillColor,
             strokes(state) ? state.lineWidth : 0, state.strokeColor))
         return;
     if (strokes(state)) {

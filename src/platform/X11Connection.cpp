@@ -14,7 +14,8 @@
 
 namespace {
 
-struct Registered {
+struct Registered
+{
     Display *display;
     const QLoggingCategory *category;
     bool trapping = false;
@@ -101,8 +102,8 @@ Expected<Display *> connect(const QByteArray &displayName)
 
 } // namespace
 
-Expected<std::unique_ptr<X11Connection>> X11Connection::open(const QByteArray &displayName,
-                                                             const QLoggingCategory &category)
+Expected<std::unique_ptr<X11Connection>> X11Connection::open(
+    const QByteArray &displayName, const QLoggingCategory &category)
 {
     installHandlers();
     auto display = connect(displayName);
@@ -120,7 +121,8 @@ Expected<void> X11Connection::reach(const QByteArray &displayName)
     return {};
 }
 
-X11Connection::X11Connection(Display *display, const QLoggingCategory &category) : m_display(display)
+X11Connection::X11Connection(Display *display, const QLoggingCategory &category)
+    : m_display(display)
 {
     {
         QMutexLocker lock(&s_mutex);

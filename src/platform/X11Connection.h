@@ -19,8 +19,8 @@ class X11Connection
 public:
     // Opens `displayName` (empty: the DISPLAY of the environment). Errors log under `category`.
     // The error says why no display is reachable, as the end of a sentence ("DISPLAY is not set").
-    static Expected<std::unique_ptr<X11Connection>> open(const QByteArray &displayName,
-                                                         const QLoggingCategory &category);
+    static Expected<std::unique_ptr<X11Connection>> open(
+        const QByteArray &displayName, const QLoggingCategory &category);
     // Whether `displayName` (empty: the DISPLAY of the environment) can be connected to now, with the same
     // errors as open(). Installs no error handler, so it may run before Qt installs its own (which would
     // otherwise replace the ones open() chains in front of them).
@@ -43,7 +43,8 @@ public:
 private:
     X11Connection(_XDisplay *display, const QLoggingCategory &category);
 
-    struct Closer {
+    struct Closer
+    {
         void operator()(_XDisplay *display) const;
     };
 

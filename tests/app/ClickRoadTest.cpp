@@ -85,7 +85,8 @@ TEST_F(ClickRoad, PressAndReleaseBothSoundAndTheRippleShows)
             }
     }
     EXPECT_GT(bluish, 20) << "the ring in the left colour at the press";
-    screen.save(qEnvironmentVariable("ZINNET_TEST_ARTIFACTS", QStringLiteral("/tmp")) + QStringLiteral("/click-road-ripple.png"));
+    screen.save(qEnvironmentVariable("ZINNET_TEST_ARTIFACTS", QStringLiteral("/tmp"))
+        + QStringLiteral("/click-road-ripple.png"));
     QThread::msleep(100);
     EXPECT_TRUE(buttonSounds(QStringLiteral("mouseup"), 400, 300)) << "release";
     EXPECT_EQ(zinnet.stop(), 0);
@@ -126,10 +127,10 @@ TEST_F(ClickRoad, MissingCustomSoundFallsBackToCrisp)
 TEST_F(ClickRoad, QuietAppSilencesOnlyItsWindow)
 {
     QProcess window;
-    window.start(QStringLiteral(ZINNET_TEST_WINDOW), {QStringLiteral("--class"), QStringLiteral("quietapp"),
-                                                         QStringLiteral("QuietApp"), QStringLiteral("--geometry"),
-                                                         QStringLiteral("100"), QStringLiteral("100"),
-                                                         QStringLiteral("300"), QStringLiteral("200")});
+    window.start(QStringLiteral(ZINNET_TEST_WINDOW),
+        {QStringLiteral("--class"), QStringLiteral("quietapp"), QStringLiteral("QuietApp"),
+            QStringLiteral("--geometry"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("300"),
+            QStringLiteral("200")});
     ASSERT_TRUE(window.waitForReadyRead(5000)) << "the test window maps";
     zinnet.writeSettings({{QStringLiteral("quietApps"),
         QStringLiteral(R"([{"bundleID":"QuietApp","name":"Quiet App","mute":"sounds"}])")}});

@@ -32,8 +32,9 @@ QStringList splitLikeADesktop(const QString &exec)
     QString unescaped = exec;
     unescaped.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
     QProcess sh;
-    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("for a in ") + unescaped
-                                                                     + QStringLiteral("; do printf '%s\\n' \"$a\"; done")});
+    sh.start(QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+            QStringLiteral("for a in ") + unescaped + QStringLiteral("; do printf '%s\\n' \"$a\"; done")});
     sh.waitForFinished();
     QStringList out = QString::fromUtf8(sh.readAllStandardOutput()).split(QLatin1Char('\n'));
     out.removeLast();

@@ -16,8 +16,8 @@
 TEST(Permissions, RelaunchPassesOutsideTextsAsParametersOnly)
 {
     const QString program = QStringLiteral("/opt/we\"ird $(rm -rf ~)/zinnet");
-    const QStringList args = Permissions::relaunchShellArguments(42, program, {QStringLiteral("-onboardingResume"),
-                                                                              QStringLiteral("; echo hi")});
+    const QStringList args = Permissions::relaunchShellArguments(
+        42, program, {QStringLiteral("-onboardingResume"), QStringLiteral("; echo hi")});
     ASSERT_EQ(args.size(), 7);
     EXPECT_EQ(args[0], QStringLiteral("-c"));
     EXPECT_EQ(args[1], Permissions::relaunchScript());
@@ -71,8 +71,9 @@ TEST(Permissions, SoundSettingsPreferGnomeThenKdeThenPavucontrol)
     EXPECT_EQ(firsts(Permissions::soundSettingsCommands(
                   only({QStringLiteral("pavucontrol"), QStringLiteral("gnome-control-center")}))),
         (QStringList {QStringLiteral("/usr/bin/gnome-control-center"), QStringLiteral("/usr/bin/pavucontrol")}));
-    EXPECT_EQ(Permissions::soundSettingsCommands(only({QStringLiteral("pavucontrol"), QStringLiteral("systemsettings")}))
-                  .first(),
+    EXPECT_EQ(
+        Permissions::soundSettingsCommands(only({QStringLiteral("pavucontrol"), QStringLiteral("systemsettings")}))
+            .first(),
         (QStringList {QStringLiteral("/usr/bin/systemsettings"), QStringLiteral("kcm_pulseaudio")}));
     EXPECT_EQ(Permissions::soundSettingsCommands(only({QStringLiteral("pavucontrol")})),
         (QList<QStringList> {{QStringLiteral("/usr/bin/pavucontrol"), QStringLiteral("--tab=3")}}));

@@ -36,8 +36,9 @@ TEST(Robustness, GarbageSettingsStartAndStayAsTheyWere)
 
     ASSERT_TRUE(zinnet.start());
     ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300"),
-                                                     QStringLiteral("click"), QStringLiteral("1")});
+    QProcess::execute(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300"), QStringLiteral("click"),
+            QStringLiteral("1")});
     QTest::qWait(300);
     EXPECT_EQ(zinnet.stop(), 0);
     EXPECT_EQ(readFile(zinnet.settingsFile()), garbage) << "nothing the user stored is rewritten by a start";
@@ -67,8 +68,9 @@ TEST(Robustness, NoSoundServerKeepsTheRestRunning)
     zinnet.environment().insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/zinnet/native"));
     ASSERT_TRUE(zinnet.start());
     ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("320"), QStringLiteral("300"),
-                                                     QStringLiteral("click"), QStringLiteral("1")});
+    QProcess::execute(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("320"), QStringLiteral("300"), QStringLiteral("click"),
+            QStringLiteral("1")});
     EXPECT_TRUE(zinnet.waitForLog(QStringLiteral("Audio engine failed to start"), 5000));
     EXPECT_EQ(zinnet.runSecondCopy(), 0) << "the program still answers";
     EXPECT_EQ(DesktopTools::waitForWindows(QStringLiteral("Zinnet Settings"), 1).size(), 1);
@@ -99,9 +101,9 @@ TEST(Robustness, NoDisplaySaysSoAndEndsCleanly)
 TEST(Robustness, XServerGoingAwayEndsWithoutACrashOrLostSettings)
 {
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp")});
+    xvfb.start(QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     ASSERT_TRUE(xvfb.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return xvfb.canReadLine(); }, 10000));
     const QString display = QLatin1Char(':') + QString::fromLatin1(xvfb.readLine().trimmed());

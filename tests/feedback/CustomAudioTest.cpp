@@ -26,16 +26,18 @@ std::vector<float> fixture(std::initializer_list<std::pair<std::size_t, float>> 
 bool ffmpeg(const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral("ffmpeg"), QStringList {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + args);
+    p.start(QStringLiteral("ffmpeg"),
+        QStringList {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + args);
     return p.waitForFinished(30000) && p.exitCode() == 0;
 }
 
 QString ffprobe(const QString &path)
 {
     QProcess p;
-    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                          QStringLiteral("stream=codec_name,sample_rate,channels:format=duration"),
-                                          QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), path});
+    p.start(QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+            QStringLiteral("stream=codec_name,sample_rate,channels:format=duration"), QStringLiteral("-of"),
+            QStringLiteral("default=noprint_wrappers=1"), path});
     p.waitForFinished(10000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -83,8 +85,8 @@ TEST(CustomAudio, ReadsRealFilesAsMono48k)
     const QString stereo = dir.filePath(QStringLiteral("stereo 44k.wav"));
     // Left a sine, right silent: the mono mix is half the sine.
     ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-        QStringLiteral("aevalsrc=0.8*sin(2*PI*440*t)|0:s=44100:d=1"), QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"),
-        stereo}));
+        QStringLiteral("aevalsrc=0.8*sin(2*PI*440*t)|0:s=44100:d=1"), QStringLiteral("-c:a"),
+        QStringLiteral("pcm_s16le"), stereo}));
     const auto samples = CustomAudio::read(stereo, 20);
     ASSERT_TRUE(samples);
     EXPECT_NEAR(double(samples->size()), 48000.0, 50.0);
@@ -116,8 +118,8 @@ TEST(CustomAudio, BrokenAndForeignFilesGiveNothing)
     EXPECT_FALSE(CustomAudio::read(text, 20));
 
     const QString mp3 = dir.filePath(QStringLiteral("cut.mp3"));
-    ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-        QStringLiteral("sine=d=1"), mp3}));
+    ASSERT_TRUE(
+        ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=1"), mp3}));
     QFile cut(mp3);
     ASSERT_TRUE(cut.resize(300)); // a header and a few bytes
     const auto truncated = CustomAudio::read(mp3, 20);
@@ -142,9 +144,9 @@ TEST(CustomAudio, BrokenAndForeignFilesGiveNothing)
     EXPECT_FALSE(CustomAudio::read(mixed, 20));
 
     const QString png = dir.filePath(QStringLiteral("picture.wav"));
-    ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-        QStringLiteral("color=red:s=16x16:d=1"), QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
-        QStringLiteral("image2"), png}));
+    ASSERT_TRUE(ffmpeg(
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("color=red:s=16x16:d=1"),
+            QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("image2"), png}));
     EXPECT_FALSE(CustomAudio::read(png, 20)) << "images are not read even under an audio name";
 
     EXPECT_FALSE(CustomAudio::read(dir.filePath(QStringLiteral("missing.wav")), 20));

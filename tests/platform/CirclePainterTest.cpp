@@ -162,8 +162,8 @@ TEST(CirclePainter, LeavesWhatItCantDrawToTheCaller)
     const auto none = [](QPainter &) {};
     EXPECT_TRUE(refuses([](QPainter &p) { p.scale(1, 2); }, QImage::Format_ARGB32_Premultiplied)) << "an ellipse";
     EXPECT_TRUE(refuses([](QPainter &p) { p.rotate(30); }, QImage::Format_ARGB32_Premultiplied)) << "rotated";
-    EXPECT_TRUE(refuses([](QPainter &p) { p.setRenderHint(QPainter::Antialiasing, false); },
-        QImage::Format_ARGB32_Premultiplied))
+    EXPECT_TRUE(refuses(
+        [](QPainter &p) { p.setRenderHint(QPainter::Antialiasing, false); }, QImage::Format_ARGB32_Premultiplied))
         << "without antialiasing";
     EXPECT_TRUE(refuses([](QPainter &p) { p.setCompositionMode(QPainter::CompositionMode_Source); },
         QImage::Format_ARGB32_Premultiplied))

@@ -24,8 +24,8 @@ TEST(UserDefaults, ArgumentsOverrideForTheRunWithoutBeingWritten)
     TempDefaults temp;
     temp.writeRaw(QStringLiteral("onboardingResume"), QStringLiteral("stored"));
     UserDefaults &d = temp.defaults();
-    d.setArguments({QStringLiteral("/usr/bin/zinnet"), QStringLiteral("-onboardingResume"), QStringLiteral("permission"),
-        QStringLiteral("--flag"), QStringLiteral("-dangling")});
+    d.setArguments({QStringLiteral("/usr/bin/zinnet"), QStringLiteral("-onboardingResume"),
+        QStringLiteral("permission"), QStringLiteral("--flag"), QStringLiteral("-dangling")});
     EXPECT_EQ(d.stringValue(QStringLiteral("onboardingResume")), QStringLiteral("permission"));
     EXPECT_FALSE(d.hasValue(QStringLiteral("-flag")));
     EXPECT_FALSE(d.hasValue(QStringLiteral("dangling")));
@@ -36,7 +36,8 @@ TEST(UserDefaults, ArgumentsOverrideForTheRunWithoutBeingWritten)
 
 TEST(UserDefaults, TypedReadingsOfStoredText)
 {
-    struct Case {
+    struct Case
+    {
         const char *stored;
         bool asBool;
         double asDouble;
@@ -85,7 +86,8 @@ TEST(UserDefaults, TestSuiteNamesAnotherFileButOnlyAPlainName)
 {
     const QString standard = UserDefaults::standardFilePath();
     const QString folder = QFileInfo(standard).absolutePath();
-    auto suite = UserDefaults::standard({QStringLiteral("zinnet"), QStringLiteral("-testDefaultsSuite"), QStringLiteral("uitest")});
+    auto suite = UserDefaults::standard(
+        {QStringLiteral("zinnet"), QStringLiteral("-testDefaultsSuite"), QStringLiteral("uitest")});
     EXPECT_EQ(suite->filePath(), folder + QStringLiteral("/uitest.conf"));
     auto escaping = UserDefaults::standard(
         {QStringLiteral("zinnet"), QStringLiteral("-testDefaultsSuite"), QStringLiteral("../../etc/x")});
