@@ -423,6 +423,10 @@ void AppDelegate::applySettings()
             qCWarning(lcApp).noquote() << QStringLiteral("Shortcut %1 can't work: there is no X display to listen on")
                                               .arg(HotKeys::label(choice));
             break;
+        case GlobalHotKey::Registration::Refused:
+            qCWarning(lcApp).noquote()
+                << QStringLiteral("Shortcut %1 can't work: the X server refused it").arg(HotKeys::label(choice));
+            break;
         }
     }
     m_ripples->setEnabled(m_settings->isEnabled() && m_settings->ripplesEnabled() && m_eventTap->hasTap());

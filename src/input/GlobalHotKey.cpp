@@ -43,6 +43,8 @@ GlobalHotKey::Registration GlobalHotKey::registerChoice(HotKeyChoice choice)
         return Registration::Registered;
     case KeyGrabber::Result::Taken:
         return Registration::Taken;
+    case KeyGrabber::Result::Refused:
+        return Registration::Refused;
     case KeyGrabber::Result::Unavailable:
         break;
     }

@@ -20,6 +20,7 @@ public:
         Registered, // or nothing to register (none)
         Taken, // another program holds the combination
         Unavailable, // no X display to grab it on
+        Refused, // the X server refused it (no such key, or another error than its being taken)
     };
 
     explicit GlobalHotKey(QObject *parent = nullptr);

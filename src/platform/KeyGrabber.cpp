@@ -142,7 +142,7 @@ KeyGrabber::Result KeyGrabber::grab(char letter, unsigned modifiers)
     if (code < minCode || code > maxCode || !XkbKeycodeToKeysym(dpy, code, 0, 0))
         code = XKeysymToKeycode(dpy, XK_a + (letter - 'A')); // a server without evdev key codes
     if (!code)
-        return Result::Unavailable;
+        return Result::Refused;
     unsigned mask = 0;
     if (modifiers & Ctrl)
         mask |= ControlMask;
@@ -164,7 +164,7 @@ KeyGrabber::Result KeyGrabber::grab(char letter, unsigned modifiers)
             for (unsigned locks : d->lockVariants())
                 XUngrabKey(dpy, code, mask | locks, root);
         });
-        return error == BadAccess ? Result::Taken : Result::Unavailable;
+        return error == BadAccess ? Result::Taken : Result::Refused;
     }
     d->grabbed = std::make_pair(code, mask);
     return Result::Grabbed;

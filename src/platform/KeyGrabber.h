@@ -18,6 +18,7 @@ public:
         Grabbed,
         Taken, // another program holds the combination
         Unavailable, // no X display
+        Refused, // the X server has no key for it or refused the grab for another reason
     };
 
     explicit KeyGrabber(QObject *parent = nullptr);
