@@ -1,0 +1,62 @@
+// OnboardingView.h: the content of the tour window: the current page over the paper background, the page
+// dots in the title strip and the bottom bar. When the page changes the new page builds itself (its
+// elements rise in) while a picture of the leaving page slides 24 px away, left going forward and right
+// going back, and fades (0.22 s, ease-in); under Reduce Motion it only fades (0.15 s, ease-out). A page
+// inserted before the current one moves nothing. Main thread only.
+#pragma once
+
+#include "tour/OnboardingModel.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+class AnimatedValue;
+class AppModel;
+class BottomBar;
+class PageDots;
+
+class OnboardingView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    OnboardingView(OnboardingModel &model, AppModel &appModel, QWidget *parent = nullptr);
+
+    static constexpr int kDotsTop = 13;
+    static constexpr double kSlide = 24;
+
+    // The page view for a step.
+    QWidget *stepView(OnboardingModel::Step step);
+
+    QWidget *page() const { return m_page; }
+    OnboardingModel::Step pageStep() const { return m_pageStep; }
+    BottomBar *bottomBar() const { return m_bar; }
+    PageDots *dots() const { return m_dots; }
+    // While a leaving page is drawn: its horizontal offset and opacity now.
+    bool isLeaving() const;
+    double leavingOffset() const;
+    double leavingOpacity() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class PageArea;
+
+    void showCurrentPage(bool animated);
+    void updateDots();
+    void layOut();
+
+    OnboardingModel &m_model;
+    AppModel &m_appModel;
+    PageArea *m_area;
+    BottomBar *m_bar;
+    PageDots *m_dots;
+    QWidget *m_page = nullptr;
+    OnboardingModel::Step m_pageStep;
+    QPixmap m_leaving;
+    double m_leavingDirection = -1;
+    bool m_leavingSlides = true;
+    AnimatedValue *m_exit;
+};

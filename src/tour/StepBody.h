@@ -1,0 +1,37 @@
+// StepBody.h: the body text of a tour page or of the what's-new window: 13 px in the secondary colour,
+// centred, with 2 px of extra line spacing, at most `width` wide and as tall as its lines need (never cut).
+// Main thread only.
+#pragma once
+
+#include <QWidget>
+
+class QTextLayout;
+
+class StepBody : public QWidget
+{
+    Q_OBJECT
+
+public:
+    StepBody(const QString &text, int width, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    int maximumTextWidth() const { return m_width; }
+
+    static constexpr qreal kExtraLineSpacing = 2;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The text laid out in lines no wider than `width`; the height it takes.
+    qreal layOut(qreal width, QTextLayout *layout) const;
+
+    QString m_text;
+    int m_width;
+};

@@ -1,0 +1,217 @@
+// The tour controller in virtual time, offscreen: the page list of each way of opening the tour, the heard
+// check of try-pad presses, what the try-it page clears, the launch-at-login choice applied on Done and
+// seeded from the entry, and a close that reports once. Real windows and keys are in TourProgramTest.
+#include "tour/OnboardingController.h"
+
+#include "TourTestSupport.h"
+
+#include <QWidget>
+
+using Mode = OnboardingModel::Mode;
+using Step = OnboardingModel::Step;
+
+namespace {
+
+class OnboardingControllerTest : public TourFixture
+{
+protected:
+    std::unique_ptr<OnboardingController> make(Mode mode)
+    {
+        auto tour = std::make_unique<OnboardingController>(
+            mode, *appModel, coordinator, [this] { return iconFrame; }, [this] { ++flashes; });
+        tour->relaunch = [this] { ++relaunches; };
+        return tour;
+    }
+
+    std::optional<QRect> iconFrame;
+    int flashes = 0;
+    int relaunches = 0;
+};
+
+} // namespace
+
+TEST_F(OnboardingControllerTest, PageListsFollowTheModeAndTheMissingPermission)
+{
+    struct Case {
+        Mode mode;
+        bool missing;
+        QList<Step> steps;
+    };
+    const Case cases[] = {
+        {Mode::Tour, false, {Step::Welcome, Step::TryIt, Step::Finish}},
+        {Mode::Tour, true, {Step::Welcome, Step::Permission, Step::TryIt, Step::Finish}},
+        {Mode::PermissionCheck, false, {Step::Permission, Step::TryIt}},
+        {Mode::PermissionCheck, true, {Step::Permission, Step::TryIt}},
+        {Mode::ResumeTour, false, {Step::TryIt, Step::Finish}},
+        {Mode::ResumeTour, true, {Step::Permission, Step::TryIt, Step::Finish}},
+        {Mode::Resume, false, {Step::TryIt}},
+        {Mode::Resume, true, {Step::Permission, Step::TryIt}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " missing " << c.missing);
+        EXPECT_EQ(OnboardingController::steps(c.mode, c.missing), c.steps);
+        appModel->setPermissionMissing(c.missing);
+        EXPECT_EQ(make(c.mode)->model().steps(), c.steps) << "the controller reads the application's flag";
+    }
+}
+
+TEST_F(OnboardingControllerTest, TheWindowIsTheFixedTourWindowAndShowsThroughTheCoordinator)
+{
+    auto tour = make(Mode::Tour);
+    QWidget *window = tour->window();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Welcome to Zinnet"));
+    EXPECT_EQ(window->size(), QSize(560, 440));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window->isVisible()) << "made, not shown";
+    tour->show();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(coordinator.windows(), QList<QWidget *>{window});
+}
+
+TEST_F(OnboardingControllerTest, APressIsCheckedAgainstItsOwnCountHalfASecondLater)
+{
+    auto tour = make(Mode::Resume);
+    OnboardingModel &model = tour->model();
+
+    // Not listening: nothing is checked.
+    appModel->setPermissionMissing(true);
+    model.padPressed(Button::Left);
+    advance(1);
+    EXPECT_FALSE(model.missedClick());
+    appModel->setPermissionMissing(false);
+    settings->setEnabled(false);
+    model.padPressed(Button::Left);
+    advance(1);
+    EXPECT_FALSE(model.missedClick());
+    settings->setEnabled(true);
+
+    // Heard in time: fine. The middle button counts as the left kind.
+    model.padPressed(Button::Other);
+    advance(0.2);
+    appModel->noteHeard(AppModel::Heard::Left);
+    advance(1);
+    EXPECT_FALSE(model.missedClick());
+
+    // Not heard: set after 0.5 s, not before.
+    model.padPressed(Button::Left);
+    advance(0.49);
+    EXPECT_FALSE(model.missedClick());
+    advance(0.02);
+    EXPECT_TRUE(model.missedClick());
+}
+
+TEST_F(OnboardingControllerTest, PressesOfTwoButtonsAreCheckedApart)
+{
+    auto tour = make(Mode::Resume);
+    OnboardingModel &model = tour->model();
+    // A right press heard, a left press within the same half second not: the left one is missed.
+    model.padPressed(Button::Right);
+    model.padPressed(Button::Left);
+    appModel->noteHeard(AppModel::Heard::Right);
+    advance(0.6);
+    EXPECT_TRUE(model.missedClick());
+
+    model.setMissedClick(false);
+    model.padPressed(Button::Right);
+    model.padPressed(Button::Left);
+    appModel->noteHeard(AppModel::Heard::Left);
+    appModel->noteHeard(AppModel::Heard::Right);
+    advance(0.6);
+    EXPECT_FALSE(model.missedClick()) << "each kind moved";
+}
+
+TEST_F(OnboardingControllerTest, ReachingTryItClearsTheCountsAndTheMissedFlag)
+{
+    auto tour = make(Mode::Tour);
+    tour->show();
+    scheduler.runDue();
+    appModel->noteHeard(AppModel::Heard::Left);
+    appModel->noteHeard(AppModel::Heard::Scroll);
+    tour->model().setMissedClick(true);
+
+    tour->model().advance(); // welcome -> tryIt; the page's side effects follow one turn later
+    EXPECT_EQ(appModel->count(AppModel::Heard::Left), 1);
+    scheduler.runDue();
+    EXPECT_EQ(appModel->count(AppModel::Heard::Left), 0);
+    EXPECT_EQ(appModel->count(AppModel::Heard::Scroll), 0);
+    EXPECT_FALSE(tour->model().missedClick());
+}
+
+TEST_F(OnboardingControllerTest, TheFinishPageLooksForTheIconNowAndAgainLater)
+{
+    auto tour = make(Mode::ResumeTour);
+    tour->show();
+    tour->model().move(1);
+    scheduler.runDue();
+    EXPECT_FALSE(tour->model().iconFrame()) << "the tray has not placed its icon yet";
+    iconFrame = QRect(1800, 0, 24, 24);
+    advance(0.59);
+    EXPECT_FALSE(tour->model().iconFrame());
+    advance(0.02);
+    EXPECT_EQ(tour->model().iconFrame(), iconFrame);
+}
+
+TEST_F(OnboardingControllerTest, DoneAppliesTheLaunchChoiceOnlyWithAFinishPageAndOnlyWhenItDiffers)
+{
+    {
+        // The one-page tour of a relaunch: Done closes it and leaves the entry alone.
+        auto tour = make(Mode::Resume);
+        tour->show();
+        ASSERT_TRUE(tour->model().launchAtLogin());
+        tour->model().advance();
+        EXPECT_FALSE(tour->window()->isVisible());
+        EXPECT_FALSE(autostartWritten());
+    }
+    {
+        auto tour = make(Mode::ResumeTour);
+        tour->show();
+        tour->model().advance();
+        tour->model().setLaunchAtLogin(false);
+        tour->model().setLaunchAtLogin(true);
+        EXPECT_FALSE(autostartWritten()) << "the switch alone writes nothing";
+        tour->model().advance();
+        EXPECT_TRUE(autostartWritten());
+        EXPECT_EQ(launchAtLogin->status(), LaunchAtLogin::Status::Enabled);
+    }
+    {
+        // Completed before: the switch starts from the entry; turning it off removes the entry on Done.
+        defaults.defaults().setValue(QStringLiteral("onboardingVersion"), 1);
+        auto tour = make(Mode::ResumeTour);
+        EXPECT_TRUE(tour->model().launchAtLogin());
+        tour->show();
+        tour->model().advance();
+        tour->model().setLaunchAtLogin(false);
+        tour->model().advance();
+        EXPECT_FALSE(autostartWritten());
+    }
+    {
+        auto tour = make(Mode::Tour);
+        EXPECT_FALSE(tour->model().launchAtLogin()) << "completed before, and no entry";
+    }
+}
+
+TEST_F(OnboardingControllerTest, ClosingReportsOnceAndSkipCloses)
+{
+    auto tour = make(Mode::Tour);
+    int closes = 0;
+    tour->onClose = [&] { ++closes; };
+    tour->show();
+    tour->model().skip();
+    EXPECT_FALSE(tour->window()->isVisible());
+    tour->window()->close();
+    tour->show();
+    tour->window()->close();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(autostartWritten()) << "skip applies no launch choice";
+}
+
+TEST_F(OnboardingControllerTest, RestartRelaunchesAndShowingAgainEndsTheWait)
+{
+    auto tour = make(Mode::PermissionCheck);
+    tour->model().restart();
+    EXPECT_EQ(relaunches, 1);
+    tour->model().setPermissionPhase(OnboardingModel::PermissionPhase::Waiting);
+    tour->show();
+    EXPECT_EQ(tour->model().permissionPhase(), OnboardingModel::PermissionPhase::Explain);
+}
