@@ -39,6 +39,7 @@
 #include "platform/X11DesktopWindows.h"
 #include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/SettingsView.h"
+#include "tour/OnboardingController.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -66,6 +67,7 @@ AppDelegate::AppDelegate(std::unique_ptr<UserDefaults> defaults, QObject *parent
 AppDelegate::~AppDelegate()
 {
     terminate();
+    delete m_onboarding.data(); // before the model and the windows it uses
     if (ClickShortcuts::shared() == m_shortcuts.get())
         ClickShortcuts::setShared(nullptr);
     if (ClickShortcutStore::shared() == m_shortcutStore.get())
@@ -132,6 +134,7 @@ void AppDelegate::start()
     wireTap();
     wireEngine();
     wireClickShortcuts();
+    wireTour();
     m_hotKey->onPress = [self] {
         if (self)
             self->toggleFromShortcut();
@@ -142,6 +145,7 @@ void AppDelegate::start()
     // Linux never leaves input access undetermined: a display with XInput 2 is there or it is not, so
     // listening starts at once; the tour (when it exists) explains a missing one.
     startListening();
+    showOnboardingIfNeeded();
 
     // The haptics self-test names the application in front at each pulse, and in its foreground form
     // brings the program forward first.
@@ -583,4 +587,103 @@ void AppDelegate::showPermissionHelp()
 void AppDelegate::previewClick()
 {
     m_model->previewClick();
+}
+
+// The first-run tour: when it opens at start-up, from the tray, and what its closing leaves behind.
+
+namespace {
+
+const QString kOnboardingVersion = QStringLiteral("onboardingVersion");
+const QString kOnboardingPending = QStringLiteral("onboardingPending");
+const QString kOnboardingResume = QStringLiteral("onboardingResume");
+
+} // namespace
+
+void AppDelegate::wireTour()
+{
+    QPointer<AppDelegate> self(this);
+    m_menuBar->onShowWelcomeTour = [self] {
+        if (self)
+            self->showOnboarding(OnboardingModel::Mode::Tour);
+    };
+}
+
+std::optional<QString> AppDelegate::resumeStep() const
+{
+    // The relaunch from the tour passes "-onboardingResume tryIt": an argument for this run, never stored.
+    for (const QString &key : {kOnboardingResume, kOnboardingPending})
+        if (const std::optional<QString> step = m_defaults->stringValue(key); step && !step->isEmpty())
+            return step;
+    return std::nullopt;
+}
+
+void AppDelegate::showOnboardingIfNeeded()
+{
+    const qint64 version = m_defaults->integerValue(kOnboardingVersion);
+    if (resumeStep())
+        showOnboarding(version > 0 ? OnboardingModel::Mode::Resume : OnboardingModel::Mode::ResumeTour);
+    else if (version <= 0)
+        showOnboarding(OnboardingModel::Mode::Tour);
+}
+
+void AppDelegate::showOnboarding(OnboardingModel::Mode mode)
+{
+    if (m_onboarding) {
+        m_onboarding->show();
+        if (mode == OnboardingModel::Mode::PermissionCheck)
+            m_onboarding->model().go(OnboardingModel::Step::Permission);
+        return;
+    }
+    QPointer<AppDelegate> self(this);
+    auto *tour = new OnboardingController(
+        mode, *m_model, *m_coordinator,
+        [self]() -> std::optional<QRect> { return self ? self->m_menuBar->iconScreenFrame() : std::nullopt; },
+        [self] {
+            if (self)
+                self->m_menuBar->flashIcon();
+        },
+        this);
+    tour->playSuccess = [self] {
+        if (self)
+            self->m_engine->playClick(self->m_settings->sound(), SoundEngine::Phase::Down);
+    };
+    tour->onPermissionRequested = [self] {
+        if (!self)
+            return;
+        self->m_defaults->setValue(kOnboardingPending, OnboardingModel::rawValue(OnboardingModel::Step::TryIt));
+        self->m_defaults->sync();
+        if (self->m_tapDeferred) {
+            self->m_tapDeferred = false;
+            self->startListening();
+        }
+    };
+    tour->onClose = [self, tour] {
+        if (!self)
+            return;
+        if (self->m_tapDeferred) {
+            self->m_tapDeferred = false;
+            self->startListening();
+        }
+        const OnboardingModel::PermissionPhase phase = tour->model().permissionPhase();
+        if (phase != OnboardingModel::PermissionPhase::Waiting && phase != OnboardingModel::PermissionPhase::NeedsRestart)
+            self->m_defaults->remove(kOnboardingPending);
+        if (self->m_defaults->integerValue(kOnboardingVersion) < 1)
+            self->m_defaults->setValue(kOnboardingVersion, 1);
+        self->m_defaults->sync();
+        self->m_onboarding = nullptr;
+        tour->deleteLater();
+        qCInfo(lcApp) << "Tour closed";
+    };
+    m_onboarding = tour;
+    tour->show();
+    qCInfo(lcApp).noquote() << QStringLiteral("Tour opened at %1")
+                                   .arg(OnboardingModel::rawValue(tour->model().current()));
+}
+
+void AppDelegate::reopen()
+{
+    if (m_onboarding)
+        m_onboarding->show();
+    else
+        showSettings();
 }

@@ -9,6 +9,7 @@
 #include "input/Input.h"
 #include "input/QuietAppWatcher.h"
 #include "platform/Clock.h"
+#include "tour/OnboardingModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,6 +34,7 @@ class Haptics;
 class LaunchAtLogin;
 class MenuBarController;
 class MicWatcher;
+class OnboardingController;
 class Moments;
 class OwnWindowClicks;
 class QAction;
@@ -77,6 +79,12 @@ public:
     // Re-applies every setting to the parts that act on it.
     void applySettings();
 
+    // The first-run tour: opens it in `mode`, or brings the open one forward (to its input-access page when
+    // that is what is asked for).
+    void showOnboarding(OnboardingModel::Mode mode);
+    // The program was opened again (a second copy started): the open tour, else the settings window.
+    void reopen();
+
     // What the tray menu asks of the application (MenuBarActions).
     void showPermissionHelp() override;
     void previewClick() override;
@@ -96,6 +104,10 @@ private:
     void setPermissionMissing(bool missing);
     void startPermissionTimer();
     void pollPermission();
+
+    void wireTour();
+    void showOnboardingIfNeeded();
+    std::optional<QString> resumeStep() const;
 
     void playPress(Button button);
     void playRelease(Button button);
@@ -134,6 +146,7 @@ private:
     QList<QAction *> m_windowActions;
     QPointer<SettingsWindowController> m_settingsWindow;
     QPointer<AboutPanel> m_aboutPanel; // deletes itself when closed
+    QPointer<OnboardingController> m_onboarding; // while the tour is open
 
     std::map<Button, QuietAppWatcher::Mute> m_pressMute;
     quint64 m_permissionTimer = 0;

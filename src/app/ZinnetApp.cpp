@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
 
     qCInfo(lcApp).noquote() << "Zinnet" << QApplication::applicationVersion() << "starting";
     AppDelegate delegate(UserDefaults::standard(QApplication::arguments()));
-    QObject::connect(&instance, &SingleInstance::showSettingsRequested, &delegate, &AppDelegate::showSettings);
+    QObject::connect(&instance, &SingleInstance::showSettingsRequested, &delegate, &AppDelegate::reopen);
     // A copy started while this one quits must run rather than hand off to a program that is going away.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, &SingleInstance::release);
     QTimer::singleShot(0, &delegate, &AppDelegate::start);

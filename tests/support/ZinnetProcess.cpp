@@ -50,7 +50,10 @@ QVariant ZinnetProcess::storedSetting(const QString &key) const
 bool ZinnetProcess::start(const QStringList &arguments)
 {
     m_process.setProcessEnvironment(m_env);
-    m_process.start(m_program.isEmpty() ? QStringLiteral(ZINNET_BINARY) : m_program, arguments);
+    QStringList all = arguments;
+    if (m_skipTour)
+        all = QStringList{QStringLiteral("-onboardingVersion"), QStringLiteral("1")} + all;
+    m_process.start(m_program.isEmpty() ? QStringLiteral(ZINNET_BINARY) : m_program, all);
     return m_process.waitForStarted(5000);
 }
 

@@ -24,6 +24,11 @@ public:
     // A preference as the settings file holds it now (invalid when it is not stored).
     QVariant storedSetting(const QString &key) const;
 
+    // Starts as on the very first run, with the welcome tour. By default a test starts as a user who has seen
+    // the tour ("-onboardingVersion 1" for that run, nothing written), so that no tour window covers the
+    // screen it clicks on.
+    void startWithTour() { m_skipTour = false; }
+
     // Another build of the program than the one of this build tree.
     void setProgram(const QString &program) { m_program = program; }
     bool start(const QStringList &arguments = {});
@@ -49,4 +54,5 @@ private:
     QProcess m_process;
     QStringList m_lines;
     QByteArray m_partial;
+    bool m_skipTour = true;
 };
