@@ -665,7 +665,8 @@ void AppDelegate::showOnboarding(OnboardingModel::Mode mode)
             self->startListening();
         }
         const OnboardingModel::PermissionPhase phase = tour->model().permissionPhase();
-        if (phase != OnboardingModel::PermissionPhase::Waiting && phase != OnboardingModel::PermissionPhase::NeedsRestart)
+        if (phase != OnboardingModel::PermissionPhase::Waiting
+            && phase != OnboardingModel::PermissionPhase::NeedsRestart)
             self->m_defaults->remove(kOnboardingPending);
         if (self->m_defaults->integerValue(kOnboardingVersion) < 1)
             self->m_defaults->setValue(kOnboardingVersion, 1);
@@ -676,8 +677,8 @@ void AppDelegate::showOnboarding(OnboardingModel::Mode mode)
     };
     m_onboarding = tour;
     tour->show();
-    qCInfo(lcApp).noquote() << QStringLiteral("Tour opened at %1")
-                                   .arg(OnboardingModel::rawValue(tour->model().current()));
+    qCInfo(lcApp).noquote()
+        << QStringLiteral("Tour opened at %1").arg(OnboardingModel::rawValue(tour->model().current()));
 }
 
 void AppDelegate::reopen()

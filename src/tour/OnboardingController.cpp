@@ -42,8 +42,7 @@ OnboardingController::OnboardingController(Mode mode, AppModel &appModel, Window
     };
 
     // A fixed-size window with only a close button: the window manager draws the title bar.
-    m_window->setWindowFlags(
-        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    m_window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_window->setWindowTitle(QStringLiteral("Welcome to Zinnet"));
     m_window->setObjectName(QStringLiteral("ZinnetTour"));
     m_window->setFixedSize(kWidth, kHeight);
@@ -62,9 +61,8 @@ OnboardingController::OnboardingController(Mode mode, AppModel &appModel, Window
 
     wire();
     // Page side effects run one turn after the change, when the new page is in place.
-    connect(&m_model, &OnboardingModel::indexChanged, this, [this] {
-        m_appModel.scheduler().after(0, this, [this] { stepChanged(); });
-    });
+    connect(&m_model, &OnboardingModel::indexChanged, this,
+        [this] { m_appModel.scheduler().after(0, this, [this] { stepChanged(); }); });
     m_appModel.scheduler().after(0, this, [this] { stepChanged(); });
 }
 
@@ -196,8 +194,7 @@ void OnboardingController::checkHeard(Button button)
     const int before = m_appModel.count(kind);
     QPointer<OnboardingController> self(this);
     m_appModel.scheduler().after(kHeardCheckDelay, this, [self, kind, before] {
-        if (self && self->m_appModel.status() == AppModel::Status::Listening
-            && self->m_appModel.count(kind) == before)
+        if (self && self->m_appModel.status() == AppModel::Status::Listening && self->m_appModel.count(kind) == before)
             self->m_model.setMissedClick(true);
     });
 }

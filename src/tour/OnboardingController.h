@@ -38,8 +38,7 @@ public:
 
     // `iconLocator` tells where the tray icon is on screen (none when unknown); `flashIcon` blinks it.
     OnboardingController(Mode mode, AppModel &appModel, WindowCoordinator &coordinator,
-        std::function<std::optional<QRect>()> iconLocator, std::function<void()> flashIcon,
-        QObject *parent = nullptr);
+        std::function<std::optional<QRect>()> iconLocator, std::function<void()> flashIcon, QObject *parent = nullptr);
     ~OnboardingController() override;
 
     // The tour's pages for a way of opening it, with input access missing or not.

@@ -3,7 +3,7 @@
 
 OnboardingModel::OnboardingModel(QList<Step> steps, std::optional<Step> startAt, QObject *parent)
     : QObject(parent)
-    , m_steps(steps.isEmpty() ? QList<Step>{Step::TryIt} : std::move(steps))
+    , m_steps(steps.isEmpty() ? QList<Step> {Step::TryIt} : std::move(steps))
 {
     if (startAt) {
         const qsizetype at = m_steps.indexOf(*startAt);

@@ -12,7 +12,7 @@ namespace {
 
 const Motion &riseMotion()
 {
-    static const Motion motion = Motion::curve(CubicBezier{0.22, 1, 0.36, 1}, 0.42);
+    static const Motion motion = Motion::curve(CubicBezier {0.22, 1, 0.36, 1}, 0.42);
     return motion;
 }
 

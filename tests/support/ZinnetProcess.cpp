@@ -52,7 +52,7 @@ bool ZinnetProcess::start(const QStringList &arguments)
     m_process.setProcessEnvironment(m_env);
     QStringList all = arguments;
     if (m_skipTour)
-        all = QStringList{QStringLiteral("-onboardingVersion"), QStringLiteral("1")} + all;
+        all = QStringList {QStringLiteral("-onboardingVersion"), QStringLiteral("1")} + all;
     m_process.start(m_program.isEmpty() ? QStringLiteral(ZINNET_BINARY) : m_program, all);
     return m_process.waitForStarted(5000);
 }

@@ -32,7 +32,8 @@ protected:
 
 TEST_F(OnboardingControllerTest, PageListsFollowTheModeAndTheMissingPermission)
 {
-    struct Case {
+    struct Case
+    {
         Mode mode;
         bool missing;
         QList<Step> steps;
@@ -66,7 +67,7 @@ TEST_F(OnboardingControllerTest, TheWindowIsTheFixedTourWindowAndShowsThroughThe
     EXPECT_FALSE(window->isVisible()) << "made, not shown";
     tour->show();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(coordinator.windows(), QList<QWidget *>{window});
+    EXPECT_EQ(coordinator.windows(), QList<QWidget *> {window});
 }
 
 TEST_F(OnboardingControllerTest, APressIsCheckedAgainstItsOwnCountHalfASecondLater)

@@ -12,7 +12,7 @@ using Step = OnboardingModel::Step;
 TEST(OnboardingModel, StartsOnTheGivenPageOrTheFirst)
 {
     OnboardingModel empty({});
-    EXPECT_EQ(empty.steps(), QList<Step>{Step::TryIt});
+    EXPECT_EQ(empty.steps(), QList<Step> {Step::TryIt});
     EXPECT_EQ(empty.index(), 0);
     EXPECT_TRUE(empty.isLast());
 
@@ -77,7 +77,8 @@ TEST(OnboardingModel, AdvanceFinishesOnTheLastPage)
 
 TEST(OnboardingModel, GoInsertsAMissingPageBeforeTryIt)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QList<Step> steps;
         int start;
@@ -120,7 +121,7 @@ TEST(OnboardingModel, InsertingBeforeTheCurrentPageKeepsItForAnInstant)
         EXPECT_EQ(model.current(), animated ? Step::Permission : Step::TryIt);
     });
     model.go(Step::Permission);
-    EXPECT_EQ(seen, (QList<std::pair<int, bool>>{{2, false}, {1, true}}));
+    EXPECT_EQ(seen, (QList<std::pair<int, bool>> {{2, false}, {1, true}}));
 
     seen.clear();
     model.go(Step::Permission); // the current page: nothing at all

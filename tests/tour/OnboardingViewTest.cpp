@@ -25,7 +25,8 @@ class OnboardingViewTest : public TourFixture
 
 TEST_F(OnboardingViewTest, TheBarFollowsThePageThePhaseAndTheLastPage)
 {
-    struct Case {
+    struct Case
+    {
         QList<Step> steps;
         int index;
         Phase phase;
@@ -33,7 +34,7 @@ TEST_F(OnboardingViewTest, TheBarFollowsThePageThePhaseAndTheLastPage)
         bool skip;
         bool back;
     };
-    const QList<Step> full{Step::Welcome, Step::Permission, Step::TryIt, Step::Finish};
+    const QList<Step> full {Step::Welcome, Step::Permission, Step::TryIt, Step::Finish};
     const Case cases[] = {
         {full, 0, Phase::Explain, "Get Started", true, false},
         {full, 1, Phase::Explain, "Check Again", true, true},
