@@ -37,6 +37,7 @@
 #include "platform/SessionEvents.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11DesktopWindows.h"
+#include "recorder/RecordingTrackRecorder.h"
 #include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/SettingsView.h"
 #include "tour/OnboardingController.h"
@@ -99,6 +100,10 @@ void AppDelegate::start()
     m_sessionEvents = std::make_unique<SessionEvents>();
     m_desktopApps = std::make_unique<DesktopApps>();
     m_desktopWindows = std::make_unique<X11DesktopWindows>(*m_desktopApps);
+    // The pointer track of a recording: the pointer from Qt (global logical pixels, the tap's units).
+    m_trackRecorder = std::make_unique<RecordingTrackRecorder>(
+        *m_scheduler, [] { return QPointF(QCursor::pos()); }, [] { return QDateTime::currentDateTimeUtc(); });
+    RecordingTrackRecorder::setShared(m_trackRecorder.get());
     m_eventTap = std::make_unique<EventTap>(*m_scheduler, m_sessionEvents.get());
     m_quietApps = std::make_unique<QuietAppWatcher>(*m_desktopWindows, QCoreApplication::applicationPid());
     m_launchAtLogin = std::make_unique<LaunchAtLogin>(QCoreApplication::applicationFilePath());
@@ -265,6 +270,9 @@ void AppDelegate::wireTap()
     tap.onMomentsCancel = [&moments](Button b) { moments.cancel(b); };
     moments.buttonsDown = [&tap] { return tap.buttonsDown(); };
     moments.isOverOwnWindow = [self](QPointF at) { return self && self->m_ownClicks->isOverOwnWindow(at); };
+
+    RecordingTrackRecorder &track = *m_trackRecorder;
+    tap.onTrackButton = [&track](int raw, bool down, QPointF at) { track.button(raw, down, at); };
 
     ClickShortcuts &shortcuts = *m_shortcuts;
     tap.onShortcutPressed = [&shortcuts](int raw, double time) { shortcuts.pressed(raw, time); };

@@ -39,6 +39,7 @@ class Moments;
 class OwnWindowClicks;
 class QAction;
 class QtScheduler;
+class RecordingTrackRecorder;
 class Seasonal;
 class SessionEvents;
 class SoundEngine;
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<SessionEvents> m_sessionEvents;
     std::unique_ptr<DesktopApps> m_desktopApps;
     std::unique_ptr<X11DesktopWindows> m_desktopWindows;
+    std::unique_ptr<RecordingTrackRecorder> m_trackRecorder;
     std::unique_ptr<EventTap> m_eventTap;
     std::unique_ptr<QuietAppWatcher> m_quietApps;
     std::unique_ptr<LaunchAtLogin> m_launchAtLogin;
