@@ -1,9 +1,11 @@
-// main.cpp: zinnet-gallery, every widget of the theme in the light and the dark appearance side by side.
-// --save <folder> writes gallery-light.png and gallery-dark.png there and quits; --reduce-motion forces
+// main.cpp: zinnet-gallery, every widget of the theme in the light and the dark appearance side by side, and
+// in a second window the desktop pet standing still. --save <folder> writes gallery-light.png,
+// gallery-dark.png and gallery-nibbo.png there and quits; --reduce-motion forces
 // Reduce Motion; --scheme light|dark shows only one appearance.
 #include "platform/Appearance.h"
 #include "platform/Log.h"
 #include "settings-ui/gallery/GalleryPage.h"
+#include "settings-ui/gallery/NibboPage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,6 +55,9 @@ int main(int argc, char *argv[])
     const int width = window.sizeHint().width();
     window.resize(width, std::max(window.sizeHint().height(), layout->totalHeightForWidth(width)));
     window.show();
+    NibboPage nibbo;
+    nibbo.resize(nibbo.sizeHint());
+    nibbo.show();
 
     if (!parser.isSet(save))
         return QApplication::exec();
@@ -74,6 +79,13 @@ int main(int argc, char *argv[])
             } else {
                 qCInfo(lcApp).noquote() << "Wrote" << path;
             }
+        }
+        const QString nibboPath = QDir(folder).filePath(QStringLiteral("gallery-nibbo.png"));
+        if (!nibbo.grab().save(nibboPath)) {
+            qCCritical(lcApp).noquote() << "Cannot write" << nibboPath;
+            status = 1;
+        } else {
+            qCInfo(lcApp).noquote() << "Wrote" << nibboPath;
         }
         QApplication::quit();
     });
