@@ -1,5 +1,6 @@
 // What counting costs the main thread on a ten-year record: a click in the cached clock hour, and the
-// first click after a save has taken its copy of the record (it pays for copying what it changes).
+// first click after a save has taken its copy of the record (it pays for copying what it changes), and the
+// summary the main thread rebuilds under the lock up to twice a second while clicks arrive.
 #include "StatsFixture.h"
 
 #include "stats/StatsStore.h"
@@ -51,6 +52,20 @@ static void BM_FirstClickAfterSaveCopy(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FirstClickAfterSaveCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+static void BM_SummaryTenYears(benchmark::State &state)
+{
+    StatsData data = StatsFixture::tenYears();
+    // A streak that runs through all ten years to today: the longest walk.
+    for (auto it = data.days.begin(); it != data.days.end(); ++it)
+        it->counts.left = std::max<qint64>(it->counts.left, 50);
+    const StatsCalendar calendar = StatsFixture::calendar();
+    const QDateTime now = StatsFixture::now();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StatsStore::summary(data, now, calendar, 14));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SummaryTenYears)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

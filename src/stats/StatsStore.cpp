@@ -4,8 +4,11 @@
 #include "platform/Log.h"
 #include "stats/SaturatingSum.h"
 #include "stats/SaveThread.h"
+#include "stats/StatsFile.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 StatsStore::StatsStore(std::unique_ptr<StatsStorage> storage, StatsCalendar calendar, double saveDelay,
     const QDateTime &now, std::unique_ptr<SerialQueue> io)
@@ -60,10 +63,21 @@ std::optional<QDateTime> StatsStore::date(const QString &key, const StatsCalenda
     return calendar.date(numbers[0], numbers[1], numbers[2], 12);
 }
 
+StatsSummary StatsStore::summary(const QDateTime &at, int days) const
+{
+    return withData(
+        [&](const StatsData &data, const StatsCalendar &calendar) { return summary(data, at, calendar, days); });
+}
+
 StatsData StatsStore::data() const
 {
     const std::lock_guard lock(m_mutex);
     return m_data;
+}
+
+QByteArray StatsStore::exportJSON() const
+{
+    return StatsFile::encode(data(), true);
 }
 
 bool StatsStore::isDirty() const
@@ -271,4 +285,91 @@ void StatsStore::reset()
         m_replaceKept = true;
     }
     postSave();
+}
+
+// --- The summary ---
+
+StatsSummary StatsStore::summary(
+    const StatsData &data, const QDateTime &now, const StatsCalendar &anyCalendar, int chartDays)
+{
+    // One zone for the whole computation.
+    const StatsCalendar calendar = anyCalendar.fixed();
+    StatsSummary summary;
+    const QDate todayDate = calendar.date(now);
+    const QString todayKey = StatsCalendar::dayKey(todayDate);
+    const StatsDay today = data.days.value(todayKey);
+    summary.allTime = data.allTime;
+    summary.today = today.counts;
+
+    for (int offset = chartDays - 1; offset >= 0; --offset) {
+        const QDate date = todayDate.addDays(-offset);
+        const std::optional<QDateTime> start = calendar.startOfDay(date);
+        if (!date.isValid() || !start)
+            continue;
+        const QString key = StatsCalendar::dayKey(date);
+        const QDateTime noon = start->addSecs(12 * 3600);
+        summary.days.append(
+            StatsSummary::Day {key, noon.isValid() ? noon : *start, data.days.value(key).counts, offset == 0});
+    }
+    summary.week = weekCounts(data, now, calendar, now);
+    summary.streak = streak(data, now, calendar, StatsStore::reachesStreak);
+    summary.streakToGo = std::max<qint64>(0, StatsSum::subtract(StatsSummary::kStreakClicks, today.counts.clicks()));
+    if (!today.apps.isEmpty())
+        summary.busiestToday = ranked(today.apps).constFirst();
+    summary.topApps = ranked(data.apps).mid(0, StatsSummary::kTopApps);
+    if (data.since)
+        summary.since = StatsStore::date(*data.since, calendar);
+    return summary;
+}
+
+StatsCounts StatsStore::weekCounts(
+    const StatsData &data, const QDateTime &date, const StatsCalendar &calendar, const QDateTime &through)
+{
+    const std::optional<StatsInterval> week = calendar.weekInterval(date);
+    if (!week)
+        return {};
+    const QDate last = calendar.date(through);
+    StatsCounts total;
+    for (QDate day = calendar.date(week->start); day.isValid() && day <= last; day = day.addDays(1)) {
+        const auto found = data.days.constFind(StatsCalendar::dayKey(day));
+        if (found != data.days.cend())
+            total = total + found->counts;
+    }
+    return total;
+}
+
+int StatsStore::streak(const StatsData &data, const QDateTime &date, const StatsCalendar &calendar,
+    const std::function<bool(const StatsDay &)> &counts)
+{
+    QDate cursor = calendar.date(date);
+    auto day = data.days.constFind(StatsCalendar::dayKey(cursor));
+    if ((day == data.days.cend() || !counts(*day)) && cursor.addDays(-1).isValid()) {
+        cursor = cursor.addDays(-1);
+        day = data.days.constFind(StatsCalendar::dayKey(cursor));
+    }
+    // Days are in key order, so the day before is the entry before, when there is one for that date.
+    int n = 0;
+    while (day != data.days.cend() && counts(*day)) {
+        if (++n >= StatsSummary::kLongestStreak)
+            return StatsSummary::kLongestStreak;
+        cursor = cursor.addDays(-1);
+        if (!cursor.isValid() || day == data.days.cbegin())
+            break;
+        --day;
+        if (day.key() != StatsCalendar::dayKey(cursor))
+            break;
+    }
+    return n;
+}
+
+QList<StatsAppCount> StatsStore::ranked(const StatsTally &tally)
+{
+    QList<StatsAppCount> list;
+    list.reserve(tally.size());
+    for (auto it = tally.cbegin(); it != tally.cend(); ++it)
+        list.append(StatsAppCount {it.key(), *it});
+    // The tally is in key order already, so a stable sort by count keeps equal counts by key.
+    std::stable_sort(
+        list.begin(), list.end(), [](const StatsAppCount &a, const StatsAppCount &b) { return a.clicks > b.clicks; });
+    return list;
 }

@@ -12,10 +12,12 @@
 #include "stats/StatsCalendar.h"
 #include "stats/StatsData.h"
 #include "stats/StatsStorage.h"
+#include "stats/StatsSummary.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,6 +46,23 @@ public:
     static QString key(const QDateTime &instant, const StatsCalendar &calendar);
     static std::optional<QDateTime> date(const QString &key, const StatsCalendar &calendar);
 
+    // The summary of `data` at `now` with `chartDays` chart days, oldest first, today last. [any]
+    static StatsSummary summary(
+        const StatsData &data, const QDateTime &now, const StatsCalendar &calendar, int chartDays);
+    // The counters of the week containing `date`, from its first day through `through`. [any]
+    static StatsCounts weekCounts(
+        const StatsData &data, const QDateTime &date, const StatsCalendar &calendar, const QDateTime &through);
+    // The run of days passing `counts` that ends at `date`, or at the day before while `date` doesn't pass
+    // yet; a missing day ends it; at most 3660 days. [any]
+    static int streak(const StatsData &data, const QDateTime &date, const StatsCalendar &calendar,
+        const std::function<bool(const StatsDay &)> &counts);
+    // Whether a day counts towards the click streak (50 clicks). [any]
+    static bool reachesStreak(const StatsDay &day) { return day.counts.clicks() >= StatsSummary::kStreakClicks; }
+    // Key → count as a ranked list: most first, equal counts by key ascending. [any]
+    static QList<StatsAppCount> ranked(const StatsTally &tally);
+
+    // The summary of the record at `at`, computed under the lock. [main]
+    StatsSummary summary(const QDateTime &at, int days) const;
     // A copy of the record, taken under the lock. [any]
     StatsData data() const;
     // Calls fn(const StatsData &, const StatsCalendar &) under the lock, for readers that must not copy
@@ -54,6 +73,8 @@ public:
         return fn(m_data, m_calendar);
     }
     bool hasStorage() const { return m_storage != nullptr; } // [any]
+    // The whole record as indented JSON, for the user's export. [main]
+    QByteArray exportJSON() const;
     bool isDirty() const; // [any]
 
     // Adds one event of `kind`; the application, the sound and the hour are tallied for clicks only. [main]

@@ -1,0 +1,318 @@
+// The statistics file on real files in a temporary folder: the exact bytes written (omissions, sorted keys,
+// flattened day counters), the lenient reader (what is repaired, what only drops itself, what sets the file
+// aside with its bytes and the log line), set-asides that never replace each other, the first-format
+// backup, a newer format kept as it is, failures that leave the earlier file and a dirty record, a move
+// aside that fails, and the export. Counting goes through a real store on a manual queue.
+#include "ManualQueue.h"
+
+#include "stats/StatsFile.h"
+#include "stats/StatsStore.h"
+#include "support/LogCapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QTimeZone kZone = QTimeZone::utc();
+const QDate kDay(2026, 3, 4);
+
+QDateTime at(int hour, int minute = 0)
+{
+    return QDateTime(kDay, QTime(hour, minute), kZone);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class StatsFileTest : public testing::Test
+{
+protected:
+    QString path(const QString &name = QStringLiteral("stats.json")) const { return m_dir.filePath(name); }
+    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+
+    std::unique_ptr<StatsStore> makeStore(StatsFile::Hooks hooks = {})
+    {
+        if (!hooks.unixSeconds)
+            hooks.unixSeconds = [] { return qint64(1772600000); };
+        return std::make_unique<StatsStore>(std::make_unique<StatsFile>(path(), std::move(hooks)),
+            StatsCalendar(kZone, 2), 10.0, at(9), queue.handle());
+    }
+
+    QTemporaryDir m_dir;
+    ManualQueue queue;
+};
+
+} // namespace
+
+TEST_F(StatsFileTest, WritesTheExactBytes)
+{
+    EXPECT_EQ(StatsFile::encode(StatsData()), R"({"allTime":{},"apps":{},"days":{},"version":2})");
+
+    StatsData scrolls;
+    scrolls.days.insert("2026-03-04", StatsDay {StatsCounts {0, 0, 0, 2}});
+    EXPECT_TRUE(StatsFile::encode(scrolls).contains(R"("days":{"2026-03-04":{"scroll":2}})"));
+
+    StatsData recorded;
+    StatsDay day;
+    day.recordings.count = 1;
+    day.hours = QList<qint64>(24, 0);
+    recorded.days.insert("2026-03-04", day);
+    EXPECT_TRUE(StatsFile::encode(recorded).contains(
+        R"("days":{"2026-03-04":{"recordings":{"clicks":0,"count":1,"seconds":0}}})"))
+        << "all-zero hours must be left out";
+
+    auto store = makeStore();
+    for (int i = 0; i < 3; ++i)
+        store->record(StatsKind::Left, 1, QStringLiteral("org.example.editor"), QStringLiteral("pop"), at(10, i));
+    store->record(StatsKind::Scroll, 1, std::nullopt, std::nullopt, at(10, 5));
+    store->flush();
+    EXPECT_EQ(readAll(path()),
+        R"({"allTime":{"left":3,"scroll":1},"apps":{"org.example.editor":3},)"
+        R"("bestHour":{"clicks":3,"day":"2026-03-04","hour":10},"days":{"2026-03-04":{"apps":)"
+        R"({"org.example.editor":3},"hours":[0,0,0,0,0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0,0],"left":3,)"
+        R"("scroll":1,"sounds":{"pop":3}}},"since":"2026-03-04","sounds":{"pop":3},"version":2})");
+
+    // Round trip of everything, recording totals included; the export differs only in whitespace.
+    store->recordRecording(12, true, true, 2, {{"org.example.editor", 12}}, at(11));
+    store->flush();
+    const StatsData inMemory = store->data();
+    const auto decoded = StatsFile::decode(readAll(path()));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, inMemory);
+    const QByteArray exported = store->exportJSON();
+    EXPECT_TRUE(exported.contains("\n    "));
+    EXPECT_EQ(QJsonDocument::fromJson(exported).toJson(QJsonDocument::Compact), readAll(path()));
+}
+
+TEST_F(StatsFileTest, ReadsLenientlyOrSetsTheFileAside)
+{
+    const QByteArray hours23
+        = R"({"days":{"2026-03-04":{"left":1,"hours":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1]}}})";
+    const QByteArray negativeHour
+        = R"({"days":{"2026-03-04":{"hours":[-4,0,0,0,0,0,0,0,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,0]}}})";
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        bool setAside;
+        std::function<void(const StatsData &)> check;
+    } cases[] = {
+        {"23 hours", hours23, false,
+            [](const StatsData &d) {
+                EXPECT_TRUE(d.days.value("2026-03-04").hours.isEmpty());
+                EXPECT_EQ(d.days.value("2026-03-04").counts.left, 1);
+            }},
+        {"a negative hour", negativeHour, false,
+            [](const StatsData &d) {
+                EXPECT_EQ(d.days.value("2026-03-04").hours.at(0), 0);
+                EXPECT_EQ(d.days.value("2026-03-04").hours.at(10), 2);
+            }},
+        {"sounds as a string", R"({"sounds":"pop","allTime":{"left":-2,"right":1,"future":7}})", false,
+            [](const StatsData &d) {
+                EXPECT_TRUE(d.sounds.isEmpty());
+                EXPECT_EQ(d.allTime, (StatsCounts {0, 1}));
+            }},
+        {"a best hour without clicks", R"({"bestHour":{"day":"2026-03-04","hour":10}})", false,
+            [](const StatsData &d) { EXPECT_FALSE(d.bestHour); }},
+        {"totals with one wrong type", R"({"recordings":{"count":2,"seconds":"long","apps":{"a":3}}})", false,
+            [](const StatsData &d) { EXPECT_TRUE(d.recordings.isZero()); }},
+        {"no version", R"({"allTime":{"left":1}})", false, [](const StatsData &d) { EXPECT_EQ(d.version, 2); }},
+        {"an empty file", "", true, {}},
+        {"half an object", "{", true, {}},
+        {"apps as a string", R"({"apps":"x"})", true, {}},
+        {"version as a string", R"({"version":"2"})", true, {}},
+        {"a fractional counter", R"({"allTime":{"left":1.5}})", true, {}},
+        {"a day's counter as a string", R"({"days":{"2026-03-04":{"left":"many"}}})", true, {}},
+        {"a list at the top", "[1,2]", true, {}},
+    };
+    qint64 seconds = 1772600000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        writeAll(path(), c.bytes);
+        LogCapture log;
+        ++seconds;
+        StatsFile file(path(), {[seconds] { return seconds; }, {}});
+        const StatsData data = file.load();
+        if (!c.setAside) {
+            c.check(data);
+            EXPECT_EQ(files(), QStringList {"stats.json"});
+            EXPECT_EQ(log.countStartingWith("zinnet[stats]"), 0);
+            continue;
+        }
+        EXPECT_EQ(data, StatsData());
+        const QString aside = QStringLiteral("stats-unreadable-%1.json").arg(seconds);
+        EXPECT_EQ(files(), QStringList {aside});
+        EXPECT_EQ(readAll(path(aside)), c.bytes);
+        EXPECT_EQ(log.countStartingWith("zinnet[stats] error: stats.json was unreadable ("), 1);
+        EXPECT_EQ(log.lines().filter("starting over").size(), 1);
+    }
+}
+
+TEST_F(StatsFileTest, SetAsidesInOneSecondKeepBothAndUnknownKeysGoAtTheNextSave)
+{
+    for (const QByteArray &bytes : {QByteArray("{"), QByteArray("[]")}) {
+        writeAll(path(), bytes);
+        StatsFile(path(), {[] { return qint64(1000); }, {}}).load();
+    }
+    EXPECT_EQ(readAll(path("stats-unreadable-1000.json")), "{");
+    EXPECT_EQ(readAll(path("stats-unreadable-1000-1.json")), "[]");
+
+    writeAll(path(), R"({"allTime":{"left":1,"future":2},"later":true,"version":2})");
+    auto store = makeStore();
+    store->record(StatsKind::Right, 1, std::nullopt, std::nullopt, at(10));
+    queue.advance(10);
+    EXPECT_TRUE(readAll(path()).startsWith(R"({"allTime":{"left":1,"right":1},"apps":{},)"));
+    EXPECT_FALSE(readAll(path()).contains("future"));
+    EXPECT_FALSE(readAll(path()).contains("later"));
+}
+
+TEST_F(StatsFileTest, BacksUpAFirstFormatFileOnceBeforeItsFirstSave)
+{
+    const QByteArray first = R"({"version":1,"allTime":{"left":5}})";
+    writeAll(path(), first);
+    auto store = makeStore();
+    EXPECT_FALSE(QFile::exists(path("stats-v1-backup.json")));
+    store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+    store->flush();
+    EXPECT_EQ(readAll(path("stats-v1-backup.json")), first);
+    EXPECT_TRUE(readAll(path()).endsWith(R"("version":2})"));
+    store.reset();
+
+    // A backup already there is never replaced.
+    writeAll(path("stats-v1-backup.json"), "OLD");
+    writeAll(path(), first);
+    store = makeStore();
+    store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+    store->flush();
+    EXPECT_EQ(readAll(path("stats-v1-backup.json")), "OLD");
+    EXPECT_TRUE(readAll(path()).contains(R"("left":6)"));
+    store.reset();
+
+    // Without a version the file is read as the current format and never backed up.
+    QFile::remove(path("stats-v1-backup.json"));
+    writeAll(path(), R"({"allTime":{"left":5}})");
+    store = makeStore();
+    store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+    store->flush();
+    EXPECT_FALSE(QFile::exists(path("stats-v1-backup.json")));
+}
+
+TEST_F(StatsFileTest, KeepsANewerFormatUntilTheUserResets)
+{
+    const QByteArray newer = R"({"version":3,"allTime":{"left":5},"shape":"new"})";
+    writeAll(path(), newer);
+    LogCapture log;
+    auto store = makeStore();
+    EXPECT_EQ(log.count("zinnet[stats] notice: stats.json is from a newer version of Zinnet (format 3); it is kept "
+                        "as it is and new counts are not saved"),
+        1);
+    EXPECT_EQ(store->data().allTime.left, 5);
+    store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+    queue.advance(10);
+    store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+    store->flush();
+    EXPECT_EQ(readAll(path()), newer);
+    EXPECT_EQ(store->data().allTime.left, 7);
+
+    store->reset();
+    queue.runDue();
+    EXPECT_EQ(readAll(path()), R"({"allTime":{},"apps":{},"days":{},"version":2})");
+}
+
+TEST_F(StatsFileTest, AFailedSaveLeavesTheFileAndTheRecordDirtyUntilTheObstacleIsGone)
+{
+    // A folder where the file goes, then a file where the folder goes.
+    const struct
+    {
+        const char *what;
+        QString statsPath;
+        std::function<void()> block, unblock;
+    } obstacles[] = {
+        {"a folder at stats.json", path(), [this] { QDir().mkpath(path()); },
+            [this] { QDir(path()).removeRecursively(); }},
+        {"a file at the program folder", path("Zinnet/stats.json"), [this] { writeAll(path("Zinnet"), "x"); },
+            [this] { QFile::remove(path("Zinnet")); }},
+    };
+    for (const auto &o : obstacles) {
+        SCOPED_TRACE(o.what);
+        o.block();
+        LogCapture log;
+        StatsStore store(
+            std::make_unique<StatsFile>(o.statsPath), StatsCalendar(kZone, 2), 10.0, at(9), queue.handle());
+        store.record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+        queue.advance(10);
+        EXPECT_EQ(log.countStartingWith("zinnet[stats] error: Could not save stats: "), 1);
+        EXPECT_TRUE(store.isDirty());
+        o.unblock();
+        store.record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+        queue.advance(10);
+        EXPECT_FALSE(store.isDirty());
+        EXPECT_TRUE(readAll(o.statsPath).contains(R"("left":2)"));
+    }
+
+    // A write cut short (a file-size limit: the tests run as root, who may write anywhere) leaves the
+    // earlier file as it was.
+    auto store = makeStore();
+    store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+    store->flush();
+    const QByteArray earlier = readAll(path());
+    rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small {16, limit.rlim_max};
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+    store->flush();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(readAll(path()), earlier);
+    EXPECT_TRUE(store->isDirty());
+}
+
+TEST_F(StatsFileTest, AnUnreadableFileThatCannotBeMovedIsNeverSavedOver)
+{
+    const QByteArray broken = R"({"allTime":{"left":"lots"}})";
+    writeAll(path(), broken);
+    bool moveWorks = false;
+    StatsFile::Hooks hooks;
+    hooks.move = [&moveWorks](const QString &from, const QString &to) -> Expected<void> {
+        if (!moveWorks)
+            return Error {QStringLiteral("Permission denied")};
+        return QFile::rename(from, to) ? Expected<void>() : Expected<void>(Error {QStringLiteral("rename failed")});
+    };
+    LogCapture log;
+    auto store = makeStore(hooks);
+    for (int i = 0; i < 3; ++i) {
+        store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+        store->flush();
+        EXPECT_EQ(readAll(path()), broken);
+    }
+    EXPECT_EQ(log.count("zinnet[stats] error: Could not save stats: stats.json could not be read and is kept as it "
+                        "is (Permission denied)"),
+        3);
+    moveWorks = true;
+    store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+    store->flush();
+    EXPECT_EQ(readAll(path("stats-unreadable-1772600000.json")), broken);
+    EXPECT_TRUE(readAll(path()).contains(R"("left":4)"));
+}
