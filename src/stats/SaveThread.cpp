@@ -25,9 +25,20 @@ void SaveThread::post(Task task)
 {
     {
         const std::lock_guard lock(m_mutex);
+        // What came due before this task goes first, even if the thread has not woken to it yet.
+        takeDue();
         m_ready.push_back(std::move(task));
     }
     m_wake.notify_one();
+}
+
+void SaveThread::takeDue()
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!m_delayed.empty() && m_delayed.begin()->first <= now) {
+        m_ready.push_back(std::move(m_delayed.begin()->second));
+        m_delayed.erase(m_delayed.begin());
+    }
 }
 
 void SaveThread::postAfter(double seconds, Task task)
@@ -60,11 +71,7 @@ void SaveThread::run()
     std::unique_lock lock(m_mutex);
     for (;;) {
         // Delayed tasks that came due join the ready ones in order of their due time.
-        const auto now = std::chrono::steady_clock::now();
-        while (!m_delayed.empty() && m_delayed.begin()->first <= now) {
-            m_ready.push_back(std::move(m_delayed.begin()->second));
-            m_delayed.erase(m_delayed.begin());
-        }
+        takeDue();
         if (!m_ready.empty()) {
             Task task = std::move(m_ready.front());
             m_ready.pop_front();

@@ -29,6 +29,7 @@ private:
     using TimePoint = std::chrono::steady_clock::time_point;
 
     void run(); // [save]
+    void takeDue(); // mutex held: moves the delayed tasks that came due to the ready ones
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
