@@ -38,6 +38,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/X11DesktopWindows.h"
 #include "recorder/RecordingTrackRecorder.h"
+#include "recordings/RecordingLibrary.h"
 #include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/SettingsView.h"
 #include "tour/OnboardingController.h"
@@ -104,6 +105,8 @@ void AppDelegate::start()
     m_trackRecorder = std::make_unique<RecordingTrackRecorder>(
         *m_scheduler, [] { return QPointF(QCursor::pos()); }, [] { return QDateTime::currentDateTimeUtc(); });
     RecordingTrackRecorder::setShared(m_trackRecorder.get());
+    m_recordingLibrary = std::make_unique<RecordingLibrary>(*m_defaults);
+    RecordingLibrary::setShared(m_recordingLibrary.get());
     m_eventTap = std::make_unique<EventTap>(*m_scheduler, m_sessionEvents.get());
     m_quietApps = std::make_unique<QuietAppWatcher>(*m_desktopWindows, QCoreApplication::applicationPid());
     m_launchAtLogin = std::make_unique<LaunchAtLogin>(QCoreApplication::applicationFilePath());

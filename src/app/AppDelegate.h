@@ -39,6 +39,7 @@ class Moments;
 class OwnWindowClicks;
 class QAction;
 class QtScheduler;
+class RecordingLibrary;
 class RecordingTrackRecorder;
 class Seasonal;
 class SessionEvents;
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<DesktopApps> m_desktopApps;
     std::unique_ptr<X11DesktopWindows> m_desktopWindows;
     std::unique_ptr<RecordingTrackRecorder> m_trackRecorder;
+    std::unique_ptr<RecordingLibrary> m_recordingLibrary;
     std::unique_ptr<EventTap> m_eventTap;
     std::unique_ptr<QuietAppWatcher> m_quietApps;
     std::unique_ptr<LaunchAtLogin> m_launchAtLogin;

@@ -22,9 +22,15 @@ QString programFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Zinnet");
 }
 
+QString videosFolder()
+{
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    return videos.isEmpty() ? QDir::homePath() + QStringLiteral("/Videos") : videos;
+}
+
 QString defaultRecordingsFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + QStringLiteral("/Zinnet");
+    return videosFolder() + QStringLiteral("/Zinnet");
 }
 
 } // namespace Paths

@@ -12,6 +12,8 @@ QString resourceDir();
 QString resource(const QString &relative);
 // The program's own folder for its data: $XDG_DATA_HOME/Zinnet ("stats.json", "CustomSounds/").
 QString programFolder();
+// The user's videos folder: XDG_VIDEOS_DIR from xdg-user-dirs, else ~/Videos.
+QString videosFolder();
 // The default recordings folder: the user's videos folder + "/Zinnet".
 QString defaultRecordingsFolder();
 

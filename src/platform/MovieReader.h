@@ -1,0 +1,72 @@
+// MovieReader.h: reads a movie file for the recordings side: what it holds (duration, the first video
+// stream's size and rotation, whether there is sound), its video frames from a time on, and its first
+// audio stream as float samples. The facts, the posters, the audio check, the exports and the preview's
+// player all read movies through it. Local files in QuickTime/MP4 containers only; opening and reading
+// are bounded by a deadline so a damaged file can't hang a thread. One reader per thread at a time;
+// each reader is independent.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+class MovieReader
+{
+public:
+    struct VideoFrame
+    {
+        double time = 0; // seconds from the movie's start
+        QImage image; // as stored: the rotation is not applied
+    };
+
+    enum class AudioStart {
+        Ready,
+        NoAudio, // the movie has no audio stream
+        DecoderFailed, // there is one, but it can't be decoded here
+    };
+
+    // Opens the file; none when it can't be opened as a movie within `timeoutSeconds` (which then
+    // bounds all the reading as well).
+    static std::unique_ptr<MovieReader> open(const QString &path, double timeoutSeconds = 10.0);
+    ~MovieReader();
+    MovieReader(const MovieReader &) = delete;
+    MovieReader &operator=(const MovieReader &) = delete;
+
+    // Seconds; 0 when the container doesn't say or says something not finite.
+    double duration() const;
+    bool hasVideo() const;
+    bool hasAudio() const;
+    // The first video stream's stored (coded) size, without rotation.
+    QSize videoSize() const;
+    // Degrees clockwise (0, 90, 180 or 270) the picture is turned when shown.
+    int rotation() const;
+    double frameRate() const;
+
+    // Decodes the first video stream from the key frame at or before `seconds`. False when there is no
+    // video or it can't be decoded.
+    bool seekVideo(double seconds);
+    // The next frame after a seek (or from the start), scaled to `size` when given; none at the end or
+    // on an error.
+    std::optional<VideoFrame> nextVideoFrame(QSize size = {});
+
+    // Prepares decoding of the first audio stream to interleaved float samples at its own rate.
+    AudioStart startAudio();
+    int audioChannels() const;
+    int audioSampleRate() const;
+    // Hands decoded blocks (interleaved float) to `sink` in order for at most the first `maxSeconds`,
+    // until `sink` answers false, the stream ends or reading fails. True unless reading or decoding failed.
+    bool readAudio(double maxSeconds, const std::function<bool(std::span<const float>)> &sink);
+
+    // `image` turned clockwise by `degrees` (a multiple of 90).
+    static QImage rotated(const QImage &image, int degrees);
+
+private:
+    struct Private;
+    explicit MovieReader(std::unique_ptr<Private> d);
+    std::unique_ptr<Private> d;
+};

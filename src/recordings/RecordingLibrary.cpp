@@ -1,0 +1,398 @@
+// RecordingLibrary.cpp: the folder setting, the background scan, the folder watch and the file
+// operations that keep a movie and its pointer track together.
+#include "recordings/RecordingLibrary.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Background.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "recorder/RecordingTrack.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kFolderKey = QStringLiteral("recorder.folder");
+const QString kPreviousFoldersKey = QStringLiteral("recorder.previousFolders");
+const QString kRecordingPrefix = QStringLiteral("Zinnet Recording");
+
+QPointer<RecordingLibrary> s_shared;
+
+bool isMovieExtension(const QString &suffix)
+{
+    const QString lower = suffix.toLower();
+    return lower == QLatin1String("mov") || lower == QLatin1String("mp4") || lower == QLatin1String("m4v");
+}
+
+QString standardized(const QString &path)
+{
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+// Something is at `path`, a dangling symbolic link included.
+bool occupied(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+Error systemError(int code)
+{
+    return Error {QString::fromLocal8Bit(std::strerror(code))};
+}
+
+// Copies `source` to a hidden temporary file beside `destination`, then renames it over the
+// destination: until the copy is complete the old destination stays as it was, and a failed copy
+// leaves no temporary file behind.
+Expected<void> copyReplacing(const QString &source, const QString &destination)
+{
+    const QFileInfo target(destination);
+    QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return systemError(errno);
+    ::close(fd);
+    const std::filesystem::path tempPath(temp.constData());
+    std::error_code error;
+    std::filesystem::copy_file(std::filesystem::path(QFile::encodeName(source).constData()), tempPath,
+        std::filesystem::copy_options::overwrite_existing, error);
+    if (!error)
+        std::filesystem::rename(tempPath, std::filesystem::path(QFile::encodeName(destination).constData()), error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(tempPath, ignored);
+        return Error {QString::fromLocal8Bit(error.message().c_str())};
+    }
+    return {};
+}
+
+// Makes sure the home trash ($XDG_DATA_HOME/Trash) is a folder before anything is trashed: when Qt can't
+// establish it, QFile::moveToTrash goes on with an empty trash path and moves the file into a "files"
+// folder under the current working directory instead of failing.
+Expected<void> ensureHomeTrash()
+{
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString trash = dataHome + QStringLiteral("/Trash");
+    if (QFileInfo(trash).isDir())
+        return {};
+    if (!QDir().mkpath(dataHome))
+        return Error {QStringLiteral("The trash folder can't be made in %1.").arg(dataHome)};
+    if (::mkdir(QFile::encodeName(trash).constData(), 0700) != 0 && errno != EEXIST)
+        return systemError(errno);
+    if (!QFileInfo(trash).isDir())
+        return systemError(ENOTDIR);
+    return {};
+}
+
+} // namespace
+
+const QDateTime RecordingLibrary::kDistantPast(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
+
+RecordingLibrary::RecordingLibrary(UserDefaults &defaults, QObject *parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+{
+    const std::optional<QString> stored = m_defaults.stringValue(kFolderKey);
+    m_folder = stored && !stored->isEmpty() ? QDir(*stored).absolutePath() : defaultFolder();
+}
+
+RecordingLibrary::~RecordingLibrary() = default;
+
+RecordingLibrary *RecordingLibrary::shared()
+{
+    return s_shared.data();
+}
+
+void RecordingLibrary::setShared(RecordingLibrary *library)
+{
+    s_shared = library;
+}
+
+QString RecordingLibrary::moviesFolder()
+{
+    return Paths::videosFolder();
+}
+
+QString RecordingLibrary::defaultFolder()
+{
+    return Paths::defaultRecordingsFolder();
+}
+
+bool RecordingLibrary::isDefaultFolder() const
+{
+    return standardized(m_folder) == standardized(defaultFolder());
+}
+
+QStringList RecordingLibrary::previousFolders() const
+{
+    // INI files can't tell a one-entry list from text, so text reads as a list of one.
+    const QVariant value = m_defaults.object(kPreviousFoldersKey);
+    switch (value.typeId()) {
+    case QMetaType::QStringList:
+        return value.toStringList();
+    case QMetaType::QString:
+        return value.toString().isEmpty() ? QStringList() : QStringList {value.toString()};
+    case QMetaType::QVariantList: {
+        QStringList list;
+        for (const QVariant &entry : value.toList()) {
+            if (entry.typeId() != QMetaType::QString)
+                return {};
+            list.append(entry.toString());
+        }
+        return list;
+    }
+    default:
+        return {};
+    }
+}
+
+QStringList RecordingLibrary::searchFolders() const
+{
+    QStringList candidates {m_folder, defaultFolder(), moviesFolder()};
+    candidates += previousFolders();
+    QStringList result;
+    QStringList seen;
+    for (const QString &folder : std::as_const(candidates)) {
+        const QString key = standardized(folder);
+        if (seen.contains(key))
+            continue;
+        seen.append(key);
+        result.append(folder);
+    }
+    return result;
+}
+
+bool RecordingLibrary::isWatching() const
+{
+    return m_watcher != nullptr;
+}
+
+void RecordingLibrary::setFolder(const QString &path)
+{
+    QStringList previous = previousFolders();
+    if (!previous.contains(m_folder))
+        previous.append(m_folder);
+    if (previous.size() > kMaxPreviousFolders)
+        previous = previous.mid(previous.size() - kMaxPreviousFolders);
+    m_defaults.setValue(kPreviousFoldersKey, previous);
+
+    m_folder = QDir(path).absolutePath();
+    Q_EMIT folderChanged();
+    m_defaults.setValue(kFolderKey, m_folder);
+    QDir().mkpath(m_folder); // a folder that can't be made yields no recordings until it can
+    refresh();
+    watch();
+}
+
+void RecordingLibrary::resetFolder()
+{
+    setFolder(defaultFolder());
+    m_defaults.remove(kFolderKey);
+}
+
+void RecordingLibrary::chooseFolder(QWidget *parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("Save Recordings To"), m_folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
+    dialog.setDirectory(m_folder);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty() && !chosen.first().isEmpty())
+        setFolder(chosen.first());
+}
+
+QList<RecordingLibrary::Item> RecordingLibrary::scan(const QStringList &folders, const QString &current)
+{
+    QList<Item> items;
+    for (const QString &folder : folders) {
+        const bool isCurrent = standardized(folder) == current;
+        // Hidden entries are left out; only regular files, not links, count.
+        const QFileInfoList entries
+            = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QFileInfo &entry : entries) {
+            if (!isMovieExtension(entry.suffix()))
+                continue;
+            if (!isCurrent && !entry.fileName().startsWith(kRecordingPrefix, Qt::CaseSensitive))
+                continue;
+            if (!entry.exists() || !entry.isFile())
+                continue;
+            // Filesystems without birth times give the modification time, so newest-first still holds.
+            QDateTime date = entry.birthTime();
+            if (!date.isValid())
+                date = entry.lastModified();
+            items.append({entry.filePath(), date.isValid() ? date.toUTC() : kDistantPast, entry.size()});
+        }
+    }
+    sortNewestFirst(items);
+    return items;
+}
+
+void RecordingLibrary::sortNewestFirst(QList<Item> &items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return a.date > b.date; });
+}
+
+void RecordingLibrary::refresh()
+{
+    const quint64 generation = ++m_generation;
+    const QStringList folders = searchFolders();
+    const QString current = standardized(m_folder);
+    Background::run(
+        this, [folders, current] { return scan(folders, current); },
+        [this, generation](const QList<Item> &items) { publish(generation, items); });
+}
+
+void RecordingLibrary::publish(quint64 generation, const QList<Item> &items)
+{
+    if (generation != m_generation || items == m_items)
+        return;
+    m_items = items;
+    Q_EMIT itemsChanged();
+}
+
+void RecordingLibrary::watch()
+{
+    stopWatching();
+    if (!QFileInfo(m_folder).isDir())
+        return;
+    auto watcher = std::make_unique<QFileSystemWatcher>();
+    if (!watcher->addPath(m_folder))
+        return;
+    connect(watcher.get(), &QFileSystemWatcher::directoryChanged, this, &RecordingLibrary::folderTouched);
+    m_watcher = std::move(watcher);
+}
+
+void RecordingLibrary::stopWatching()
+{
+    m_watcher.reset();
+}
+
+void RecordingLibrary::folderTouched()
+{
+    // A burst of changes (a movie and its track written together) makes one refresh.
+    if (m_touchQueued)
+        return;
+    m_touchQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_touchQueued = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+Expected<QString> RecordingLibrary::rename(const QString &moviePath, const QString &newName)
+{
+    QString name = newName.trimmed();
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name.replace(QLatin1Char(':'), QLatin1Char('-'));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        return Error {QStringLiteral("That name can't be used for a file.")};
+
+    const QFileInfo movie(moviePath);
+    const QString suffix = movie.suffix();
+    const QString target
+        = movie.absolutePath() + QLatin1Char('/') + name + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    if (standardized(target) == standardized(moviePath))
+        return moviePath;
+    // The name is free only when neither the movie nor a track of that name is there: a leftover track
+    // would otherwise be taken for the renamed movie's.
+    const QString targetTrack = RecordingTrack::trackPath(target);
+    if (occupied(target) || occupied(targetTrack))
+        return Error {QStringLiteral("There is already a recording called “%1”.").arg(name)};
+
+    QFile file(moviePath);
+    if (!file.rename(target))
+        return Error {file.errorString()};
+
+    const QString track = RecordingTrack::trackPath(moviePath);
+    if (QFile::exists(track) && QFile::rename(track, targetTrack)) {
+        QFile moved(targetTrack);
+        if (moved.open(QIODevice::ReadOnly)) {
+            std::optional<RecordingTrack> decoded
+                = RecordingTrack::decode(moved.readAll(), QDateTime::currentDateTimeUtc());
+            moved.close();
+            if (decoded) {
+                decoded->video = QFileInfo(target).fileName();
+                if (const Expected<QByteArray> bytes = decoded->encoded())
+                    AtomicFile::write(targetTrack, *bytes); // a failure leaves the moved file as it was
+            }
+        }
+    }
+    refresh();
+    return target;
+}
+
+Expected<void> RecordingLibrary::trash(const QString &moviePath)
+{
+    Expected<void> result;
+    QFile movie(moviePath);
+    const Expected<void> trashReady = ensureHomeTrash();
+    if (!trashReady || !movie.moveToTrash()) {
+        const QString reason = trashReady ? movie.errorString() : trashReady.error().message;
+        qCCritical(lcScreenRecording).noquote()
+            << QStringLiteral("Could not trash %1: %2").arg(QFileInfo(moviePath).fileName(), reason);
+        if (occupied(moviePath))
+            result = Error {reason};
+    }
+    // The track goes only with its movie: a movie that stayed keeps its track.
+    if (result) {
+        const QString track = RecordingTrack::trackPath(moviePath);
+        if (QFile::exists(track))
+            QFile::moveToTrash(track);
+    }
+    refresh();
+    return result;
+}
+
+Expected<void> RecordingLibrary::copy(const QString &source, const QString &destination)
+{
+    const QByteArray sourceName = QFile::encodeName(source);
+    const QByteArray destinationName = QFile::encodeName(destination);
+    struct stat from
+    {
+    };
+    if (::stat(sourceName.constData(), &from) != 0)
+        return systemError(errno);
+    // The destination may reach the source through another path (a linked folder, a hard link).
+    struct stat to
+    {
+    };
+    if (::stat(destinationName.constData(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
+        return Error {QStringLiteral("A recording can't be copied onto itself.")};
+    if (Expected<void> copied = copyReplacing(source, destination); !copied)
+        return copied;
+
+    const QString sourceTrack = RecordingTrack::trackPath(source);
+    if (QFileInfo(destination).suffix().toLower() == QLatin1String("mov") && QFile::exists(sourceTrack))
+        copyReplacing(sourceTrack, RecordingTrack::trackPath(destination)); // a track that can't follow is left
+    return {};
+}
