@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -36,14 +37,20 @@ QRectF whole(QSizeF stage)
 
 } // namespace
 
-NibboRig::NibboRig(double size, NibboSkin skin, double scale)
-    : m_geo(NibboGeometry::tile(size))
+NibboRig::NibboRig(double size, NibboSkin skin, double scale, Scheduler &scheduler, std::function<double()> random)
+    : m_scheduler(scheduler)
+    , m_random(std::move(random))
+    , m_geo(NibboGeometry::tile(size))
     , m_fxGeo(NibboGeometry::effects(size))
     , m_skin(skin)
     , m_scale(scale > 0 && std::isfinite(scale) ? scale : 1.0)
     , m_tilePath(m_geo.designTransform().map(NibboArt::tileOutline()))
 {
     m_tilePath.setFillRule(Qt::WindingFill);
+    if (!m_random)
+        m_random = [engine = std::mt19937(std::random_device {}())]() mutable {
+            return std::uniform_real_distribution<double>(0, 1)(engine);
+        };
     build();
 }
 

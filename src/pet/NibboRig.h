@@ -1,6 +1,12 @@
 // NibboRig.h: the mascot Nibbo as two layer trees, built once for one body size, skin and backing scale:
 // the tile tree (root stage(), the mascot itself) and the effects tree (root fx(), the sleep letters and
-// the recording badge around it). Owned by the desktop pet; main thread only.
+// the recording badge around it), with the operations that animate them: lids, blinks and winks, faces,
+// the cap's press and lift, gaze, twinkles, popping marks, rings, the giddy spin, the idle loops, dozing and
+// the recording badge. Owned by the desktop pet; main thread only.
+//
+// Every operation adds explicit animations under fixed keys, starting from what is on screen, and sets the
+// model values to their ends in the same step. Delayed follow-ups run through the Scheduler and die with
+// the rig; none can be cancelled.
 //
 // The trees keep the mascot's own model: each surface is y-up (origin bottom left) and every shape is a
 // design-space shape mapped by that surface's design transform (NibboGeometry). The flip to Qt's y-down
@@ -17,14 +23,23 @@
 #include "platform/ShapeLayer.h"
 
 #include <QFont>
+#include <QObject>
 #include <QPainterPath>
 
 #include <array>
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+
+class Scheduler;
 
 class NibboRig
 {
 public:
-    NibboRig(double size, NibboSkin skin, double scale);
+    // `random` gives numbers in [0, 1) for the idle choices (which way to glance, which mark twinkles);
+    // unset, a seeded generator of the rig's own.
+    NibboRig(double size, NibboSkin skin, double scale, Scheduler &scheduler, std::function<double()> random = {});
     ~NibboRig();
     NibboRig(const NibboRig &) = delete;
     NibboRig &operator=(const NibboRig &) = delete;
@@ -91,6 +106,47 @@ public:
     bool rich() const { return m_rich; }
     void setMotion(bool on) { m_motion = on; }
     void setRich(bool on) { m_rich = on; }
+    // The cap's transform for press depth `p` and lift `l`: wider and shorter as it is pressed, sunk by
+    // 20 design units at a full press and raised by 10 at a full lift, about the cap's bottom.
+    LayerTransform capTransform(double p, double l) const;
+    // Ring layers still expanding on the effects surface.
+    std::size_t ringCount() const { return m_rings.size(); }
+
+    // Reshapes both eyes to `lids` over `duration` seconds (0: at once); glints and dots follow.
+    void setLids(NibboLids lids, double duration);
+    // Shuts and reopens the eyes, keeping them shut for about `hold` seconds.
+    void blink(double hold);
+    // Squeezes the right eye for 0.42 s.
+    void wink();
+    // Shows the open eyes, the squeezed arcs or the stars.
+    void setFaceState(NibboFace face);
+    // Presses the cap down to depth `p` (0...1).
+    void press(double p);
+    // Springs the cap to `target`, starting with `velocity` (distances a second).
+    void springCap(const LayerTransform &target, double velocity);
+    // Raises the cap by `l` (0 or 1 in practice), brightening the face while it is up.
+    void setLift(double l);
+    // Turns the gaze (and the face and lean with it) to x right and y down (-1...1) over `duration` seconds.
+    void look(double x, double y, double duration);
+    // A glance to one side and back.
+    void lookAround();
+    // Turns and swells the glints and one of the marks.
+    void twinkle();
+    // Pops the marks on the right, and with `both` the mirrored ones on the left too.
+    void popMarks(bool both);
+    // An expanding ring behind the mascot: to `endScale`, line `width` design units, over `duration`
+    // seconds, in `color` or the skin's ring colour.
+    void ring(double endScale, double width, double duration, std::optional<QColor> color = std::nullopt);
+    // Star eyes and a spin for `seconds`, then `completion` (not called if the rig is gone by then).
+    void giddy(double seconds, std::function<void()> completion);
+
+    // Starts (or restarts, with the current flags) the idle loops, or stops them.
+    void setLoops(bool on);
+    void setDozing(bool on);
+    // Shows or hides the REC badge.
+    void setRecording(bool on);
+    // Stops the loops and removes every animation of both trees; model values and states stay.
+    void stopAll();
 
 private:
     void build();
@@ -100,7 +156,19 @@ private:
     void pivot(Layer &layer, const NibboGeometry &geo, QPointF pivot) const;
     QPainterPath tileShape(const QPainterPath &design) const;
     QPainterPath tileEllipse(const QRectF &design) const;
+    void applyFace();
+    // Fades `layer` to `opacity` over `duration` seconds; nothing when its model opacity is already that.
+    void fade(Layer &layer, double opacity, double duration);
+    // Runs `fn` `seconds` from now unless the rig is gone by then.
+    void after(double seconds, std::function<void()> fn);
+    double random();
+    double restingCheeks(bool lifted) const;
+    static void removeAll(Layer &layer);
 
+    Scheduler &m_scheduler;
+    std::function<double()> m_random;
+    // Follow-ups scheduled with this context are dropped when the rig goes.
+    std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
     NibboGeometry m_geo;
     NibboGeometry m_fxGeo;
     NibboSkin m_skin;
@@ -138,6 +206,7 @@ private:
     ShapeLayer m_pill;
     ShapeLayer m_recDot;
     ShapeLayer m_label;
+    std::list<std::unique_ptr<ShapeLayer>> m_rings;
 
     NibboFace m_faceState = NibboFace::Open;
     NibboLids m_lids = NibboLids::Open;

@@ -3,11 +3,11 @@
 // item is one number.
 #include "pet/SVGPath.h"
 
+#include "platform/CNumber.h"
+
 #include <QTextBoundaryFinder>
 
-#include <charconv>
 #include <cmath>
-#include <string>
 #include <vector>
 
 namespace {
@@ -63,19 +63,7 @@ std::vector<QString> split(QStringView data)
 // The value of an item that is wholly one decimal number ("-12.5", ".5", "+3"), else 0.
 double numberValue(const QString &item)
 {
-    std::string text = item.toStdString();
-    if (!text.empty() && text.front() == '+') {
-        text.erase(0, 1);
-        if (!text.empty() && (text.front() == '+' || text.front() == '-'))
-            return 0;
-    }
-    if (text.empty())
-        return 0;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return 0;
-    return value;
+    return readCNumber(item).value_or(0);
 }
 
 class Reader

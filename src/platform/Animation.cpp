@@ -11,14 +11,31 @@ double Animation::activeDuration() const
 
 std::optional<LayerValue> Animation::valueAt(double elapsed) const
 {
+    const std::optional<double> time = cycleTime(elapsed);
+    return time ? std::optional<LayerValue>(sample(*time)) : std::nullopt;
+}
+
+void Animation::apply(LayerState &state, double elapsed) const
+{
+    if (const std::optional<double> time = cycleTime(elapsed))
+        applyAt(state, *time);
+}
+
+void Animation::applyAt(LayerState &state, double time) const
+{
+    state.set(property, sample(time));
+}
+
+std::optional<double> Animation::cycleTime(double elapsed) const
+{
     if (elapsed < 0)
-        return fillBackwards ? std::optional<LayerValue>(sample(0)) : std::nullopt;
+        return fillBackwards ? std::optional<double>(0.0) : std::nullopt;
     const double total = activeDuration();
     const bool ended = elapsed >= total;
     if (ended && !fillForwards)
         return std::nullopt;
     if (duration <= 0)
-        return sample(0);
+        return 0.0;
 
     const double cycle = duration * (autoreverses ? 2 : 1);
     double e = elapsed;
@@ -28,7 +45,15 @@ std::optional<LayerValue> Animation::valueAt(double elapsed) const
         n = std::max(0.0, std::ceil(total / cycle) - 1);
     }
     const double u = std::clamp(e - n * cycle, 0.0, cycle);
-    return sample(u <= duration ? u : 2 * duration - u);
+    return u <= duration ? u : 2 * duration - u;
+}
+
+void AnimationGroup::applyAt(LayerState &state, double time) const
+{
+    const double progress = duration > 0 ? timing(time / duration) : 1.0;
+    for (const std::unique_ptr<Animation> &member : animations)
+        if (member)
+            member->applyAt(state, progress * member->duration);
 }
 
 BasicAnimation::BasicAnimation(

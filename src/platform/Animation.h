@@ -1,13 +1,16 @@
 // Animation.h: explicit animations of one layer property: from one value to another along a timing
 // curve (BasicAnimation), through several values (KeyframeAnimation), or moved by a damped spring
-// (SpringAnimation). An animation is a plain description; Layer::addAnimation starts it and the layer
-// works out its value from the time alone, so nothing runs per frame besides that arithmetic.
+// (SpringAnimation); and groups of them that share one timing (AnimationGroup). An animation is a plain
+// description; Layer::addAnimation starts it and the layer works out its value from the time alone, so
+// nothing runs per frame besides that arithmetic.
 #pragma once
 
 #include "platform/CubicBezier.h"
 #include "platform/LayerValue.h"
 #include "platform/Spring.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,14 +26,28 @@ struct Animation
     bool removedOnCompletion = true; // the layer forgets it at the first frame after it ended
     double repeatCount = 1; // cycles; std::numeric_limits<double>::infinity() repeats forever
     bool autoreverses = false; // every cycle runs forwards and then backwards
+    // Frames a second the animation needs to look smooth (a slow loop asks for few); 0 asks for the
+    // display's rate. The Animator runs at the highest rate a running animation asks for.
+    double preferredFrameRate = 0;
+    // Called once when the animation ends (true) or is removed or replaced before it ends (false). It runs
+    // after the frame or the call that removed it, so it may change the layer tree.
+    std::function<void(bool finished)> onCompletion;
 
     // Time from the beginning to the end of all cycles.
     double activeDuration() const;
     // The value `elapsed` seconds after the animation began (negative while it waits), or none when it
     // does not apply at that moment.
     std::optional<LayerValue> valueAt(double elapsed) const;
+    // Lays what the animation shows `elapsed` seconds after it began over `state` (nothing when it does not
+    // apply at that moment).
+    void apply(LayerState &state, double elapsed) const;
+    // Lays the value at `time` seconds into one forward cycle over `state`.
+    virtual void applyAt(LayerState &state, double time) const;
 
 protected:
+    // The time into one forward cycle (0...duration) `elapsed` seconds after the beginning, or none when the
+    // animation does not apply then (waiting without backwards fill, or over without forwards fill).
+    std::optional<double> cycleTime(double elapsed) const;
     // The value at `time` seconds into one forward cycle (0...duration).
     virtual LayerValue sample(double time) const = 0;
 };
@@ -77,4 +94,27 @@ struct SpringAnimation : Animation
 
 protected:
     LayerValue sample(double time) const override;
+};
+
+// Several animations (of different properties) under one key, run on the group's timing: its begin, delay,
+// duration, repeats, reversal, fills and curve. Each member spans the group's cycle whatever its own
+// duration; the members' own repeats and fills are not used.
+struct AnimationGroup : Animation
+{
+    AnimationGroup() = default;
+    AnimationGroup(AnimationGroup &&) = default;
+    AnimationGroup &operator=(AnimationGroup &&) = default;
+
+    std::vector<std::unique_ptr<Animation>> animations;
+    CubicBezier timing = CubicBezier::linear();
+
+    template <class A> AnimationGroup &add(A animation)
+    {
+        animations.push_back(std::make_unique<A>(std::move(animation)));
+        return *this;
+    }
+    void applyAt(LayerState &state, double time) const override;
+
+protected:
+    LayerValue sample(double) const override { return 0.0; }
 };

@@ -22,6 +22,7 @@ void Animator::wake(LayerHost *host)
 {
     if (std::find(m_awake.begin(), m_awake.end(), host) == m_awake.end())
         m_awake.push_back(host);
+    m_timer.setRate(0);
     m_timer.start();
 }
 
@@ -44,6 +45,17 @@ void Animator::frame()
         if (!host->frame(now))
             m_awake.erase(std::remove(m_awake.begin(), m_awake.end(), host), m_awake.end());
     }
-    if (m_awake.empty())
+    if (m_awake.empty()) {
         m_timer.stop();
+        return;
+    }
+    double rate = 0;
+    for (const LayerHost *host : m_awake) {
+        if (host->frameRate() <= 0) {
+            rate = 0;
+            break;
+        }
+        rate = std::max(rate, host->frameRate());
+    }
+    m_timer.setRate(rate);
 }

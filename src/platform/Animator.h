@@ -1,6 +1,8 @@
 // Animator.h: the clock and frame timer shared by every layer host of the program. A host asks for
 // frames when its layers change or animate; the Animator runs the frame timer exactly while at least
-// one host still wants frames. One instance, owned by the application and outliving every host.
+// one host still wants frames, at the highest rate any of them needs (the display's rate unless every
+// running animation asks for less, as slow idle loops do). One instance, owned by the application and
+// outliving every host.
 #pragma once
 
 #include "platform/Clock.h"

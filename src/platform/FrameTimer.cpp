@@ -8,9 +8,10 @@
 #include <cmath>
 
 QtFrameTimer::QtFrameTimer(double framesPerSecond)
+    : m_displayRate(framesPerSecond)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(std::max(1, int(std::lround(1000.0 / std::max(1.0, framesPerSecond)))));
+    m_timer.setInterval(intervalFor(framesPerSecond));
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
         if (onFrame)
             onFrame();
@@ -26,6 +27,19 @@ void QtFrameTimer::start()
 void QtFrameTimer::stop()
 {
     m_timer.stop();
+}
+
+int QtFrameTimer::intervalFor(double framesPerSecond)
+{
+    return std::max(1, int(std::lround(1000.0 / std::max(1.0, framesPerSecond))));
+}
+
+void QtFrameTimer::setRate(double framesPerSecond)
+{
+    const int interval = intervalFor(framesPerSecond > 0 ? std::min(framesPerSecond, m_displayRate) : m_displayRate);
+    // Setting the interval restarts a running timer: only when it changes.
+    if (interval != m_timer.interval())
+        m_timer.setInterval(interval);
 }
 
 double QtFrameTimer::displayRate()

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -161,14 +162,28 @@ void Layer::setContents(const QImage &image)
     changed();
 }
 
+void Layer::complete(std::vector<Running> &removed)
+{
+    for (Running &r : removed)
+        if (r.animation->onCompletion)
+            std::exchange(r.animation->onCompletion, nullptr)(false);
+}
+
 void Layer::addAnimation(const QString &key, std::unique_ptr<Animation> animation)
 {
     if (!animation)
         return;
-    removeAnimation(key);
+    std::vector<Running> removed;
+    const auto it
+        = std::find_if(m_animations.begin(), m_animations.end(), [&key](const Running &r) { return r.key == key; });
+    if (it != m_animations.end()) {
+        removed.push_back(std::move(*it));
+        m_animations.erase(it);
+    }
     const double begin = hostTime() + animation->delay;
     m_animations.push_back(Running {key, std::move(animation), begin});
     changed();
+    complete(removed);
 }
 
 void Layer::removeAnimation(const QString &key)
@@ -177,16 +192,21 @@ void Layer::removeAnimation(const QString &key)
         = std::find_if(m_animations.begin(), m_animations.end(), [&key](const Running &r) { return r.key == key; });
     if (it == m_animations.end())
         return;
+    std::vector<Running> removed;
+    removed.push_back(std::move(*it));
     m_animations.erase(it);
     changed();
+    complete(removed);
 }
 
 void Layer::removeAllAnimations()
 {
     if (m_animations.empty())
         return;
-    m_animations.clear();
+    std::vector<Running> removed;
+    removed.swap(m_animations);
     changed();
+    complete(removed);
 }
 
 const Animation *Layer::animation(const QString &key) const
@@ -211,10 +231,15 @@ LayerState Layer::presentation(double time) const
     for (const Running &r : m_animations) {
         if (std::isnan(r.begin))
             r.begin = time + r.animation->delay;
-        if (const std::optional<LayerValue> value = r.animation->valueAt(time - r.begin))
-            state.set(r.animation->property, *value);
+        r.animation->apply(state, time - r.begin);
     }
     return state;
+}
+
+LayerState Layer::presentationNow() const
+{
+    const double time = hostTime();
+    return std::isnan(time) ? m_model : presentation(time);
 }
 
 QTransform Layer::toSuperlayer(const LayerState &state) const
@@ -317,25 +342,32 @@ QRectF Layer::contentRect(const LayerState &state) const
     return m_contents.isNull() ? QRectF() : state.bounds;
 }
 
-bool Layer::pruneAnimations(double time, bool &removedAny, bool deep)
+void Layer::pruneAnimations(double time, Prune &prune, bool deep)
 {
-    bool running = false;
     for (auto it = m_animations.begin(); it != m_animations.end();) {
         if (std::isnan(it->begin))
             it->begin = time + it->animation->delay;
         const bool finished = time >= it->begin + it->animation->activeDuration();
         if (finished && it->animation->removedOnCompletion) {
+            if (it->animation->onCompletion)
+                prune.completions.push_back([done = std::move(it->animation->onCompletion)] { done(true); });
             it = m_animations.erase(it);
-            removedAny = true;
+            prune.removedAny = true;
             continue;
         }
-        running = running || !finished;
+        if (!finished) {
+            prune.running = true;
+            const double rate = it->animation->preferredFrameRate;
+            if (rate > 0)
+                prune.frameRate = std::max(prune.frameRate, rate);
+            else
+                prune.displayRate = true;
+        }
         ++it;
     }
     if (deep)
         for (Layer *sub : m_sublayers)
-            running = sub->pruneAnimations(time, removedAny) || running;
-    return running;
+            sub->pruneAnimations(time, prune);
 }
 
 void Layer::changed()

@@ -26,6 +26,7 @@
 #include <QStringList>
 
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,7 +76,8 @@ public:
     // An image drawn to fill the bounds.
     void setContents(const QImage &image);
 
-    // Starts `animation` now (its delay counts from now), replacing one under the same key.
+    // Starts `animation` now (its delay counts from now), replacing one under the same key. A removed or
+    // replaced animation's completion is called before this returns.
     void addAnimation(const QString &key, std::unique_ptr<Animation> animation);
     template <std::derived_from<Animation> A> void addAnimation(const QString &key, A animation)
     {
@@ -90,6 +92,9 @@ public:
     // What the layer shows at `time` (the Animator clock's seconds): the model values with every
     // animation that applies at that moment laid over them.
     LayerState presentation(double time) const;
+    // What the layer shows at this moment of its host's clock: where a new animation starts from. The model
+    // values when the layer is in no host.
+    LayerState presentationNow() const;
     // The area the layer and its sublayers cover at `time`, in its superlayer's coordinates; empty when
     // it is hidden or fully transparent.
     QRectF visualRect(double time) const;
@@ -97,10 +102,19 @@ public:
     // (those of the superlayer).
     void render(QPainter &painter, double time) const;
 
-    // Forgets finished animations of this layer (and of its sublayers when `deep`); returns whether any
-    // animation is still to come or running. Called by the host at every frame. `removedAny` is set when
-    // something was forgotten.
-    bool pruneAnimations(double time, bool &removedAny, bool deep = true);
+    // What a pass over finished animations found.
+    struct Prune
+    {
+        bool running = false; // some animation is still to come or running
+        bool removedAny = false; // some animation was forgotten
+        double frameRate = 0; // the highest rate a running animation asks for; 0 when none asks
+        bool displayRate = false; // a running animation asks for the display's rate
+        // The completions of the forgotten animations, for the caller to run once it is done with the tree.
+        std::vector<std::function<void()>> completions;
+    };
+    // Forgets finished animations of this layer (and of its sublayers when `deep`), adding what it finds to
+    // `prune`. Called by the host at every frame.
+    void pruneAnimations(double time, Prune &prune, bool deep = true);
 
 protected:
     // Draws this layer's own content (not its sublayers) in its local coordinates.
@@ -121,6 +135,8 @@ private:
         mutable double begin; // clock seconds; NaN until first seen when added outside a host
     };
 
+    // Calls the completions of animations taken off this layer.
+    static void complete(std::vector<Running> &removed);
     QTransform toSuperlayer(const LayerState &state) const;
     QRectF localVisualRect(const LayerState &state, double time) const;
     void paintTree(QPainter &painter, const LayerState &state, double time) const;

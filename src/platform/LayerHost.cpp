@@ -48,8 +48,10 @@ void LayerHost::setNeedsFrame(const Layer *child)
         // After a pause, paint at the moment of the change rather than at a frame long past.
         m_time = m_animator.now();
         m_awake = true;
-        m_animator.wake(this);
     }
+    // Also while awake: the Animator may be running at a slow loop's rate, and a change shows promptly.
+    m_frameRate = 0;
+    m_animator.wake(this);
 }
 
 QRectF &LayerHost::shownRect(const Layer *layer)
@@ -64,24 +66,25 @@ QRectF &LayerHost::shownRect(const Layer *layer)
 bool LayerHost::frame(double now)
 {
     m_time = now;
-    bool running = false;
     bool rootChanged = m_rootDirty;
     m_rootDirty = false;
     std::vector<const Layer *> dirty;
     dirty.swap(m_dirty);
 
     // The root's own animations (its sublayers are looked at one by one below).
-    bool removed = false;
-    if (m_root.pruneAnimations(now, removed, false))
-        running = rootChanged = true;
-    rootChanged = rootChanged || removed;
+    Layer::Prune prune;
+    m_root.pruneAnimations(now, prune, false);
+    bool running = prune.running;
+    rootChanged = rootChanged || prune.running || prune.removedAny;
 
     QRegion region;
     std::vector<Shown> shown;
     shown.reserve(m_root.sublayers().size());
     for (Layer *child : m_root.sublayers()) {
-        bool childRemoved = false;
-        const bool childRunning = child->pruneAnimations(now, childRemoved);
+        prune.running = prune.removedAny = false;
+        child->pruneAnimations(now, prune);
+        const bool childRunning = prune.running;
+        const bool childRemoved = prune.removedAny;
         running = running || childRunning;
         const QRectF current = child->visualRect(now);
         QRectF before = shownRect(child);
@@ -104,7 +107,12 @@ bool LayerHost::frame(double now)
 
     if (!region.isEmpty() && onRepaint)
         onRepaint(region);
-    m_awake = running || m_rootDirty || !m_dirty.empty();
+    // Completions may change the tree (a finished ring takes its layer away): now that it is not being walked.
+    for (const std::function<void()> &done : prune.completions)
+        done();
+    const bool changedSince = m_rootDirty || !m_dirty.empty();
+    m_frameRate = changedSince || prune.displayRate ? 0 : prune.frameRate;
+    m_awake = running || changedSince;
     return m_awake;
 }
 

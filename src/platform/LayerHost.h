@@ -32,6 +32,9 @@ public:
     double frameTime() const { return m_time; }
     // Whether the host takes frames now (something changed or animates).
     bool isAwake() const { return m_awake; }
+    // The frames a second the host needs after its last frame: 0 for the display's rate (something changed,
+    // or an animation runs that asks for no lower rate), else the highest rate its running animations ask for.
+    double frameRate() const { return m_frameRate; }
 
     void setSize(QSizeF size);
     // Paints every layer that meets `region` (in the host's coordinates) as it is at frameTime(). The
@@ -56,7 +59,8 @@ public:
     // Asked for at every frame with the areas to repaint; a widget calls update(region) here.
     std::function<void(const QRegion &)> onRepaint;
 
-    // Called by layers: `child` (a sublayer of the root, or none for the root itself) changed. [main]
+    // Called by layers: `child` (a sublayer of the root, or none for the root itself) changed; the next
+    // frame comes at the display's rate. [main]
     void setNeedsFrame(const Layer *child);
     // Called by the Animator at each frame; returns whether the host wants more frames. [main]
     bool frame(double now);
@@ -81,6 +85,7 @@ private:
     Layer m_root;
     double m_time = 0;
     bool m_awake = false;
+    double m_frameRate = 0;
     bool m_rootDirty = false;
     std::vector<const Layer *> m_dirty;
     std::vector<Shown> m_shown;

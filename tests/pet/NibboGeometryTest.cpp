@@ -2,6 +2,7 @@
 // (y up on the surface, so the tile sits higher than its middle by the room left for its shadow).
 #include "pet/NibboGeometry.h"
 #include "pet/NibboRig.h"
+#include "platform/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ TEST(NibboGeometry, SurfacesAtTheThreeSizes)
         EXPECT_EQ(fx.stage, QSizeF(c.f, c.f));
         expectNear(fx.origin, c.fxOrigin);
 
-        const NibboRig rig(c.size, NibboSkin::Normal, 1);
+        VirtualScheduler scheduler;
+        const NibboRig rig(c.size, NibboSkin::Normal, 1, scheduler);
         expectNear(rig.fxOffset(), c.fxOffset);
         // The tile's centre on the y-up surface: pad from the left, 1.3 pad plus half the tile from the bottom.
         expectNear(tile.map({512, 512}), {c.pad + c.size / 2, 1.3 * c.pad + c.size / 2});

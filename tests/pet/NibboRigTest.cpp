@@ -13,6 +13,8 @@
 
 namespace {
 
+VirtualScheduler s_scheduler;
+
 // The design y range of an eye outline (the surface is y up, so map back).
 std::pair<double, double> designYRange(const NibboRig &rig, const QPainterPath &path)
 {
@@ -42,8 +44,8 @@ bool nearColour(const QColor &c, int r, int g, int b, int tolerance)
 
 TEST(NibboRig, EyeOutlinesFollowTheLids)
 {
-    const NibboRig normal(84, NibboSkin::Normal, 1);
-    const NibboRig halloween(84, NibboSkin::Halloween, 1);
+    const NibboRig normal(84, NibboSkin::Normal, 1, s_scheduler);
+    const NibboRig halloween(84, NibboSkin::Halloween, 1, s_scheduler);
 
     const auto [openTop, openBottom] = designYRange(normal, normal.eyePath(440, NibboLids::Open));
     EXPECT_NEAR(openTop, 476, 0.01);
@@ -72,7 +74,7 @@ TEST(NibboRig, BuildsBothTreesWithTheirInitialState)
 {
     for (const NibboSkin skin : {NibboSkin::Normal, NibboSkin::Halloween}) {
         SCOPED_TRACE(nibboSkinName(skin).toStdString());
-        NibboRig rig(84, skin, 2);
+        NibboRig rig(84, skin, 2, s_scheduler);
         const bool normal = skin == NibboSkin::Normal;
         EXPECT_EQ(rig.geo().stage, QSizeF(110, 110));
         EXPECT_EQ(rig.base().contents().size(), QSize(220, 220));
@@ -117,15 +119,15 @@ TEST(NibboRig, BuildsBothTreesWithTheirInitialState)
         EXPECT_NEAR(rig.cap().anchorPoint().y() * 110, capPivot.y(), 1e-9);
         EXPECT_EQ(rig.cap().bounds(), QRectF(0, 0, 110, 110));
     }
-    const NibboRig small(72, NibboSkin::Normal, 1);
-    EXPECT_EQ(NibboRig(72, NibboSkin::Halloween, 1).capImage().contents().size(), QSize(96, 96));
+    const NibboRig small(72, NibboSkin::Normal, 1, s_scheduler);
+    EXPECT_EQ(NibboRig(72, NibboSkin::Halloween, 1, s_scheduler).capImage().contents().size(), QSize(96, 96));
     EXPECT_EQ(small.geo().stage, QSizeF(96, 96));
 }
 
 TEST(NibboRig, SizesTheBadgeAndItsLetters)
 {
     for (const auto &[size, height] : {std::pair {72.0, 12.24}, {84.0, 14.28}, {96.0, 16.32}}) {
-        NibboRig rig(size, NibboSkin::Normal, 1);
+        NibboRig rig(size, NibboSkin::Normal, 1, s_scheduler);
         EXPECT_NEAR(rig.rec().bounds().height(), height, 1e-9);
         EXPECT_GT(rig.rec().bounds().width(), 1.3 * height); // the "REC" outline adds its width
         EXPECT_NEAR(rig.rec().transform().rotation, -0.16, 1e-12);

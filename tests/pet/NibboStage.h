@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <deque>
 #include <memory>
 
 struct NibboStage
@@ -21,10 +22,18 @@ struct NibboStage
     Animator animator {scheduler.clock(), timer};
     LayerHost tileHost {animator};
     LayerHost fxHost {animator};
+    // The rig's random numbers, taken from the front; 0.25 once they run out.
+    std::deque<double> randoms;
     std::unique_ptr<NibboRig> rig;
 
     NibboStage(double size, NibboSkin skin, double scale)
-        : rig(std::make_unique<NibboRig>(size, skin, scale))
+        : rig(std::make_unique<NibboRig>(size, skin, scale, scheduler, [this] {
+            if (randoms.empty())
+                return 0.25;
+            const double r = randoms.front();
+            randoms.pop_front();
+            return r;
+        }))
     {
         tileHost.setSize(rig->geo().stage);
         fxHost.setSize(rig->fxGeo().stage);
@@ -33,6 +42,12 @@ struct NibboStage
     }
 
     double now() const { return scheduler.now(); }
+    // Moves the clock (running the rig's follow-ups that fall due) and delivers a frame.
+    void step(double seconds)
+    {
+        scheduler.advance(seconds);
+        timer.step();
+    }
 
     // One surface as it shows at `time` (now by default), at the rig's backing scale, on a transparent image.
     static QImage render(LayerHost &host, const NibboGeometry &geo, double scale, double time)

@@ -1,5 +1,6 @@
 // Animation timing: delay and fill, end and fill forwards, repeats with reversal, keyframe segments with
-// their own curves, springs, and blending of each kind of value (circles of different sizes included).
+// their own curves, springs, groups sharing one timing, and blending of each kind of value (circles of
+// different sizes included).
 #include "platform/Animation.h"
 #include "platform/ShapeLayer.h"
 
@@ -126,4 +127,36 @@ TEST(LayerValue, CirclesBlendIntoCircles)
     QPainterPath square;
     square.addRect(0, 0, 5, 5);
     EXPECT_EQ(std::get<QPainterPath>(interpolate(square, ShapeLayer::circle(10), 0.4)), square);
+}
+
+TEST(AnimationGroup, MembersShareTheGroupsTiming)
+{
+    // Two properties under one group: half a second, waiting 0.1 s with its first frame shown, then there
+    // and back twice, on an ease-in curve that only the group has.
+    AnimationGroup group;
+    group.duration = 0.5;
+    group.delay = 0.1;
+    group.fillBackwards = true;
+    group.autoreverses = true;
+    group.repeatCount = 2;
+    group.timing = CubicBezier::easeIn();
+    group.add(BasicAnimation(LayerProperty::Opacity, 0.0, 1.0, 0.5));
+    group.add(BasicAnimation(LayerProperty::Scale, 1.0, 3.0, 2.0)); // its own duration does not matter
+
+    const auto at = [&group](double elapsed) {
+        LayerState state;
+        state.opacity = -1;
+        group.apply(state, elapsed);
+        return state;
+    };
+    EXPECT_EQ(at(-0.05).opacity, 0); // before it begins: the first frame
+    EXPECT_EQ(at(-0.05).transform.scaleX, 1);
+    const double eased = CubicBezier::easeIn()(0.5);
+    EXPECT_NEAR(at(0.25).opacity, eased, 1e-4);
+    EXPECT_NEAR(at(0.25).transform.scaleY, 1 + 2 * eased, 1e-4);
+    EXPECT_NEAR(at(0.75).opacity, eased, 1e-4); // on the way back
+    EXPECT_NEAR(at(1.0).opacity, 0, 1e-4); // one cycle there and back
+    EXPECT_NEAR(at(1.5).opacity, 1, 1e-4); // second cycle at its turn
+    EXPECT_EQ(at(2.5).opacity, -1); // over, and no forwards fill: the model shows
+    EXPECT_DOUBLE_EQ(group.activeDuration(), 2.0);
 }

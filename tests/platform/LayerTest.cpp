@@ -1,6 +1,7 @@
 // The layer tree and its host: presentation values under several animations, transforms about the
 // anchor point, painting of shapes, gradients and group opacity, the frame timer that runs only while
-// something moves, repaint areas limited to what moved, and layers or hosts going away first.
+// something moves and only as fast as the running animations ask, completions (once, also on removal, free
+// to change the tree), repaint areas limited to what moved, and layers or hosts going away first.
 #include "platform/Animator.h"
 #include "platform/GradientLayer.h"
 #include "platform/LayerHost.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -195,6 +197,94 @@ TEST(LayerHost, FrameTimerRunsOnlyWhileSomethingMoves)
     stage.step(1.0 / 60);
     EXPECT_FALSE(stage.timer.isRunning());
     EXPECT_EQ(stage.repaints.size(), repaints + 1);
+}
+
+TEST(LayerHost, RunsTheTimerAsFastAsTheRunningAnimationsAsk)
+{
+    Stage stage;
+    LayerHost other(stage.animator);
+    other.setSize({100, 100});
+    const auto slow = square(Qt::red, QRectF(0, 0, 10, 10));
+    const auto slower = square(Qt::blue, QRectF(20, 0, 10, 10));
+    stage.host.root().addSublayer(slow.get());
+    other.root().addSublayer(slower.get());
+    const auto loop = [](double rate) {
+        BasicAnimation a(LayerProperty::Opacity, 0.2, 1.0, 1.9);
+        a.autoreverses = true;
+        a.repeatCount = std::numeric_limits<double>::infinity();
+        a.preferredFrameRate = rate;
+        return a;
+    };
+    slow->addAnimation(QStringLiteral("loop"), loop(20));
+    slower->addAnimation(QStringLiteral("loop"), loop(12));
+    EXPECT_EQ(stage.timer.rate(), 0); // a change shows at once
+    stage.step(1.0 / 60);
+    EXPECT_EQ(stage.timer.rate(), 20); // the faster of the two hosts' loops
+
+    // A one-shot with no rate of its own brings back the display's rate at once, and only while it runs.
+    slower->addAnimation(
+        QStringLiteral("once"), BasicAnimation(LayerProperty::Position, QPointF(), QPointF(5, 5), 0.2));
+    EXPECT_EQ(stage.timer.rate(), 0);
+    stage.step(0.1);
+    EXPECT_EQ(stage.timer.rate(), 0);
+    stage.step(0.15);
+    stage.step(0.05);
+    EXPECT_EQ(stage.timer.rate(), 20);
+
+    slow->removeAnimation(QStringLiteral("loop"));
+    stage.step(0.05);
+    stage.step(0.05);
+    EXPECT_EQ(stage.timer.rate(), 12);
+    slower->removeAllAnimations();
+    stage.step(0.05);
+    stage.step(0.05);
+    EXPECT_FALSE(stage.timer.isRunning());
+}
+
+TEST(Layer, CompletionsRunOnceWhenAnAnimationEndsOrIsRemoved)
+{
+    Stage stage;
+    auto layer = square(Qt::red, QRectF(0, 0, 10, 10));
+    stage.host.root().addSublayer(layer.get());
+    std::vector<std::pair<QString, bool>> calls;
+    const auto tracked = [&calls](const QString &name, double duration) {
+        BasicAnimation a(LayerProperty::Opacity, 0.0, 1.0, duration);
+        a.onCompletion = [&calls, name](bool finished) { calls.emplace_back(name, finished); };
+        return a;
+    };
+
+    layer->addAnimation(QStringLiteral("a"), tracked(QStringLiteral("ends"), 0.1));
+    layer->addAnimation(QStringLiteral("b"), tracked(QStringLiteral("replaced"), 1));
+    layer->addAnimation(QStringLiteral("b"), tracked(QStringLiteral("removed"), 1));
+    layer->addAnimation(QStringLiteral("c"), tracked(QStringLiteral("cleared"), 1));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], std::pair(QStringLiteral("replaced"), false));
+    stage.step(0.2);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1], std::pair(QStringLiteral("ends"), true));
+    layer->removeAnimation(QStringLiteral("b"));
+    layer->removeAllAnimations();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[2], std::pair(QStringLiteral("removed"), false));
+    EXPECT_EQ(calls[3], std::pair(QStringLiteral("cleared"), false));
+    stage.step(2);
+    EXPECT_EQ(calls.size(), 4u);
+
+    // A completion may take its own layer away, during a frame or a removal.
+    for (const bool early : {false, true}) {
+        auto ring = square(Qt::blue, QRectF(0, 0, 10, 10));
+        stage.host.root().addSublayer(ring.get());
+        BasicAnimation grow(LayerProperty::Scale, 1.0, 2.0, 0.1);
+        grow.onCompletion = [&ring](bool) { ring.reset(); };
+        ring->addAnimation(QStringLiteral("ring"), std::move(grow));
+        if (early)
+            ring->removeAllAnimations();
+        else
+            stage.step(0.2);
+        EXPECT_EQ(ring, nullptr);
+        EXPECT_EQ(stage.host.root().sublayers().size(), 1u);
+        stage.step(0.1);
+    }
 }
 
 TEST(LayerHost, RepaintsOnlyWhereLayersWereAndAre)

@@ -3,6 +3,7 @@
 
 #include "pet/NibboBitmaps.h"
 #include "pet/NibboRig.h"
+#include "platform/Scheduler.h"
 #include "settings-ui/Theme.h"
 
 #include <QPainter>
@@ -17,7 +18,10 @@ constexpr int kLabel = 24;
 // The two surfaces of a still rig as the desktop shows them, at `scale`, with one pixel per logical pixel.
 QImage still(double size, NibboSkin skin, double scale)
 {
-    NibboRig rig(size, skin, scale);
+    // Still pictures: nothing is scheduled, but the rig needs a scheduler for its follow-ups.
+    static SystemClock clock;
+    static QtScheduler scheduler(clock);
+    NibboRig rig(size, skin, scale, scheduler);
     QImage image(NibboBitmaps::pixelSize(rig.fxGeo(), scale), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
