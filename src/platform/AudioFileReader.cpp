@@ -1,6 +1,7 @@
 // AudioFileReader.cpp: FFmpeg demuxing, decoding, down-mixing and resampling.
 #include "platform/AudioFileReader.h"
 
+#include "platform/FfmpegOwners.h"
 #include "platform/Log.h"
 
 #include <QFileInfo>
@@ -25,43 +26,11 @@ constexpr const char *kAudioDemuxers = "wav,w64,aiff,mp3,mov,mp4,m4a,flac,ogg,ca
                                        "matroska,webm,amr,voc,mpc,mpc8,asf,dts,truehd,mlp,s337m,sln,wsaud";
 constexpr int kMaxChannels = 64;
 
-struct FormatDeleter
-{
-    void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
-};
-struct CodecDeleter
-{
-    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
-};
-struct PacketDeleter
-{
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
-struct FrameDeleter
-{
-    void operator()(AVFrame *f) const { av_frame_free(&f); }
-};
-struct SwrDeleter
-{
-    void operator()(SwrContext *s) const { swr_free(&s); }
-};
-struct DictDeleter
-{
-    void operator()(AVDictionary *d) const { av_dict_free(&d); }
-};
-
 struct Deadline
 {
     Clock::time_point end;
     static int expired(void *opaque) { return Clock::now() > static_cast<Deadline *>(opaque)->end ? 1 : 0; }
 };
-
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 std::optional<std::vector<float>> resampleTo48k(const std::vector<float> &mono, int rate)
 {
@@ -73,7 +42,7 @@ std::optional<std::vector<float>> resampleTo48k(const std::vector<float> &mono, 
             rate, 0, nullptr)
         < 0)
         return std::nullopt;
-    std::unique_ptr<SwrContext, SwrDeleter> swr(raw);
+    SwrPtr swr(raw);
     if (swr_init(swr.get()) < 0)
         return std::nullopt;
     const std::int64_t capacity = std::int64_t(mono.size()) * AudioFileReader::kSampleRate / rate + 1024;
@@ -113,17 +82,17 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
     av_dict_set(&rawOptions, "format_whitelist", kAudioDemuxers, 0);
     av_dict_set(&rawOptions, "probesize", "1000000", 0);
     av_dict_set(&rawOptions, "analyzeduration", "2000000", 0);
-    std::unique_ptr<AVDictionary, DictDeleter> options(rawOptions);
+    AvDictionaryPtr options(rawOptions);
     // "file:" keeps a name that looks like another protocol ("concat:", "http:") a plain file name.
     const QByteArray url = "file:" + QFile::encodeName(info.absoluteFilePath());
     AVDictionary *optionsPtr = options.release();
     const int opened = avformat_open_input(&rawFormat, url.constData(), nullptr, &optionsPtr);
     options.reset(optionsPtr);
     if (opened < 0) {
-        qCInfo(lcCustomSounds).noquote() << "Can't open" << path << ":" << avError(opened);
+        qCInfo(lcCustomSounds).noquote() << "Can't open" << path << ":" << Ffmpeg::errorText(opened);
         return std::nullopt; // avformat_open_input frees the context on failure
     }
-    std::unique_ptr<AVFormatContext, FormatDeleter> format(rawFormat);
+    AvInputPtr format(rawFormat);
     if (avformat_find_stream_info(format.get(), nullptr) < 0)
         return std::nullopt;
     const AVCodec *codec = nullptr;
@@ -131,7 +100,7 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
     if (streamIndex < 0 || !codec)
         return std::nullopt;
     const AVStream *stream = format->streams[streamIndex];
-    std::unique_ptr<AVCodecContext, CodecDeleter> decoder(avcodec_alloc_context3(codec));
+    AvCodecPtr decoder(avcodec_alloc_context3(codec));
     if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)
         return std::nullopt;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
@@ -150,15 +119,15 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
     av_channel_layout_uninit(&layout);
     if (made < 0)
         return std::nullopt;
-    std::unique_ptr<SwrContext, SwrDeleter> toFloat(rawSwr);
+    SwrPtr toFloat(rawSwr);
     if (swr_init(toFloat.get()) < 0)
         return std::nullopt;
 
     const std::size_t wanted = std::size_t(std::min(maxSeconds * rate, 4294967295.0));
     std::vector<float> mono;
     mono.reserve(std::min<std::size_t>(wanted, std::size_t(rate) * 30));
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    AvPacketPtr packet(av_packet_alloc());
+    AvFramePtr frame(av_frame_alloc());
     std::vector<std::vector<float>> planes(static_cast<std::size_t>(channels));
 
     const auto take = [&](AVFrame *decoded) -> bool {
