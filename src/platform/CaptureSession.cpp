@@ -173,7 +173,8 @@ struct CaptureSession::Impl {
     }
 };
 
-Expected<std::unique_ptr<CaptureSession>> CaptureSession::create(const Options &options, const QByteArray &display)
+Expected<std::unique_ptr<CaptureSession>> CaptureSession::create(
+    const Options &options, const QByteArray &display, const QByteArray &preset)
 {
     auto d = std::make_unique<Impl>();
     d->options = options;
@@ -212,7 +213,7 @@ Expected<std::unique_ptr<CaptureSession>> CaptureSession::create(const Options &
     video.size = d->output;
     video.framesPerSecond = kFramesPerSecond;
     video.crf = kCrf;
-    video.preset = kPreset;
+    video.preset = preset;
     video.keyInterval = kKeyFrameSeconds * kFramesPerSecond;
     video.globalHeader = globalHeader;
     Expected<std::unique_ptr<VideoEncoder>> encoder = VideoEncoder::open(video);

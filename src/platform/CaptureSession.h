@@ -36,8 +36,10 @@ public:
 
     // Opens everything the recording needs and creates the movie file: fails with the reason when the
     // display or the area can't be grabbed, sound was asked for and the sound server or a source is missing,
-    // or the file can't be written. `display` empty: $DISPLAY.
-    static Expected<std::unique_ptr<CaptureSession>> create(const Options &options, const QByteArray &display = {});
+    // or the file can't be written. `display` empty: $DISPLAY; `preset` is libx264's (the benchmark tries
+    // others).
+    static Expected<std::unique_ptr<CaptureSession>> create(
+        const Options &options, const QByteArray &display = {}, const QByteArray &preset = kPreset);
     ~CaptureSession() override;
 
     QSize videoSize() const override;

@@ -26,6 +26,10 @@ int main(int argc, char **argv)
             s.framesWritten, s.framesDropped, s.encodeSeconds);
         QCoreApplication::quit();
     });
+    QObject::connect(capture, &RecordingSession::started, &app, [] {
+        std::printf("started\n");
+        std::fflush(stdout);
+    });
     (*session)->start();
     QTimer::singleShot(int(std::atof(argv[2]) * 1000), session->get(), &RecordingSession::stop);
     return app.exec();

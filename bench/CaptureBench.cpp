@@ -1,0 +1,188 @@
+// CaptureBench.cpp: what filming the screen costs, against FFmpeg's own command line doing the same.
+// Run it in the test desktop: tests/desktop/test-desktop.sh build/bench/capture_bench [seconds] [preset]
+// A child process shows a full-screen window whose pattern moves every frame while a tone plays into the
+// default output; the capture session records the screen with the computer audio for `seconds` (60), then
+// `ffmpeg` records the same with x11grab, libx264 (same preset, CRF, key interval, no B-frames) and AAC.
+// Reported: frames written against expected, dropped frames, CPU as a share of one core, encode time per
+// frame, and the ratio of our CPU to the command line's.
+#include "platform/CaptureSession.h"
+
+#include "support/MovieProbe.h"
+#include "support/Pactl.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+// Stripes that move every frame, so that every frame differs and the encoder works as on a busy screen.
+class PatternWindow : public QWidget
+{
+public:
+    PatternWindow()
+    {
+        setWindowFlags(Qt::FramelessWindowHint);
+        auto *timer = new QTimer(this);
+        timer->setTimerType(Qt::PreciseTimer);
+        connect(timer, &QTimer::timeout, this, [this] {
+            ++m_step;
+            update();
+        });
+        timer->start(16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(20, 20, 30));
+        for (int x = -200; x < width() + 200; x += 80) {
+            const int shift = (m_step * 7) % 80;
+            painter.fillRect(x + shift, 0, 40, height(), QColor::fromHsv((x / 80 * 37 + m_step) % 360, 180, 220));
+        }
+        painter.setPen(Qt::white);
+        painter.setFont(QFont(QStringLiteral("Sans"), 48));
+        painter.drawText(rect(), Qt::AlignCenter, QString::number(m_step));
+    }
+
+private:
+    int m_step = 0;
+};
+
+double cpuSeconds(const rusage &usage)
+{
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double selfCpu()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return cpuSeconds(usage);
+}
+
+// Runs a command to its end and gives its CPU seconds (user + system), or -1.
+double childCpu(const QStringList &command)
+{
+    std::vector<QByteArray> storage;
+    for (const QString &part : command)
+        storage.push_back(part.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &part : storage)
+        argv.push_back(part.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return cpuSeconds(usage);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--pattern") {
+        PatternWindow window;
+        window.setGeometry(0, 0, 1920, 1080);
+        window.show();
+        return app.exec();
+    }
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
+    const QByteArray preset = argc > 2 ? QByteArray(argv[2]) : QByteArray(CaptureSession::kPreset);
+    const QRect screen(0, 0, 1920, 1080);
+
+    QProcess pattern;
+    pattern.setProcessChannelMode(QProcess::ForwardedChannels);
+    pattern.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--pattern")});
+    const std::optional<int> tone
+        = Pactl::loadModule({QStringLiteral("module-sine"), QStringLiteral("sink=zinnet_null"), QStringLiteral("frequency=440")});
+    QTemporaryDir folder;
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    // Ours.
+    const QString ours = folder.filePath(QStringLiteral("ours.mov"));
+    Expected<std::unique_ptr<CaptureSession>> session
+        = CaptureSession::create({QRectF(screen), true, {}, ours}, {}, preset);
+    if (!session) {
+        std::fprintf(stderr, "capture_bench: %s\n", qPrintable(session.error().message));
+        return 1;
+    }
+    bool ended = false;
+    QObject::connect(session->get(), &RecordingSession::ended, [&ended] { ended = true; });
+    const double cpuBefore = selfCpu();
+    QElapsedTimer wall;
+    wall.start();
+    (*session)->start();
+    QTimer::singleShot(int(seconds * 1000), session->get(), &RecordingSession::stop);
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const double ourCpu = selfCpu() - cpuBefore;
+    const double ourWall = wall.elapsed() / 1000.0;
+    const CaptureSession::Statistics stats = (*session)->statistics();
+    const std::optional<MovieFacts> ourFacts = MovieProbe::probe(ours);
+
+    // FFmpeg's command line.
+    const QString theirs = folder.filePath(QStringLiteral("ffmpeg.mov"));
+    const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+    QElapsedTimer theirWallTimer;
+    theirWallTimer.start();
+    const double theirCpu = childCpu({QStringLiteral("ffmpeg"), QStringLiteral("-v"), QStringLiteral("error"),
+        QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-framerate"), QStringLiteral("60"),
+        QStringLiteral("-video_size"), size, QStringLiteral("-i"), QString::fromLocal8Bit(qgetenv("DISPLAY")),
+        QStringLiteral("-f"), QStringLiteral("pulse"), QStringLiteral("-i"), QStringLiteral("zinnet_null.monitor"),
+        QStringLiteral("-t"), QString::number(seconds), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+        QStringLiteral("-preset"), QString::fromLatin1(preset), QStringLiteral("-crf"),
+        QString::number(CaptureSession::kCrf), QStringLiteral("-g"),
+        QString::number(CaptureSession::kKeyFrameSeconds * RecordingSession::kFramesPerSecond),
+        QStringLiteral("-bf"), QStringLiteral("0"), QStringLiteral("-threads"), QStringLiteral("4"),
+        QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-ar"), QStringLiteral("48000"),
+        QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-y"), theirs});
+    const double theirWall = theirWallTimer.elapsed() / 1000.0;
+    const std::optional<MovieFacts> theirFacts = MovieProbe::probe(theirs);
+
+    if (tone)
+        Pactl::run({QStringLiteral("unload-module"), QString::number(*tone)});
+    pattern.kill();
+    pattern.waitForFinished(2000);
+
+    const auto frames = [](const std::optional<MovieFacts> &facts) -> long long {
+        const MovieStream *video = facts ? facts->first(QStringLiteral("video")) : nullptr;
+        return video ? video->frames : -1;
+    };
+    const double expected = seconds * RecordingSession::kFramesPerSecond;
+    std::printf("preset %s, %.0f s at %dx%d, %d fps\n", preset.constData(), seconds, screen.width(), screen.height(),
+        RecordingSession::kFramesPerSecond);
+    std::printf("zinnet:  %lld frames in the movie of %.0f expected (%lld grabbed, %lld dropped), %lld bytes\n",
+        frames(ourFacts), expected, stats.framesGrabbed, stats.framesDropped,
+        (long long)QFileInfo(ours).size());
+    std::printf("         CPU %.1f%% of one core over %.1f s; converting and encoding %.2f ms a frame\n",
+        100.0 * ourCpu / ourWall, ourWall, 1000.0 * stats.encodeSeconds / double(std::max(1LL, stats.framesGrabbed)));
+    std::printf("ffmpeg:  %lld frames in the movie, %lld bytes, CPU %.1f%% of one core over %.1f s\n",
+        frames(theirFacts), (long long)QFileInfo(theirs).size(), theirCpu < 0 ? -1.0 : 100.0 * theirCpu / theirWall,
+        theirWall);
+    if (theirCpu > 0)
+        std::printf("ratio:   zinnet CPU / ffmpeg CPU = %.2f\n", (ourCpu / ourWall) / (theirCpu / theirWall));
+    return 0;
+}
