@@ -113,8 +113,8 @@ int main(int argc, char **argv)
     QProcess pattern;
     pattern.setProcessChannelMode(QProcess::ForwardedChannels);
     pattern.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--pattern")});
-    const std::optional<int> tone
-        = Pactl::loadModule({QStringLiteral("module-sine"), QStringLiteral("sink=zinnet_null"), QStringLiteral("frequency=440")});
+    const std::optional<int> tone = Pactl::loadModule(
+        {QStringLiteral("module-sine"), QStringLiteral("sink=zinnet_null"), QStringLiteral("frequency=440")});
     QTemporaryDir folder;
     QElapsedTimer wait;
     wait.start();
@@ -155,10 +155,10 @@ int main(int argc, char **argv)
         QStringLiteral("-t"), QString::number(seconds), QStringLiteral("-c:v"), QStringLiteral("libx264"),
         QStringLiteral("-preset"), QString::fromLatin1(preset), QStringLiteral("-crf"),
         QString::number(CaptureSession::kCrf), QStringLiteral("-g"),
-        QString::number(CaptureSession::kKeyFrameSeconds * RecordingSession::kFramesPerSecond),
-        QStringLiteral("-bf"), QStringLiteral("0"), QStringLiteral("-threads"), QStringLiteral("4"),
-        QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-ar"), QStringLiteral("48000"),
-        QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-y"), theirs});
+        QString::number(CaptureSession::kKeyFrameSeconds * RecordingSession::kFramesPerSecond), QStringLiteral("-bf"),
+        QStringLiteral("0"), QStringLiteral("-threads"), QStringLiteral("4"), QStringLiteral("-c:a"),
+        QStringLiteral("aac"), QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"),
+        QStringLiteral("2"), QStringLiteral("-y"), theirs});
     const double theirWall = theirWallTimer.elapsed() / 1000.0;
     const std::optional<MovieFacts> theirFacts = MovieProbe::probe(theirs);
 
@@ -175,8 +175,7 @@ int main(int argc, char **argv)
     std::printf("preset %s, %.0f s at %dx%d, %d fps\n", preset.constData(), seconds, screen.width(), screen.height(),
         RecordingSession::kFramesPerSecond);
     std::printf("zinnet:  %lld frames in the movie of %.0f expected (%lld grabbed, %lld dropped), %lld bytes\n",
-        frames(ourFacts), expected, stats.framesGrabbed, stats.framesDropped,
-        (long long)QFileInfo(ours).size());
+        frames(ourFacts), expected, stats.framesGrabbed, stats.framesDropped, (long long)QFileInfo(ours).size());
     std::printf("         CPU %.1f%% of one core over %.1f s; converting and encoding %.2f ms a frame\n",
         100.0 * ourCpu / ourWall, ourWall, 1000.0 * stats.encodeSeconds / double(std::max(1LL, stats.framesGrabbed)));
     std::printf("ffmpeg:  %lld frames in the movie, %lld bytes, CPU %.1f%% of one core over %.1f s\n",

@@ -16,7 +16,8 @@ constexpr double kTimeout = 2.0;
 // Blocks of 10 ms: the writer waits for a source to cover a span, so small blocks keep the sound close.
 constexpr std::uint32_t kFragmentBytes = 480 * TimedAudioBuffer::kChannels * sizeof(float);
 
-struct SourceDetails {
+struct SourceDetails
+{
     bool found = false;
     bool isMonitor = false;
     QString monitorOfDefault;
@@ -71,8 +72,8 @@ public:
         pa_buffer_attr attr {};
         attr.maxlength = std::uint32_t(-1);
         attr.fragsize = kFragmentBytes;
-        auto flags = pa_stream_flags_t(
-            PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
+        auto flags
+            = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
         // A microphone that goes away is lost rather than swapped for another one.
         if (!follow)
             flags = pa_stream_flags_t(flags | PA_STREAM_DONT_MOVE);
@@ -92,7 +93,8 @@ public:
     void markLost(const QString &reason)
     {
         if (!m_lost.exchange(true))
-            qCWarning(lcScreenRecording).noquote() << QStringLiteral("Recording sound from %1 stopped: %2").arg(m_source, reason);
+            qCWarning(lcScreenRecording).noquote()
+                << QStringLiteral("Recording sound from %1 stopped: %2").arg(m_source, reason);
     }
 
 private:
@@ -147,7 +149,8 @@ private:
     std::atomic<bool> m_lost {false};
 };
 
-struct AudioRecorder::Impl {
+struct AudioRecorder::Impl
+{
     PulseClient client {"Zinnet recording"};
     std::unique_ptr<RecordStream> computerAudio;
     std::unique_ptr<RecordStream> microphone;
@@ -216,7 +219,8 @@ Expected<std::unique_ptr<AudioRecorder>> AudioRecorder::open(bool computerAudio,
         if (!details.found)
             return Error {QStringLiteral("Can't record the microphone %1: it isn't connected.").arg(microphone)};
         if (details.isMonitor)
-            return Error {QStringLiteral("Can't record %1 as a microphone: it is the sound of an output.").arg(microphone)};
+            return Error {
+                QStringLiteral("Can't record %1 as a microphone: it is the sound of an output.").arg(microphone)};
         auto stream = std::make_unique<RecordStream>(QStringLiteral("microphone"), microphone);
         if (Expected<void> connected = stream->connect(d.client, false); !connected)
             return connected.error();

@@ -9,7 +9,8 @@ namespace {
 
 constexpr double kTimeout = 1.0;
 
-struct Listing {
+struct Listing
+{
     QString defaultSource;
     QList<AudioSource> sources;
 };

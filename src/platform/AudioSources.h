@@ -8,7 +8,8 @@
 #include <QList>
 #include <QString>
 
-struct AudioSource {
+struct AudioSource
+{
     QString id; // the source's name on the server, what a recording is asked to record
     QString name; // its description, for people
     bool operator==(const AudioSource &) const = default;

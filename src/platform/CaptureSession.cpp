@@ -41,7 +41,8 @@ constexpr double kHeardSeconds = 600;
 constexpr float kHeardLevel = 0.001f;
 
 // Where the area lies in the X server's pixels, and the scale of its screen.
-struct Placement {
+struct Placement
+{
     QRect physical;
     QRect screen; // the whole screen, physical pixels
     double scale = 1;
@@ -95,7 +96,8 @@ QRect grabRect(const QRect &physical, const QRect &screen, QSize output)
 
 } // namespace
 
-struct CaptureSession::Impl {
+struct CaptureSession::Impl
+{
     enum class Phase { Ready, Starting, Running, Stopping, Ended };
 
     CaptureSession *session = nullptr;
@@ -113,7 +115,8 @@ struct CaptureSession::Impl {
     int soundStream = -1;
 
     // A converted picture on its way to the encoder.
-    struct Picture {
+    struct Picture
+    {
         AvFramePtr frame;
         double time = 0;
     };
@@ -150,7 +153,8 @@ struct CaptureSession::Impl {
 
     void post(std::function<void(CaptureSession &)> body)
     {
-        QMetaObject::invokeMethod(session, [s = session, body = std::move(body)] { body(*s); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            session, [s = session, body = std::move(body)] { body(*s); }, Qt::QueuedConnection);
     }
 
     void grabLoop();
@@ -245,8 +249,8 @@ CaptureSession::CaptureSession(std::unique_ptr<Impl> impl)
     d->watchdog.setSingleShot(true);
     d->watchdog.setInterval(kFinishTimeoutMs);
     connect(&d->watchdog, &QTimer::timeout, this, [this] {
-        const Error error {QStringLiteral("The movie wasn't finished within %1 seconds of the stop.")
-                               .arg(kFinishTimeoutMs / 1000)};
+        const Error error {
+            QStringLiteral("The movie wasn't finished within %1 seconds of the stop.").arg(kFinishTimeoutMs / 1000)};
         qCCritical(lcScreenRecording).noquote() << QStringLiteral("Recording output failed: %1").arg(error.message);
         end(End {error, false});
     });
@@ -530,8 +534,8 @@ std::optional<Error> CaptureSession::Impl::writeSound(bool toTheEnd)
         }
         for (float &sample : mix)
             sample = std::clamp(sample, -1.0f, 1.0f);
-        Expected<void> pushed = sound->push(mix.data(), kAudioBlock,
-            [this](AVPacket *packet) { return writer->write(packet, soundStream); });
+        Expected<void> pushed = sound->push(
+            mix.data(), kAudioBlock, [this](AVPacket *packet) { return writer->write(packet, soundStream); });
         if (!pushed)
             return pushed.error();
     }

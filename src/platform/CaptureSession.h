@@ -27,7 +27,8 @@ public:
     // After the picture stopped coming, how long until the session ends with that error.
     static constexpr int kStreamStopDelayMs = 1000;
 
-    struct Statistics {
+    struct Statistics
+    {
         long long framesGrabbed = 0;
         long long framesWritten = 0; // encoded frames written to the movie
         long long framesDropped = 0; // grabbed but never encoded: the queue was full or the frame came late

@@ -9,7 +9,8 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
-struct MovieWriter::Stream {
+struct MovieWriter::Stream
+{
     AVStream *stream = nullptr;
     AVRational encoderTimeBase {1, 1};
 };
@@ -34,8 +35,7 @@ Expected<std::unique_ptr<MovieWriter>> MovieWriter::open(const Settings &setting
     }
     const int opened = avio_open(&writer->m_context->pb, url.constData(), AVIO_FLAG_WRITE);
     if (opened < 0)
-        return Error {
-            QStringLiteral("Can't write the movie “%1”: %2").arg(settings.path, Ffmpeg::errorText(opened))};
+        return Error {QStringLiteral("Can't write the movie “%1”: %2").arg(settings.path, Ffmpeg::errorText(opened))};
     return writer;
 }
 

@@ -14,7 +14,8 @@
 class MovieWriter
 {
 public:
-    struct Settings {
+    struct Settings
+    {
         QString path;
         QByteArray format = "mov"; // an FFmpeg muxer name: "mov", "mp4"
         // Cut a fragment at each video key frame and at least every second; the first one carries the

@@ -21,7 +21,8 @@ public:
     // No side of a movie is longer than this many pixels.
     static constexpr int kLongestSide = 3840;
 
-    struct Options {
+    struct Options
+    {
         QRectF area; // what to film, in global logical pixels, on one screen
         bool computerAudio = false; // the computer's own sound, Zinnet's clicks included
         QString microphone; // the sound server's name of the input to record; empty for none
@@ -29,7 +30,8 @@ public:
     };
 
     // How a session ended.
-    struct End {
+    struct End
+    {
         std::optional<Error> error; // none: the movie was finished and closed as asked
         // Whether any sample of the computer audio's first 600 s exceeded 0.001; false without computer audio.
         bool computerAudioHeard = false;

@@ -14,15 +14,16 @@ class ScreenGrabber
 public:
     // One grabbed picture: packed pixels of pixelFormat(), and when it was grabbed on the monotonic clock
     // (SystemClock), in seconds.
-    struct Grab {
+    struct Grab
+    {
         AvPacketPtr packet;
         double time = 0;
     };
 
     // Opens the display (empty: $DISPLAY) for grabbing `physical`, in the X server's pixels, `perSecond`
     // times a second. Fails with the reason when the display can't be reached or the rectangle is not on it.
-    static Expected<std::unique_ptr<ScreenGrabber>> open(const QByteArray &display, const QRect &physical,
-        int perSecond);
+    static Expected<std::unique_ptr<ScreenGrabber>> open(
+        const QByteArray &display, const QRect &physical, int perSecond);
     // Whether a one-pixel grab of the display works. [main]
     static Expected<void> probe(const QByteArray &display = {});
     ScreenGrabber(const ScreenGrabber &) = delete;

@@ -54,7 +54,8 @@ void TimedAudioBuffer::read(double time, float *interleaved, std::size_t frames)
         interleaved[k * kChannels] = m_samples[std::size_t((offset + k) * kChannels)];
         interleaved[k * kChannels + 1] = m_samples[std::size_t((offset + k) * kChannels + 1)];
     }
-    const long long used = std::clamp<long long>(offset + static_cast<long long>(frames), 0, static_cast<long long>(held));
+    const long long used
+        = std::clamp<long long>(offset + static_cast<long long>(frames), 0, static_cast<long long>(held));
     if (used > 0) {
         m_samples.erase(m_samples.begin(), m_samples.begin() + std::ptrdiff_t(used * kChannels));
         m_start += double(used) / kSampleRate;

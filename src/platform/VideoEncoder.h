@@ -13,7 +13,8 @@
 class VideoEncoder
 {
 public:
-    struct Settings {
+    struct Settings
+    {
         QSize size; // even width and height
         int framesPerSecond = 60;
         int crf = 23;

@@ -32,7 +32,8 @@ bool ScreenCapturePermission::readyToRecord()
 void ScreenCapturePermission::showAlert()
 {
     if (onAlert)
-        onAlert(QString::fromUtf8(kTitle), QString::fromUtf8(kText) + QStringLiteral("\n\n") + QString::fromUtf8(kPrivacy));
+        onAlert(
+            QString::fromUtf8(kTitle), QString::fromUtf8(kText) + QStringLiteral("\n\n") + QString::fromUtf8(kPrivacy));
 }
 
 void ScreenCapturePermission::requestMicrophone(const std::function<void(bool)> &completion)

@@ -13,8 +13,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     if (argc < 3)
         return 2;
-    Expected<std::unique_ptr<CaptureSession>> session =
-        CaptureSession::create({QRectF(0, 0, 1920, 1080), true, {}, QString::fromLocal8Bit(argv[1])});
+    Expected<std::unique_ptr<CaptureSession>> session
+        = CaptureSession::create({QRectF(0, 0, 1920, 1080), true, {}, QString::fromLocal8Bit(argv[1])});
     if (!session) {
         std::fprintf(stderr, "%s\n", qPrintable(session.error().message));
         return 1;

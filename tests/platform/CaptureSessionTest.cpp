@@ -70,7 +70,8 @@ int threadCount()
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
-struct Recorded {
+struct Recorded
+{
     std::optional<double> startedAt;
     std::optional<RecordingSession::End> end;
     int ends = 0;
@@ -181,7 +182,8 @@ TEST_F(CaptureSessionTest, JudgesTheComputerAudioBeforeTheMicrophoneIsMixedIn)
     Module microphone({QStringLiteral("module-sine-source"), QStringLiteral("source_name=zinnet_sine"),
         QStringLiteral("rate=48000"), QStringLiteral("frequency=660")});
     ASSERT_TRUE(microphone.loaded());
-    struct Case {
+    struct Case
+    {
         bool tone;
         bool heard;
     };
@@ -189,8 +191,8 @@ TEST_F(CaptureSessionTest, JudgesTheComputerAudioBeforeTheMicrophoneIsMixedIn)
         SCOPED_TRACE(c.tone);
         std::optional<Module> tone;
         if (c.tone)
-            tone.emplace(
-                QStringList {QStringLiteral("module-sine"), QStringLiteral("sink=zinnet_null"), QStringLiteral("frequency=440")});
+            tone.emplace(QStringList {
+                QStringLiteral("module-sine"), QStringLiteral("sink=zinnet_null"), QStringLiteral("frequency=440")});
         const QString path = moviePath(QStringLiteral("mic-%1.mov").arg(c.tone));
         const Recorded recorded = record({QRectF(0, 0, 640, 360), true, QStringLiteral("zinnet_sine"), path}, 2.0);
         ASSERT_TRUE(recorded.end);
@@ -206,7 +208,8 @@ TEST_F(CaptureSessionTest, AMovieCutOffByAKillStillPlays)
     const QString path = moviePath(QStringLiteral("killed.mov"));
     QProcess helper;
     helper.setProcessChannelMode(QProcess::SeparateChannels);
-    helper.start(QCoreApplication::applicationDirPath() + QStringLiteral("/capture_helper"), {path, QStringLiteral("30")});
+    helper.start(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/capture_helper"), {path, QStringLiteral("30")});
     ASSERT_TRUE(helper.waitForStarted(5000));
     // Four seconds after the first frame.
     ASSERT_TRUE(spinUntil([&helper] { return helper.canReadLine(); }, 10.0));
@@ -226,7 +229,8 @@ TEST_F(CaptureSessionTest, BadConditionsGiveAClearErrorAndLeaveNoThread)
     const int threadsBefore = threadCount();
     const QString path = moviePath(QStringLiteral("bad.mov"));
     {
-        const Expected<std::unique_ptr<CaptureSession>> session = CaptureSession::create({kFullScreen, false, {}, path}, ":97");
+        const Expected<std::unique_ptr<CaptureSession>> session
+            = CaptureSession::create({kFullScreen, false, {}, path}, ":97");
         ASSERT_FALSE(session);
         EXPECT_TRUE(session.error().message.contains(QStringLiteral(":97"))) << session.error().message.toStdString();
     }
@@ -234,22 +238,23 @@ TEST_F(CaptureSessionTest, BadConditionsGiveAClearErrorAndLeaveNoThread)
         const ScopedEnv nowhere("PULSE_SERVER", "unix:/nonexistent/zinnet/native");
         const Expected<std::unique_ptr<CaptureSession>> session = CaptureSession::create({kFullScreen, true, {}, path});
         ASSERT_FALSE(session) << "a recording that asked for sound never goes on silently";
-        EXPECT_TRUE(session.error().message.startsWith(QStringLiteral("Can't reach the sound server"))) << session.error().message.toStdString();
+        EXPECT_TRUE(session.error().message.startsWith(QStringLiteral("Can't reach the sound server")))
+            << session.error().message.toStdString();
     }
     {
-        const Expected<std::unique_ptr<CaptureSession>> session =
-            CaptureSession::create({kFullScreen, false, QStringLiteral("zinnet_null.monitor"), path});
+        const Expected<std::unique_ptr<CaptureSession>> session
+            = CaptureSession::create({kFullScreen, false, QStringLiteral("zinnet_null.monitor"), path});
         ASSERT_FALSE(session) << "a monitor is not a microphone";
-        const Expected<std::unique_ptr<CaptureSession>> missing =
-            CaptureSession::create({kFullScreen, false, QStringLiteral("no_such_source"), path});
+        const Expected<std::unique_ptr<CaptureSession>> missing
+            = CaptureSession::create({kFullScreen, false, QStringLiteral("no_such_source"), path});
         ASSERT_FALSE(missing);
     }
     {
         QFile file(moviePath(QStringLiteral("a-file")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
-        const Expected<std::unique_ptr<CaptureSession>> session =
-            CaptureSession::create({kFullScreen, false, {}, file.fileName() + QStringLiteral("/movie.mov")});
+        const Expected<std::unique_ptr<CaptureSession>> session
+            = CaptureSession::create({kFullScreen, false, {}, file.fileName() + QStringLiteral("/movie.mov")});
         ASSERT_FALSE(session);
         EXPECT_FALSE(session.error().message.isEmpty());
     }

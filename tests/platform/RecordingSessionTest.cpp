@@ -8,7 +8,8 @@ namespace {
 
 TEST(RecordingSession, OutputSize)
 {
-    struct Case {
+    struct Case
+    {
         QSizeF size;
         double scale;
         QSize expected;

@@ -34,7 +34,8 @@ std::vector<float> readLeft(TimedAudioBuffer &buffer, double time, int frames)
 
 TEST(TimedAudioBuffer, PlacesBlocksByTheirCaptureTime)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         double secondBlockTime; // the first block of 100 frames starts at 10.0 s
         std::vector<float> expected; // frames 98..103 of the span from 10.0 s

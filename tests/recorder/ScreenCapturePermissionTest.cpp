@@ -10,7 +10,8 @@
 
 namespace {
 
-struct Alert {
+struct Alert
+{
     QString title;
     QString text;
 };
@@ -38,7 +39,8 @@ TEST_F(ScreenCapturePermissionTest, ExplainsWhyThisSessionCantRecord)
     const QString text = QStringLiteral("Screen recording needs an X11 session. Log in to an X11 (Xorg) session to "
                                         "record your screen with Zinnet's click sounds.\n\nRecordings are saved in "
                                         "your Videos folder and never leave your computer.");
-    struct Case {
+    struct Case
+    {
         const char *what;
         std::function<void(std::optional<ScopedEnv> &)> setUp;
     };

@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-struct MovieStream {
+struct MovieStream
+{
     QString type; // "video" or "audio"
     QString codec;
     int width = 0;
@@ -19,7 +20,8 @@ struct MovieStream {
     double duration = 0;
 };
 
-struct MovieFacts {
+struct MovieFacts
+{
     QString formatName; // "mov,mp4,m4a,3gp,3g2,mj2"
     QString majorBrand; // "qt  " for a QuickTime movie
     double duration = 0;
