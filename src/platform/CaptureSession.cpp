@@ -135,6 +135,7 @@ struct CaptureSession::Impl
     std::atomic<long long> framesWritten {0};
     std::atomic<long long> framesDropped {0};
     std::atomic<double> encodeSeconds {0};
+    std::atomic<double> secondsWritten {0};
 
     // [writer thread]
     double firstFrameTime = 0;
@@ -273,7 +274,8 @@ QSize CaptureSession::videoSize() const
 
 CaptureSession::Statistics CaptureSession::statistics() const
 {
-    return {d->framesGrabbed.load(), d->framesWritten.load(), d->framesDropped.load(), d->encodeSeconds.load()};
+    return {d->framesGrabbed.load(), d->framesWritten.load(), d->framesDropped.load(), d->encodeSeconds.load(),
+        d->secondsWritten.load()};
 }
 
 void CaptureSession::start()
@@ -449,6 +451,7 @@ void CaptureSession::Impl::writeLoop()
                 Expected<void> sent = video->send(picture->frame.get(), pts, [this](AVPacket *packet) {
                     ++framesWritten;
                     packet->duration = 1;
+                    secondsWritten = std::max(secondsWritten.load(), double(packet->pts) / kFramesPerSecond);
                     return writer->write(packet, videoStream);
                 });
                 encodeSeconds.fetch_add(SystemClock().now() - started);
@@ -480,6 +483,7 @@ void CaptureSession::Impl::writeLoop()
         keep(video->finish([this](AVPacket *packet) {
             ++framesWritten;
             packet->duration = 1;
+            secondsWritten = std::max(secondsWritten.load(), double(packet->pts) / kFramesPerSecond);
             return writer->write(packet, videoStream);
         }));
         if (sound) {

@@ -33,6 +33,7 @@ public:
         long long framesWritten = 0; // encoded frames written to the movie
         long long framesDropped = 0; // grabbed but never encoded: the queue was full or the frame came late
         double encodeSeconds = 0; // converting and encoding, summed over frames
+        double secondsWritten = 0; // movie time of the last frame handed to the muxer
     };
 
     // Opens everything the recording needs and creates the movie file: fails with the reason when the

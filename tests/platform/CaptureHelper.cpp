@@ -30,6 +30,17 @@ int main(int argc, char **argv)
         std::printf("started\n");
         std::fflush(stdout);
     });
+    // Says when four seconds of movie have gone to the muxer: what a kill then cuts off is only what the
+    // muxer had not yet written out, whatever the machine's load.
+    QTimer progress;
+    QObject::connect(&progress, &QTimer::timeout, capture, [capture, &progress] {
+        if (capture->statistics().secondsWritten >= 4.0) {
+            std::printf("written 4\n");
+            std::fflush(stdout);
+            progress.stop();
+        }
+    });
+    progress.start(50);
     (*session)->start();
     QTimer::singleShot(int(std::atof(argv[2]) * 1000), session->get(), &RecordingSession::stop);
     return app.exec();

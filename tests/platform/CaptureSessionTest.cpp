@@ -211,10 +211,17 @@ TEST_F(CaptureSessionTest, AMovieCutOffByAKillStillPlays)
     helper.start(
         QCoreApplication::applicationDirPath() + QStringLiteral("/capture_helper"), {path, QStringLiteral("30")});
     ASSERT_TRUE(helper.waitForStarted(5000));
-    // Four seconds after the first frame.
-    ASSERT_TRUE(spinUntil([&helper] { return helper.canReadLine(); }, 10.0));
-    EXPECT_EQ(helper.readLine().trimmed(), QByteArray("started"));
-    spinFor(4.0);
+    // Killed once four seconds of movie are written (on a loaded machine that is later than four seconds
+    // after the start).
+    QByteArray said;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            while (helper.canReadLine())
+                said += helper.readLine();
+            return said.contains("written 4");
+        },
+        30.0));
+    EXPECT_TRUE(said.startsWith("started"));
     ::kill(pid_t(helper.processId()), SIGKILL);
     ASSERT_TRUE(helper.waitForFinished(5000));
     const std::optional<MovieFacts> facts = MovieProbe::probe(path);
