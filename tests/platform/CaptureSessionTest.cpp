@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -151,7 +152,11 @@ TEST_F(CaptureSessionTest, FullScreenWithComputerAudioWhileAToneIsPlaying)
     else
         std::printf("The test machine was too busy for 60 frames a second: %lld grabbed, %lld dropped\n",
             stats.framesGrabbed, stats.framesDropped);
-    EXPECT_NEAR(facts->duration, 3.0, 0.2);
+    // The movie ends with the last frame grabbed: a starved grab thread may have taken its last one up to a
+    // frame gap before the stop.
+    const double gap = keptUp ? 0.0 : 3.0 / double(std::max(1LL, stats.framesGrabbed));
+    EXPECT_GE(facts->duration, 3.0 - 0.2 - gap);
+    EXPECT_LE(facts->duration, 3.2);
     ASSERT_EQ(facts->count(QStringLiteral("audio")), 1);
     const MovieStream &audio = *facts->first(QStringLiteral("audio"));
     EXPECT_EQ(audio.codec, QStringLiteral("aac"));
