@@ -85,6 +85,14 @@ std::optional<QImage> readPoster(const QString &moviePath)
     return made;
 }
 
+Expected<RenderPlan::Source> readRenderSource(const QString &moviePath)
+{
+    const std::unique_ptr<MovieReader> reader = MovieReader::open(moviePath);
+    if (!reader || !reader->hasVideo() || reader->videoSize().isEmpty())
+        return CameraPath::noVideoError();
+    return RenderPlan::Source {reader->videoSize(), reader->frameRate(), reader->duration()};
+}
+
 void facts(const QString &moviePath, const QObject *context, std::function<void(std::optional<Facts>)> done)
 {
     Background::run(

@@ -5,6 +5,9 @@
 // logged.
 #pragma once
 
+#include "platform/Expected.h"
+#include "recordings/RenderPlan.h"
+
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -33,6 +36,10 @@ std::optional<Facts> readFacts(const QString &moviePath);
 // upright, within 520 × 520 and never enlarged; from the cache when it was made before in this run.
 // Failures are not cached, so the next request tries again.
 std::optional<QImage> readPoster(const QString &moviePath);
+
+// Any thread: what a render plan needs of the movie; fails with the camera path's "no video" error for a
+// file without video or one that can't be read as a movie.
+Expected<RenderPlan::Source> readRenderSource(const QString &moviePath);
 
 // The same, asynchronously: `done` runs on the main thread while `context` exists. [main]
 void facts(const QString &moviePath, const QObject *context, std::function<void(std::optional<Facts>)> done);

@@ -124,6 +124,21 @@ TEST_F(MovieFacts, ReadsDurationAndStoredSize)
     }
 }
 
+TEST_F(MovieFacts, ReadsWhatARenderPlanNeeds)
+{
+    const Expected<RenderPlan::Source> vga = RecordingInfo::readRenderSource(fixture("vga.mov"));
+    ASSERT_TRUE(vga);
+    EXPECT_EQ(vga->videoSize, QSize(640, 480));
+    EXPECT_NEAR(vga->nominalRate, 30, 0.01);
+    EXPECT_NEAR(vga->duration, 2, 0.05);
+    for (const char *none : {"audio-only.mov", "notes.mov"}) {
+        SCOPED_TRACE(none);
+        const Expected<RenderPlan::Source> source = RecordingInfo::readRenderSource(fixture(none));
+        ASSERT_FALSE(source);
+        EXPECT_EQ(source.error().message, QStringLiteral("The recording has no video track."));
+    }
+}
+
 TEST_F(MovieFacts, AnswersOnTheMainThread)
 {
     QEventLoop loop;
