@@ -1,0 +1,23 @@
+// FrameRenderer.cpp: one QPainter draw with a fractional source rectangle and smooth transformation.
+#include "recordings/FrameRenderer.h"
+
+#include <QPainter>
+
+namespace FrameRenderer {
+
+QImage render(const QImage &source, const QRectF &crop, QSize output)
+{
+    QImage frame(output, QImage::Format_RGB32);
+    if (frame.isNull())
+        return frame;
+    frame.fill(Qt::black);
+    if (source.isNull() || !(crop.width() > 0) || !(crop.height() > 0))
+        return frame;
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(output)), source, crop);
+    return frame;
+}
+
+} // namespace FrameRenderer
