@@ -187,9 +187,19 @@ ICONS = {
         stroke("M8 20V4M3.8 8.2 8 4l4.2 4.2"), stroke("M16 4v16M11.8 15.8 16 20l4.2-4.2")),
     "arrow.up.left.and.arrow.down.right": lambda: svg(
         stroke("M4.5 4.5l6 6M4.5 4.5h5.5M4.5 4.5V10"), stroke("M19.5 19.5l-6-6M19.5 19.5H14M19.5 19.5V14")),
+    "battery.75": lambda: svg(
+        stroke(rounded_rect_path(2.4, 7, 17, 10, 2.6), 1.7), fill(rounded_rect_path(4.6, 9.2, 9.6, 5.6, 1)),
+        fill(rounded_rect_path(20.4, 10.2, 1.8, 3.6, 0.8))),
+    "bolt.horizontal": lambda: svg(fill(polygon_path(
+        [(2.6, 13), (10.2, 5.6), (10.8, 10.6), (21.4, 11), (13.8, 18.4), (13.2, 13.4)]), round_by=1.2)),
     "bubble.left": lambda: svg(stroke(
         "M12 4c5 0 8.8 3.2 8.8 7.2S17 18.4 12 18.4c-1 0-2-.1-2.9-.4L4.2 20.2l1.3-3.9C4 15 3.2 13.2 3.2 11.2 "
         "3.2 7.2 7 4 12 4Z", 1.9)),
+    "calendar": lambda: svg(
+        stroke(rounded_rect_path(3.4, 5, 17.2, 15.6, 2.4), 1.8),
+        fill("M3.4 10V7.4A2.4 2.4 0 0 1 5.8 5H18.2A2.4 2.4 0 0 1 20.6 7.4V10Z"), stroke("M8 3V6.4M16 3V6.4", 1.8),
+        fill(circle_path(8, 14, 1.1) + circle_path(12, 14, 1.1) + circle_path(16, 14, 1.1)
+             + circle_path(8, 17.4, 1.1) + circle_path(12, 17.4, 1.1))),
     "chart.bar": lambda: svg(
         stroke(rounded_rect_path(3.5, 12, 4, 8.5, 1), 1.8), stroke(rounded_rect_path(10, 3.5, 4, 17, 1), 1.8),
         stroke(rounded_rect_path(16.5, 8, 4, 12.5, 1), 1.8)),
@@ -208,6 +218,8 @@ ICONS = {
     "clock.arrow.circlepath": lambda: svg(
         stroke("M5.3 9.1A7.8 7.8 0 1 1 5.3 14.9"), arrow_triangle(5.3, 14.9, -0.34, -0.94, 2.6, 3.2),
         stroke("M13 7.8V12.4L16 14.2", 1.9)),
+    "cloud": lambda: svg(stroke(
+        "M7.2 18.6H17.2A4 4 0 0 0 17.6 10.6A5.8 5.8 0 0 0 6.5 9.6A4.5 4.5 0 0 0 7.2 18.6Z", 1.8)),
     "cursorarrow.click": lambda: svg(
         stroke(POINTER, 1.7), stroke("M8.5 5.5V2.5M5.5 8.5H2.5M6.3 6.3 4.2 4.2M10.7 6.3l2.1-2.1M6.3 10.7l-2.1 2.1",
                                      1.7)),
@@ -248,6 +260,11 @@ ICONS = {
     "internaldrive.fill": lambda: svg(fill(
         rounded_rect_path(2.5, 6.5, 19, 11, 3) + circle_path(17.3, 12, 1.3, clockwise=False)
         + rounded_rect_path(5.6, 11.2, 7, 1.6, 0.8), evenodd=True)),
+    "keyboard": lambda: svg(
+        stroke(rounded_rect_path(2.4, 6, 19.2, 12, 2.2), 1.7),
+        fill("".join(rounded_rect_path(x, y, 1.8, 1.8, 0.4) for y in (8.6, 11.4)
+                     for x in (5, 8.2, 11.1, 14, 17.2))),
+        stroke("M8 15.3H16", 1.7)),
     "line.3.horizontal": lambda: svg(stroke("M4.5 6.5H19.5M4.5 12H19.5M4.5 17.5H19.5", 2.1)),
     "link": lambda: svg(
         '<rect x="-5.6" y="-2.9" width="11.2" height="5.8" rx="2.9" fill="none" stroke="#000" stroke-width="2" '
@@ -256,6 +273,11 @@ ICONS = {
         'transform="translate(15.4 8.6) rotate(-45)"/>'),
     "lock.fill": lambda: svg(
         stroke("M8 10.6V7.6A4 4 0 0 1 16 7.6V10.6", 2.1), fill(rounded_rect_path(5, 10.4, 14, 11, 2.6))),
+    "lock.shield.fill": lambda: svg(fill(
+        "M12 2.4L19.6 5.4V11.4C19.6 16 16.4 19.7 12 21.6C7.6 19.7 4.4 16 4.4 11.4V5.4Z"
+        + rounded_rect_path(8.8, 11, 6.4, 5.2, 1)
+        + "M9.7 11V9.6A2.3 2.3 0 0 1 14.3 9.6V11H13V9.6A1 1 0 0 0 11 9.6V11Z", evenodd=True)),
+    "magnifyingglass": lambda: svg(stroke(circle_path(10.4, 10.4, 6.4), 2.1), stroke("M15.2 15.2L20.6 20.6", 2.4)),
     "menubar.rectangle": lambda: svg(
         stroke(rounded_rect_path(2.6, 4.4, 18.8, 15.2, 2.4), 1.8),
         fill("M2.6 9V6.8A2.4 2.4 0 0 1 5 4.4H19A2.4 2.4 0 0 1 21.4 6.8V9Z")),
@@ -265,6 +287,10 @@ ICONS = {
     "minus": lambda: svg(stroke("M5 12H19", 2.4)),
     "minus.circle.fill": lambda: svg(fill(
         circle_path(12, 12, 10) + rounded_rect_path(6.8, 10.8, 10.4, 2.4, 1.2), evenodd=True)),
+    "music.note": lambda: svg(fill(
+        circle_path(8.6, 17.6, 3.3) + "M10.1 17.6V4.6L18.6 2.6V6.8L11.9 8.4V17.6Z", round_by=0.6)),
+    "paperplane": lambda: svg(stroke(polygon_path([(2.8, 11), (21, 3.4), (13.8, 21), (11, 13)]), 1.8),
+                              stroke("M11 13L21 3.4", 1.8)),
     "phone": lambda: svg(stroke(
         "M6.2 3.5H8.8L10.4 7.6 8.4 9.2C9.4 11.6 11.1 13.3 13.5 14.3L15.1 12.3 19.2 13.9V16.5C19.2 17.8 18.1 18.8 "
         "16.8 18.6 9.9 17.8 4.9 12.8 4.1 5.9 3.9 4.6 4.9 3.5 6.2 3.5Z", 1.8)),
@@ -286,6 +312,10 @@ ICONS = {
         fill(polygon_path(speaker_body(1.4)), round_by=1.6), *waves(10, [3.6, 6.8, 10.0])),
     "stop.circle.fill": lambda: svg(fill(circle_path(12, 12, 10) + rounded_rect_path(8.4, 8.4, 7.2, 7.2, 1.6),
                                          evenodd=True)),
+    "switch.2": lambda: svg(
+        stroke("M3 8H12.4", 1.8), stroke(circle_path(16.6, 8, 3.1), 1.8),
+        stroke("M11.6 16H21", 1.8), stroke(circle_path(7.4, 16, 3.1), 1.8)),
+    "timer": lambda: svg(stroke(circle_path(12, 13.4, 7.6), 1.9), stroke("M12 13.4V9.4", 2), stroke("M9.6 2.8H14.4M12 2.8V5.8", 1.9)),
     "trash": lambda: svg(
         stroke("M3.8 6.4H20.2M9.4 6.4V4.2H14.6V6.4", 1.8),
         stroke("M5.9 6.4L6.9 19.6A1.6 1.6 0 0 0 8.5 21.1H15.5A1.6 1.6 0 0 0 17.1 19.6L18.1 6.4", 1.8),
@@ -296,6 +326,9 @@ ICONS = {
              + rounded_rect_path(9.2, 11, 1.6, 7, 0.8) + rounded_rect_path(13.2, 11, 1.6, 7, 0.8), evenodd=True)),
     "waveform": lambda: svg(stroke(
         "M3 10.5V13.5M6 7.5V16.5M9 4V20M12 8.5V15.5M15 5.5V18.5M18 9V15M21 11V13", 2)),
+    "wifi": lambda: svg(
+        stroke("M3.2 9.8A12.4 12.4 0 0 1 20.8 9.8", 2), stroke("M6.6 13.2A7.6 7.6 0 0 1 17.4 13.2", 2),
+        stroke("M9.9 16.5A3 3 0 0 1 14.1 16.5", 2), fill(circle_path(12, 19.4, 1.3))),
     "xmark.circle.fill": lambda: svg(fill(circle_path(12, 12, 10) + cross_outline(12, 12, 4.4, 1.2), evenodd=True)),
 }
 
