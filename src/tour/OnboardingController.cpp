@@ -9,8 +9,10 @@
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "tour/OnboardingView.h"
+#include "tour/PointerPanel.h"
+#include "platform/Log.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -54,6 +56,8 @@ OnboardingController::OnboardingController(Mode mode, AppModel &appModel, Window
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, kWidth, kHeight);
     m_window->move(available.center() - QPoint(kWidth / 2, kHeight / 2));
     m_window->installEventFilter(this);
+    // Quitting closes every window first; the tour then has not been closed by the user.
+    qApp->installEventFilter(this);
 
     // Launch at login starts on, unless the tour was completed before: then it shows what is set now.
     if (m_appModel.settings().defaults().integerValue(QStringLiteral("onboardingVersion")) > 0)
@@ -68,6 +72,7 @@ OnboardingController::OnboardingController(Mode mode, AppModel &appModel, Window
 
 OnboardingController::~OnboardingController()
 {
+    dropPointer();
     // The application drops a closed tour with deleteLater, so the window is never inside its own event here.
     if (m_window) {
         m_window->removeEventFilter(this);
@@ -201,14 +206,39 @@ void OnboardingController::checkHeard(Button button)
 
 void OnboardingController::showPointer()
 {
+    const std::optional<QRect> icon = m_model.iconFrame();
+    if (!icon || !m_window || !m_window->isActiveWindow()) {
+        dropPointer();
+        return;
+    }
+    if (!m_pointerPanel) {
+        m_pointerPanel = std::make_unique<PointerPanel>();
+        qCInfo(lcApp) << "Pointing at the tray icon";
+        if (m_flashIcon)
+            m_flashIcon(); // only for a new panel, not when it moves
+    }
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->geometry());
+    const PointerPanel::Placement placement = PointerPanel::place(*icon, screens);
+    m_pointerPanel->setPointsUp(placement.pointsUp);
+    m_pointerPanel->move(placement.origin);
+    m_pointerPanel->show();
+    m_pointerPanel->raise();
 }
 
 void OnboardingController::dropPointer()
 {
+    if (m_pointerPanel) {
+        m_pointerPanel->hide();
+        m_pointerPanel.reset();
+    }
 }
 
 bool OnboardingController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == qApp && event->type() == QEvent::Quit)
+        m_quitting = true;
     if (watched == m_window) {
         switch (event->type()) {
         case QEvent::WindowActivate:
@@ -231,7 +261,7 @@ bool OnboardingController::eventFilter(QObject *watched, QEvent *event)
 void OnboardingController::windowWillClose()
 {
     dropPointer();
-    if (!onClose)
+    if (!onClose || m_quitting)
         return;
     // Cleared before the call, so that a close from inside onClose cannot run it again. The owner drops
     // this controller with deleteLater, never from inside this event filter.

@@ -18,6 +18,7 @@
 
 class AppModel;
 class OnboardingView;
+class PointerPanel;
 class QWidget;
 class WindowCoordinator;
 
@@ -47,6 +48,8 @@ public:
     OnboardingModel &model() { return m_model; }
     QWidget *window() const;
     OnboardingView *view() const { return m_view; }
+    // The panel pointing at the tray icon while it shows, else null.
+    PointerPanel *pointerPanel() const { return m_pointerPanel.get(); }
 
     // Brings the tour window to the front (also for a tour that is already open).
     void show();
@@ -78,4 +81,6 @@ private:
     std::function<void()> m_flashIcon;
     QPointer<QWidget> m_window;
     OnboardingView *m_view = nullptr;
+    std::unique_ptr<PointerPanel> m_pointerPanel;
+    bool m_quitting = false; // the program quits: Qt closes every window, which does not end the tour
 };

@@ -3,10 +3,14 @@
 
 #include "settings-ui/AnimatedValue.h"
 #include "settings-ui/Theme.h"
+#include "app/AppModel.h"
 #include "tour/BottomBar.h"
+#include "tour/FinishStep.h"
 #include "tour/PageDots.h"
+#include "tour/WelcomeStep.h"
 
 #include <QPainter>
+#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -60,10 +64,12 @@ private:
     OnboardingView *m_view;
 };
 
-OnboardingView::OnboardingView(OnboardingModel &model, AppModel &appModel, QWidget *parent)
+OnboardingView::OnboardingView(
+    OnboardingModel &model, AppModel &appModel, QWidget *parent, std::function<bool()> trayAvailable)
     : QWidget(parent)
     , m_model(model)
     , m_appModel(appModel)
+    , m_trayAvailable(std::move(trayAvailable))
     , m_area(new PageArea(this))
     , m_bar(new BottomBar(model, this))
     , m_dots(new PageDots(this))
@@ -88,9 +94,12 @@ QWidget *OnboardingView::stepView(OnboardingModel::Step step)
 {
     switch (step) {
     case OnboardingModel::Step::Welcome:
+        return new WelcomeStep();
+    case OnboardingModel::Step::Finish:
+        return new FinishStep(m_model, m_appModel.launchAtLogin(),
+            [this] { return m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable(); });
     case OnboardingModel::Step::Permission:
     case OnboardingModel::Step::TryIt:
-    case OnboardingModel::Step::Finish:
         break;
     }
     // Pages that are not built yet leave the area empty.

@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 class AnimatedValue;
 class AppModel;
 class BottomBar;
@@ -20,7 +22,9 @@ class OnboardingView : public QWidget
     Q_OBJECT
 
 public:
-    OnboardingView(OnboardingModel &model, AppModel &appModel, QWidget *parent = nullptr);
+    // `trayAvailable` tells whether the desktop shows a system tray (the finish page's wording); none asks Qt.
+    OnboardingView(OnboardingModel &model, AppModel &appModel, QWidget *parent = nullptr,
+        std::function<bool()> trayAvailable = {});
 
     static constexpr int kDotsTop = 13;
     static constexpr double kSlide = 24;
@@ -50,6 +54,7 @@ private:
 
     OnboardingModel &m_model;
     AppModel &m_appModel;
+    std::function<bool()> m_trayAvailable;
     PageArea *m_area;
     BottomBar *m_bar;
     PageDots *m_dots;

@@ -28,6 +28,9 @@ Rise::Rise(QWidget *content, int order, QWidget *parent)
 {
     m_content->setParent(this);
     setSizePolicy(m_content->sizePolicy());
+    // A content of fixed width or height keeps it when wrapped.
+    setMinimumSize(m_content->minimumSize());
+    setMaximumSize(m_content->maximumSize());
     m_opacity->setOpacity(0);
     m_content->setGraphicsEffect(m_opacity);
     m_progress->onChange = [this] {

@@ -23,6 +23,16 @@ StepBody::StepBody(const QString &text, int width, QWidget *parent)
     setMaximumWidth(width);
 }
 
+void StepBody::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 qreal StepBody::layOut(qreal width, QTextLayout *layout) const
 {
     const QFontMetricsF metrics(font());

@@ -16,6 +16,7 @@ public:
 
     QString text() const { return m_text; }
     int maximumTextWidth() const { return m_width; }
+    void setText(const QString &text);
 
     static constexpr qreal kExtraLineSpacing = 2;
 

@@ -5,6 +5,10 @@
 #include "support/ZinnetProcess.h"
 
 #include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -31,6 +35,13 @@ void press(quint64 window, const QString &key)
 {
     DesktopTools::key(window, key);
     QThread::msleep(400);
+}
+
+// How many pointer panels the program made (each blinks the icon once), after reading its log for `ms`.
+int pointerCount(ZinnetProcess &zinnet, int ms)
+{
+    zinnet.waitForLog(QStringLiteral("a line that never comes"), ms);
+    return zinnet.countLog(QStringLiteral("Pointing at the tray icon"));
 }
 
 } // namespace
@@ -131,4 +142,77 @@ TEST(TourProgram, ASecondStartBringsTheTourForward)
     EXPECT_TRUE(DesktopTools::windowsNamed(QStringLiteral("Zinnet Settings")).isEmpty());
     EXPECT_EQ(DesktopTools::windowsNamed(kTourTitle).size(), 1);
     EXPECT_EQ(zinnet.stop(), 0);
+}
+
+// With an embedding tray (trayer along the top), the finish page points at Zinnet's icon with a panel that
+// blinks the icon once; the panel goes when the tour window loses the focus and a new one (with a new blink)
+// comes when it gets it back.
+TEST(TourProgram, TheFinishPagePointsAtTheTrayIconWhileTheTourIsActive)
+{
+    QProcess trayer;
+    trayer.start(QStringLiteral("trayer"),
+        {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+            QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("28"),
+            QStringLiteral("--SetPartialStrut"), QStringLiteral("false")});
+    ASSERT_TRUE(trayer.waitForStarted());
+    QThread::msleep(500);
+
+    ZinnetProcess zinnet;
+    zinnet.writeSettings({{QStringLiteral("onboardingPending"), QStringLiteral("tryIt")}});
+    zinnet.startWithTour();
+    ASSERT_TRUE(zinnet.start());
+    const quint64 window = waitForTour(zinnet);
+    ASSERT_NE(window, 0u);
+    QThread::msleep(1000); // the tray takes the icon in
+    press(window, QStringLiteral("Return")); // tryIt -> finish
+
+    const QString panelTitle = QStringLiteral("Zinnet lives here");
+    QList<quint64> panels = DesktopTools::waitForWindows(panelTitle, 1);
+    ASSERT_EQ(panels.size(), 1) << "no pointer on the finish page";
+    EXPECT_EQ(pointerCount(zinnet, 100), 1);
+    const QRect panel = DesktopTools::geometry(panels[0]);
+    EXPECT_EQ(panel.size(), QSize(200, 76));
+    EXPECT_GE(panel.top(), 20) << "hangs under the tray along the top";
+    EXPECT_LE(panel.top(), 40);
+    EXPECT_GT(panel.left(), 960) << "under the icon at the right";
+    EXPECT_LE(panel.right(), 1920 - 4);
+    EXPECT_EQ(pointerCount(zinnet, 800), 1) << "the second look moves it, it does not blink again";
+
+    // Another window takes the focus: the pointer goes.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Another window"));
+    other.setGeometry(100, 600, 200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    DesktopTools::run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(other.winId())});
+    EXPECT_TRUE(DesktopTools::waitForWindows(panelTitle, 0).isEmpty()) << "the pointer stays without the focus";
+
+    // The tour gets it back: a new pointer, a new blink.
+    DesktopTools::run(
+        QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+    EXPECT_EQ(DesktopTools::waitForWindows(panelTitle, 1).size(), 1);
+    EXPECT_EQ(pointerCount(zinnet, 300), 2);
+    EXPECT_EQ(zinnet.stop(), 0);
+    trayer.terminate();
+    if (!trayer.waitForFinished(3000))
+        trayer.kill();
+}
+
+// Quitting closes every window; that is not the user closing the tour, so it opens again next time.
+TEST(TourProgram, QuittingDuringTheTourLeavesItForTheNextStart)
+{
+    ZinnetProcess zinnet;
+    zinnet.startWithTour();
+    ASSERT_TRUE(zinnet.start());
+    ASSERT_NE(waitForTour(zinnet), 0u);
+    EXPECT_EQ(zinnet.stop(), 0);
+    EXPECT_EQ(zinnet.countLog(QStringLiteral("Tour closed")), 0);
+    EXPECT_FALSE(zinnet.storedSetting(QStringLiteral("onboardingVersion")).isValid());
+
+    ZinnetProcess again(zinnet.home());
+    again.startWithTour();
+    ASSERT_TRUE(again.start());
+    EXPECT_TRUE(again.waitForLog(QStringLiteral("Tour opened at welcome")));
+    EXPECT_EQ(again.stop(), 0);
 }

@@ -2,8 +2,14 @@
 // people to look at; each also checks that the screen shows what the widgets painted.
 #include "tour/OnboardingView.h"
 
+#include "app/BrandImages.h"
+#include "tour/FrozenTime.h"
+#include "tour/PointerPanel.h"
+
 #include "TourTestSupport.h"
 #include "settings-ui/ScreenshotSupport.h"
+
+#include <QApplication>
 
 using Step = OnboardingModel::Step;
 
@@ -12,11 +18,13 @@ namespace {
 class TourScreenshotTest : public TourFixture
 {
 protected:
-    void shoot(OnboardingModel &model, const QString &name)
+    void shoot(OnboardingModel &model, const QString &name, bool tray = true)
     {
+        QApplication::setWindowIcon(BrandImages::appIcon());
         for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
             SCOPED_TRACE(schemeName(scheme));
-            OnboardingView view(model, *appModel);
+            OnboardingView view(model, *appModel, nullptr, [tray] { return tray; });
+            FrozenTime::set(&view, 0.2);
             Theme::setColorScheme(&view, scheme);
             view.setFixedSize(560, 440);
             view.show();
@@ -35,4 +43,47 @@ TEST_F(TourScreenshotTest, Window)
 {
     OnboardingModel model({Step::Welcome, Step::TryIt, Step::Finish});
     shoot(model, QStringLiteral("window"));
+}
+
+TEST_F(TourScreenshotTest, WelcomePageAtAFrozenMoment)
+{
+    OnboardingModel model({Step::Welcome, Step::TryIt, Step::Finish});
+    shoot(model, QStringLiteral("welcome"));
+}
+
+TEST_F(TourScreenshotTest, FinishPageInEachTrayCase)
+{
+    OnboardingModel withPlace({Step::TryIt, Step::Finish});
+    withPlace.move(1);
+    withPlace.setIconFrame(QRect(1800, 0, 24, 24));
+    shoot(withPlace, QStringLiteral("finish-tray"));
+    OnboardingModel withoutPlace({Step::TryIt, Step::Finish});
+    withoutPlace.move(1);
+    shoot(withoutPlace, QStringLiteral("finish-tray-without-place"));
+    OnboardingModel noTray({Step::TryIt, Step::Finish});
+    noTray.move(1);
+    shoot(noTray, QStringLiteral("finish-no-tray"), false);
+}
+
+TEST_F(TourScreenshotTest, PointerPanelBothWays)
+{
+    for (const bool up : {true, false}) {
+        for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+            PointerPanel panel;
+            Theme::setColorScheme(&panel, scheme);
+            panel.setPointsUp(up);
+            panel.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+            QImage image(panel.size() * panel.devicePixelRatio(), QImage::Format_RGB32);
+            image.setDevicePixelRatio(panel.devicePixelRatio());
+            image.fill(Theme::paper().resolve(scheme));
+            {
+                QPainter painter(&image);
+                painter.drawPixmap(0, 0, panel.grab());
+            }
+            saveArtefact(image,
+                QStringLiteral("tour-pointer-%1-%2.png")
+                    .arg(up ? QStringLiteral("below") : QStringLiteral("above"), QLatin1String(schemeName(scheme))));
+        }
+    }
 }

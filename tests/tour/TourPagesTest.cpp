@@ -1,0 +1,291 @@
+// The welcome and finish pages and the tray pointer, offscreen: the hero icon's loop at frozen times and its
+// frames, the finish page in each tray case, the launch row, and where the pointer panel goes.
+#include "tour/FinishStep.h"
+#include "tour/FrozenTime.h"
+#include "tour/HeroIcon.h"
+#include "tour/LaunchRow.h"
+#include "tour/MenuBarIllustration.h"
+#include "tour/OnboardingController.h"
+#include "tour/PointerPanel.h"
+#include "tour/PrivacyPill.h"
+#include "tour/StepBody.h"
+#include "tour/StepTitle.h"
+#include "tour/WelcomeStep.h"
+
+#include "TourTestSupport.h"
+#include "settings-ui/DotGrid.h"
+#include "settings-ui/SwitchToggle.h"
+
+#include <QTest>
+
+using Step = OnboardingModel::Step;
+using Ring = HeroIcon::Ring;
+
+namespace {
+
+class TourPagesTest : public TourFixture
+{
+};
+
+void expectRing(const Ring &ring, double diameter, double lineWidth, double opacity, double tolerance = 1e-3)
+{
+    EXPECT_NEAR(ring.diameter, diameter, tolerance * std::max(1.0, diameter));
+    EXPECT_NEAR(ring.lineWidth, lineWidth, tolerance * 10);
+    EXPECT_NEAR(ring.opacity, opacity, tolerance);
+}
+
+} // namespace
+
+TEST(HeroIconLoop, RingsAndPressAtFrozenTimes)
+{
+    std::vector<Ring> rings = HeroIcon::rings(0);
+    ASSERT_EQ(rings.size(), 1u) << "no echo at the press";
+    expectRing(rings[0], 60, 4.8, 0.95);
+    EXPECT_NEAR(rings[0].underWidth(), 6.3, 1e-9);
+    EXPECT_NEAR(rings[0].underOpacity(), 0.095, 1e-9);
+    EXPECT_DOUBLE_EQ(HeroIcon::pressScale(0), 1);
+
+    // Both opacity formulas meet at p = 0.25.
+    EXPECT_NEAR(HeroIcon::rings(0.115 - 1e-9)[0].opacity, 0.9, 1e-6);
+    EXPECT_NEAR(HeroIcon::rings(0.115)[0].opacity, 0.9, 1e-6);
+
+    // The held and the spring formula agree at 0.14; the echo starts just after it.
+    EXPECT_NEAR(HeroIcon::pressScale(0.14 - 1e-9), 0.94, 1e-6);
+    EXPECT_NEAR(HeroIcon::pressScale(0.14), 0.94, 1e-9);
+    EXPECT_EQ(HeroIcon::rings(0.14).size(), 1u);
+    rings = HeroIcon::rings(0.14 + 1e-6);
+    ASSERT_EQ(rings.size(), 2u);
+    expectRing(rings[1], 112.5, 1.6, 0.5);
+
+    rings = HeroIcon::rings(0.2);
+    ASSERT_EQ(rings.size(), 2u);
+    EXPECT_NEAR(rings[0].diameter, 241.1, 0.1);
+    EXPECT_NEAR(rings[0].opacity, 0.817, 0.001);
+    EXPECT_NEAR(rings[1].diameter, 179.4, 0.1);
+    EXPECT_NEAR(rings[1].opacity, 0.118, 0.001);
+    EXPECT_NEAR(HeroIcon::pressScale(0.2), 0.9932, 0.0001);
+    EXPECT_NEAR(HeroIcon::pressScale(0.26), 1.0111, 0.0001);
+
+    EXPECT_EQ(HeroIcon::rings(0.38).size(), 1u) << "no echo at 0.38";
+    for (const double t : {0.46, 0.5, 1.0, 2.39})
+        EXPECT_TRUE(HeroIcon::rings(t).empty()) << t;
+    EXPECT_NEAR(HeroIcon::pressScale(HeroIcon::kStillAfter), 1, 0.0005) << "the icon rests when frames stop";
+
+    const std::vector<Ring> still = HeroIcon::stillRings();
+    ASSERT_EQ(still.size(), 2u);
+    expectRing(still[0], 155, 1.5, 0.35);
+    expectRing(still[1], 215, 1.25, 0.18);
+}
+
+TEST(HeroIconLoop, SharesOnePhaseAndRestsBetweenPresses)
+{
+    EXPECT_NEAR(HeroIcon::loopTime(1'700'000'000.0), std::fmod(1'700'000'000.0, 2.4), 1e-9);
+    EXPECT_NEAR(HeroIcon::loopTime(2.4 * 1000 + 0.2), 0.2, 1e-6);
+    EXPECT_NEAR(HeroIcon::nextFrameDelay(0.1), 1.0 / 60, 1e-9);
+    EXPECT_NEAR(HeroIcon::nextFrameDelay(0.7), 1.7, 1e-9) << "the still part waits for the next press";
+}
+
+TEST_F(TourPagesTest, HeroIconsAskForFramesOnlyWhileTheyShowAndMove)
+{
+    QWidget page;
+    page.resize(560, 400);
+    auto *first = new HeroIcon(&page);
+    auto *second = new HeroIcon(&page);
+    first->setGeometry(0, 0, 560, 290);
+    EXPECT_FALSE(first->wantsFrames()) << "hidden";
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_TRUE(first->wantsFrames());
+    EXPECT_NEAR(first->currentTime(), second->currentTime(), 0.005) << "one phase";
+    page.hide();
+    EXPECT_FALSE(first->wantsFrames());
+
+    FrozenTime::set(&page, 0.2);
+    page.show();
+    EXPECT_FALSE(first->wantsFrames()) << "frozen";
+    EXPECT_DOUBLE_EQ(first->currentTime(), 0.2);
+    page.hide();
+    FrozenTime::set(&page, std::nullopt);
+    Appearance::shared().overrideReduceMotion(true);
+    page.show();
+    EXPECT_FALSE(first->wantsFrames()) << "Reduce Motion";
+}
+
+TEST(DotGridLayout, RowsScrollAndColumnsStartAtSeven)
+{
+    const QList<QPointF> dots = DotGrid::dotCentres(QSizeF(30, 20), 0);
+    // Columns 7 and 21 (35 is outside 30); rows -14, 0, 14, 28 (28 < 20 + 14).
+    EXPECT_EQ(dots, (QList<QPointF> {{7, -14}, {21, -14}, {7, 0}, {21, 0}, {7, 14}, {21, 14}, {7, 28}, {21, 28}}));
+    const QList<QPointF> scrolled = DotGrid::dotCentres(QSizeF(10, 10), 31);
+    EXPECT_EQ(scrolled.first(), QPointF(7, 3 - 14)) << "shifted by the offset modulo 14";
+    EXPECT_TRUE(DotGrid::dotCentres(QSizeF(7, 20), 0).isEmpty()) << "no column in 7 px";
+}
+
+TEST_F(TourPagesTest, WelcomePageStacksItsElementsAroundTheHero)
+{
+    WelcomeStep page;
+    page.resize(560, 368);
+    page.show();
+    advance(1);
+    EXPECT_EQ(page.title()->text(), QStringLiteral("Welcome to Zinnet"));
+    EXPECT_EQ(page.pill()->accessibleName(), QStringLiteral("Your clicks never leave your computer."));
+    const QRect hero = page.hero()->parentWidget()->geometry();
+    EXPECT_EQ(hero.height(), 290);
+    EXPECT_EQ(QRectF(hero).center().y(), 30 + 98) << "centred on the 196-high band below 30 px";
+    EXPECT_EQ(page.title()->parentWidget()->geometry().top(), 30 + 196 + 8);
+    EXPECT_LE(page.body()->parentWidget()->width(), 400);
+}
+
+TEST_F(TourPagesTest, FinishPageFollowsWhetherTheDesktopHasATray)
+{
+    struct Case
+    {
+        const char *name;
+        bool tray;
+        std::optional<QRect> icon;
+        const char *title;
+        const char *body;
+        int top;
+        int group;
+    };
+    const char *foundBody = "Click its icon for quick controls. Open Zinnet again any time to get to all its settings.";
+    const Case cases[] = {
+        {"tray with a place", true, QRect(1800, 0, 24, 24), "Zinnet lives in your system tray", foundBody, 36, 18},
+        {"tray without one", true, std::nullopt, "Zinnet lives in your system tray", foundBody, 36, 18},
+        {"no tray", false, std::nullopt, "Your desktop shows no system tray",
+            "Zinnet's icon has nowhere to appear. Opening Zinnet again always brings up its settings.", 26, 14},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OnboardingModel model({Step::TryIt, Step::Finish});
+        model.setIconFrame(c.icon);
+        FinishStep page(model, *launchAtLogin, [&] { return c.tray; });
+        page.resize(560, 368);
+        page.show();
+        advance(1);
+        EXPECT_EQ(page.iconFound(), c.tray);
+        EXPECT_EQ(page.illustration()->iconVisible(), c.tray);
+        EXPECT_EQ(page.title()->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(page.body()->text(), QString::fromUtf8(c.body));
+        EXPECT_EQ(page.topPadding(), c.top);
+        EXPECT_EQ(page.groupSpacing(), c.group);
+        EXPECT_EQ(page.illustration()->parentWidget()->geometry().top(), c.top);
+        EXPECT_EQ(page.illustration()->size(), QSize(440, 56));
+    }
+    EXPECT_EQ(MenuBarIllustration::others().size(), 4);
+    EXPECT_EQ(MenuBarIllustration::crowd().size(), 9);
+    EXPECT_EQ(MenuBarIllustration::clock(), QStringLiteral("12:30"));
+    // 3 on and 2.5 off at a 1.2-px line, in line widths.
+    EXPECT_NEAR(MenuBarIllustration::slotDashes()[0] * 1.2, 3, 1e-9);
+    EXPECT_NEAR(MenuBarIllustration::slotDashes()[1] * 1.2, 2.5, 1e-9);
+}
+
+TEST_F(TourPagesTest, TheHaloPulsesOnlyWhenThingsMayMove)
+{
+    for (const bool reduceMotion : {false, true}) {
+        Appearance::shared().overrideReduceMotion(reduceMotion);
+        MenuBarIllustration drawing(true);
+        drawing.show();
+        EXPECT_EQ(drawing.pulsing(), !reduceMotion) << reduceMotion;
+    }
+    Appearance::shared().overrideReduceMotion(false);
+    QWidget frozen;
+    FrozenTime::set(&frozen, 0.2);
+    auto *drawing = new MenuBarIllustration(true, &frozen);
+    frozen.show();
+    EXPECT_FALSE(drawing->pulsing());
+    EXPECT_EQ(drawing->pulse(), 0);
+}
+
+TEST_F(TourPagesTest, TheLaunchSubtitleFollowsTheSwitchAtOnceAndTheEntryWaitsForDone)
+{
+    OnboardingModel model({Step::Finish});
+    LaunchRow row(model, *launchAtLogin);
+    EXPECT_TRUE(row.toggle()->isChecked());
+    EXPECT_EQ(row.subtitle(), QStringLiteral("On. Switch it off to start Zinnet yourself."));
+    row.toggle()->click();
+    EXPECT_FALSE(model.launchAtLogin());
+    EXPECT_EQ(row.subtitle(), QStringLiteral("Off. You can turn it on in Settings."));
+    model.setLaunchAtLogin(true);
+    EXPECT_TRUE(row.toggle()->isChecked()) << "bound both ways";
+    EXPECT_FALSE(autostartWritten());
+    EXPECT_EQ(row.title(), QStringLiteral("Open Zinnet at login"));
+}
+
+TEST(PointerPlacement, CentredUnderOrOverTheIconAndKeptOnItsScreen)
+{
+    const QList<QRect> screens {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    struct Case
+    {
+        const char *name;
+        QRect icon;
+        PointerPanel::Placement expected;
+    };
+    const Case cases[] = {
+        {"top, middle", QRect(900, 0, 24, 24), {QPoint(912 - 100, 26), true}},
+        {"top, near the right edge", QRect(1900, 2, 20, 20), {QPoint(1920 - 204, 24), true}},
+        {"top, near the left edge", QRect(0, 0, 24, 24), {QPoint(4, 26), true}},
+        {"bottom tray: above, mirrored", QRect(1000, 1056, 24, 24), {QPoint(912, 1056 - 76 - 2), false}},
+        {"second screen, right edge", QRect(3190, 1000, 10, 24), {QPoint(3200 - 204, 1000 - 78), false}},
+        {"on no screen: not held", QRect(5000, 10, 24, 24), {QPoint(4912, 36), true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PointerPanel::Placement got = PointerPanel::place(c.icon, screens);
+        EXPECT_EQ(got.origin, c.expected.origin);
+        EXPECT_EQ(got.pointsUp, c.expected.pointsUp);
+    }
+}
+
+TEST(PointerPlacement, TheBobEndsFourPixelsOut)
+{
+    EXPECT_EQ(PointerPanel::bobAt(0), 0);
+    EXPECT_NEAR(PointerPanel::bobAt(0.45), 4, 1e-9);
+    EXPECT_NEAR(PointerPanel::bobAt(0.9), 0, 1e-9);
+    EXPECT_NEAR(PointerPanel::bobAt(0.225), 2, 1e-6) << "eased in and out";
+    EXPECT_EQ(PointerPanel::bobAt(2.25), 4);
+    EXPECT_EQ(PointerPanel::bobAt(10), 4);
+}
+
+TEST_F(TourPagesTest, ThePointerShowsOnTheFinishPageWhileTheWindowIsActive)
+{
+    std::optional<QRect> icon = QRect(900, 0, 24, 24);
+    int flashes = 0;
+    OnboardingController tour(
+        OnboardingModel::Mode::ResumeTour, *appModel, coordinator, [&] { return icon; }, [&] { ++flashes; });
+    tour.show();
+    QWidget *window = tour.window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    scheduler.runDue();
+    EXPECT_FALSE(tour.pointerPanel()) << "not on the try-it page";
+
+    tour.model().advance();
+    scheduler.runDue();
+    ASSERT_TRUE(tour.pointerPanel());
+    EXPECT_EQ(tour.pointerPanel()->pos(), QPoint(812, 26));
+    EXPECT_EQ(tour.pointerPanel()->size(), QSize(200, 76));
+    EXPECT_TRUE(tour.pointerPanel()->ignoresMouseEvents());
+    EXPECT_EQ(flashes, 1);
+    icon = QRect(1000, 0, 24, 24);
+    advance(0.7);
+    EXPECT_EQ(tour.pointerPanel()->pos(), QPoint(912, 26)) << "moved by the second look";
+    EXPECT_EQ(flashes, 1) << "a move does not flash";
+
+    tour.model().back();
+    scheduler.runDue();
+    EXPECT_FALSE(tour.pointerPanel()) << "another page drops it";
+    tour.model().advance();
+    scheduler.runDue();
+    EXPECT_TRUE(tour.pointerPanel());
+    EXPECT_EQ(flashes, 2) << "a new panel flashes again";
+
+    icon.reset();
+    tour.model().setIconFrame(std::nullopt);
+    advance(0.7);
+    tour.model().back();
+    scheduler.runDue();
+    tour.model().advance();
+    scheduler.runDue();
+    EXPECT_FALSE(tour.pointerPanel()) << "no place, no panel";
+}
