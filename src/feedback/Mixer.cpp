@@ -243,9 +243,11 @@ void Mixer::renderBlock(float *out, std::size_t frames) noexcept
     }
     m_master.glideTo(master);
     for (std::size_t i = 0; i < frames; ++i) {
+        // Loud voices together can overflow a float; what is not a finite number goes no further, or the
+        // filter would keep it in its state and every later sound would be lost with it.
         const float g = m_master.next();
-        m_left[i] *= g;
-        m_right[i] *= g;
+        m_left[i] = finiteOr(m_left[i] * g, 0);
+        m_right[i] = finiteOr(m_right[i] * g, 0);
     }
 
     m_tone.setGain(m_toneTarget.load(std::memory_order_relaxed));

@@ -47,9 +47,13 @@ void ToneShelf::process(float *left, float *right, std::size_t frames) noexcept
     run(left, frames, m_left);
     run(right, frames, m_right);
     // After a sound the state decays towards zero; below any audible level it is set to zero, so that the
-    // filter never computes with denormal numbers, which are slow on most processors.
-    for (Section *section : {&m_left, &m_right})
+    // filter never computes with denormal numbers, which are slow on most processors. A state that is no
+    // longer a finite number (an infinite input) would stay so for ever: the filter starts afresh.
+    for (Section *section : {&m_left, &m_right}) {
         for (double *z : {&section->z1, &section->z2})
             if (std::abs(*z) < 1e-20)
                 *z = 0;
+        if (!std::isfinite(section->z1) || !std::isfinite(section->z2))
+            *section = Section {};
+    }
 }

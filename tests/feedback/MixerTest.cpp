@@ -1,11 +1,13 @@
 // The mixer's stages on their own: the resampler keeps a tone's level and moves its pitch, gives the
 // samples exactly at rate 1, keeps what would fold back out when reading faster and loops without a
 // seam; the equal-power pan law; the peak limiter's ceiling, its 1 ms look-ahead and that it leaves
-// quiet signals untouched; a full command queue drops instead of blocking.
+// quiet signals untouched; a full command queue drops instead of blocking; no input, however loud, keeps the
+// chain from sounding afterwards.
 // Not covered here: the stages' cost (bench/sound_engine_bench).
 #include "feedback/Mixer.h"
 #include "feedback/PeakLimiter.h"
 #include "feedback/Resampler.h"
+#include "feedback/ToneShelf.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,52 @@ TEST(Mixer, AFullQueueDropsCommandsInsteadOfWaiting)
     EXPECT_EQ(mixer.consumed(), Mixer::kQueueCapacity + 1);
     EXPECT_EQ(mixer.voiceSerial(Mixer::kLoopVoice), 0u);
     EXPECT_EQ(mixer.play(0, {level.data(), level.size()}), Mixer::kQueueCapacity + 2);
+}
+
+// Sounds near the largest float (a hostile file) overflow the sum of the voices; with the tone shelf in
+// the chain that infinity used to become a filter state of NaN for ever and every later sound was silent.
+TEST(Mixer, RecoversFromSoundsThatOverflowTheMix)
+{
+    const std::vector<float> huge(2000, 3.3e38f);
+    const std::vector<float> ordinary = sine(1000, 0.3, 4000);
+    for (const float tone : {0.0f, 4.8f, -6.0f}) {
+        SCOPED_TRACE(tone);
+        Mixer mixer;
+        mixer.setToneGain(tone);
+        std::vector<float> out(2 * 2048);
+        for (int voice = 0; voice < 4; ++voice)
+            mixer.play(voice, {huge.data(), huge.size()});
+        mixer.render(out.data(), 2048);
+        for (const float v : out)
+            ASSERT_TRUE(std::isfinite(v) && std::abs(v) <= PeakLimiter::kCeiling);
+
+        for (int block = 0; block < 6; ++block) // the limiter lets go (50 ms release)
+            mixer.render(out.data(), 2048);
+        mixer.play(0, {ordinary.data(), ordinary.size()});
+        mixer.render(out.data(), 2048);
+        float peak = 0;
+        for (const float v : out)
+            peak = std::max(peak, std::abs(v));
+        EXPECT_GT(peak, 0.2f) << "an ordinary sound is heard again";
+    }
+}
+
+TEST(ToneShelf, StartsAfreshAfterAnInfiniteInput)
+{
+    ToneShelf shelf;
+    shelf.setGain(4.8f);
+    std::vector<float> left(64, 0.0f);
+    std::vector<float> right(64, 0.0f);
+    left[3] = INFINITY;
+    right[5] = std::nanf("");
+    shelf.process(left.data(), right.data(), 64);
+    std::vector<float> l = sine(1000, 0.3, 480);
+    std::vector<float> r = l;
+    shelf.process(l.data(), r.data(), 480);
+    for (std::size_t i = 0; i < 480; ++i) {
+        ASSERT_TRUE(std::isfinite(l[i]) && std::isfinite(r[i])) << "at " << i;
+    }
+    EXPECT_GT(amplitudeAt(l, 1000, 96, 480), 0.25);
 }
 
 TEST(PeakLimiter, LeavesQuietSoundAloneButDelayed)
