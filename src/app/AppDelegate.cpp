@@ -396,16 +396,32 @@ bool AppDelegate::stepToNextSound()
 
 void AppDelegate::loadCustomSounds()
 {
-    const QString folder = m_customSounds->directory() + QLatin1Char('/');
-    const auto read
-        = [&](CustomSounds::Slot slot) { return CustomAudio::read(folder + CustomSounds::fileName(slot), 0.35); };
-    m_engine->loadCustom(
-        read(CustomSounds::Slot::Press), read(CustomSounds::Slot::Release), read(CustomSounds::Slot::Tick));
+    // The store read each file once when it last reloaded; the engine plays what it read.
+    using Slot = CustomSounds::Slot;
+    m_engine->loadCustom(m_customSounds->samples(Slot::Press), m_customSounds->samples(Slot::Release),
+        m_customSounds->samples(Slot::Tick));
     if (!m_customSounds->hasPress()) {
-        if (m_settings->sound().isCustom())
-            m_settings->setSound(SoundChoice::builtin(SoundProfile::ID::Crisp));
-        if (m_settings->rightSound() && m_settings->rightSound()->isCustom())
+        // A custom choice needs a press sound: without one the choice falls back, and the user learns why.
+        QStringList consequences;
+        if (m_settings->sound().isCustom()) {
+            const SoundChoice crisp = SoundChoice::builtin(SoundProfile::ID::Crisp);
+            m_settings->setSound(crisp);
+            consequences << QStringLiteral("the left sound is now %1").arg(SoundProfile::profile(crisp.profile()).name);
+        }
+        if (m_settings->rightSound() && m_settings->rightSound()->isCustom()) {
             m_settings->setRightSound(std::nullopt);
+            consequences << QStringLiteral("the right sound is now the same as the left");
+        }
+        const QString file = m_customSounds->filePath(Slot::Press);
+        if (!consequences.isEmpty()) {
+            if (const std::optional<QString> why = m_customSounds->readError(Slot::Press))
+                qCCritical(lcCustomSounds).noquote()
+                    << QStringLiteral("The custom press sound %1 can't be read (%2): %3")
+                           .arg(file, *why, consequences.join(QStringLiteral(", and ")));
+            else
+                qCWarning(lcCustomSounds).noquote() << QStringLiteral("There is no custom press sound (%1): %2")
+                                                           .arg(file, consequences.join(QStringLiteral(", and ")));
+        }
     }
     if (m_menuBar)
         m_menuBar->refresh();

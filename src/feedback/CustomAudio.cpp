@@ -23,20 +23,20 @@ QString description(ImportError error)
     return {};
 }
 
-std::optional<std::vector<float>> read(const QString &path, double maxSeconds)
+Expected<std::vector<float>> read(const QString &path, double maxSeconds)
 {
     return AudioFileReader::readMono(path, maxSeconds);
 }
 
 namespace {
 
-float peakOf(const std::vector<float> &samples)
-{
-    float peak = 0;
-    for (float s : samples)
-        peak = std::max(peak, std::abs(s));
-    return peak;
-}
+    float peakOf(const std::vector<float> &samples)
+    {
+        float peak = 0;
+        for (float s : samples)
+            peak = std::max(peak, std::abs(s));
+        return peak;
+    }
 
 } // namespace
 

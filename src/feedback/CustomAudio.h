@@ -17,8 +17,8 @@ constexpr std::size_t kMaxFrames = 14400; // 0.3 s after clean-up
 enum class ImportError { Unreadable, Silent };
 QString description(ImportError error);
 
-// At most `maxSeconds` of the file as mono 48 kHz samples, or none.
-std::optional<std::vector<float>> read(const QString &path, double maxSeconds);
+// At most `maxSeconds` of the file as mono 48 kHz samples, or why there are none.
+Expected<std::vector<float>> read(const QString &path, double maxSeconds);
 // Trims the silence before the onset (keeping 1 ms), caps at 0.3 s, cuts 5 ms after the last sample
 // above -50 dB of the peak, fades the end and normalises the peak to 0.8. Fails with Silent.
 Expected<std::vector<float>> process(std::vector<float> samples);

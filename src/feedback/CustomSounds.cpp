@@ -19,6 +19,7 @@ namespace {
 
 constexpr double kReadSeconds = 0.35;
 constexpr double kImportSeconds = 20;
+constexpr qint64 kMaxNamesBytes = 1 << 20;
 
 } // namespace
 
@@ -52,40 +53,86 @@ QString CustomSounds::defaultName(Slot slot)
     return {};
 }
 
-std::map<QString, QString> CustomSounds::readNames() const
+CustomSounds::Names CustomSounds::readNames() const
 {
-    std::map<QString, QString> names;
+    Names names;
     QFile file(m_directory + QStringLiteral("/names.json"));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 1 << 20)
+    if (!file.exists())
         return names;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxNamesBytes) {
+        names.damaged = true;
+        return names;
+    }
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    if (!doc.isObject())
+    if (!doc.isObject()) {
+        names.damaged = true;
         return names;
+    }
+    // What can still be known: every slot whose entry is a text keeps it.
     const QJsonObject object = doc.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString())
-            return {}; // not a map of texts: as if there were none
-        names[it.key()] = it.value().toString();
+        if (it.value().isString())
+            names.byKey[it.key()] = it.value().toString();
+        else
+            names.damaged = true;
     }
     return names;
 }
 
-void CustomSounds::writeNames(const std::map<QString, QString> &names) const
+void CustomSounds::writeNames(const Names &names) const
 {
+    const QString path = m_directory + QStringLiteral("/names.json");
+    if (names.damaged) {
+        // Writing replaces what could not be read; keep it beside, in case the names in it matter to someone.
+        const QString kept = path + QStringLiteral(".unreadable");
+        QFile::remove(kept);
+        if (QFile::rename(path, kept))
+            qCWarning(lcCustomSounds).noquote()
+                << QStringLiteral("names.json could not be read; kept it as %1").arg(kept);
+        else
+            qCWarning(lcCustomSounds).noquote() << QStringLiteral("names.json could not be read nor kept");
+    }
     QJsonObject object;
-    for (const auto &[key, name] : names)
+    for (const auto &[key, name] : names.byKey)
         object.insert(key, name);
-    if (!AtomicFile::write(m_directory + QStringLiteral("/names.json"), QJsonDocument(object).toJson()))
-        qCWarning(lcCustomSounds) << "Could not update names.json";
+    if (const Expected<void> written = AtomicFile::write(path, QJsonDocument(object).toJson()); !written)
+        qCWarning(lcCustomSounds).noquote()
+            << QStringLiteral("Could not update names.json: %1").arg(written.error().message);
+}
+
+QString CustomSounds::filePath(Slot slot) const
+{
+    return m_directory + QLatin1Char('/') + fileName(slot);
+}
+
+std::optional<std::vector<float>> CustomSounds::samples(Slot slot) const
+{
+    const auto found = m_samples.find(slot);
+    return found == m_samples.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<QString> CustomSounds::readError(Slot slot) const
+{
+    const auto found = m_readErrors.find(slot);
+    return found == m_readErrors.end() ? std::nullopt : std::optional(found->second);
 }
 
 void CustomSounds::reload()
 {
-    const std::map<QString, QString> names = readNames();
+    const std::map<QString, QString> names = readNames().byKey;
     std::map<Slot, Info> slots;
+    m_samples.clear();
+    m_readErrors.clear();
     for (const auto &[slot, key] : kCustomSlotNames) {
-        const auto samples = CustomAudio::read(m_directory + QLatin1Char('/') + fileName(slot), kReadSeconds);
-        if (!samples || samples->empty())
+        const QString path = filePath(slot);
+        if (!QFileInfo::exists(path))
+            continue;
+        Expected<std::vector<float>> samples = CustomAudio::read(path, kReadSeconds);
+        if (!samples) {
+            m_readErrors.emplace(slot, samples.error().message);
+            continue;
+        }
+        if (samples->empty())
             continue;
         Info info;
         const auto name = names.find(QString::fromLatin1(key));
@@ -96,6 +143,7 @@ void CustomSounds::reload()
         if (!bars.empty())
             info.peaks = bars.front();
         slots.emplace(slot, std::move(info));
+        m_samples.emplace(slot, std::move(*samples));
     }
     if (slots != m_slots) {
         m_slots = std::move(slots);
@@ -141,8 +189,8 @@ void CustomSounds::importFile(const QString &path, Slot slot)
         setLastError(written.error().message);
         return finish();
     }
-    std::map<QString, QString> names = readNames();
-    names[key] = QFileInfo(path).fileName();
+    Names names = readNames();
+    names.byKey[key] = QFileInfo(path).fileName();
     writeNames(names);
     setLastError(std::nullopt);
     qCInfo(lcCustomSounds).noquote()
@@ -152,11 +200,20 @@ void CustomSounds::importFile(const QString &path, Slot slot)
 
 void CustomSounds::remove(Slot slot)
 {
-    QFile::remove(m_directory + QLatin1Char('/') + fileName(slot));
-    std::map<QString, QString> names = readNames();
-    if (names.erase(caseName(kCustomSlotNames, slot)))
-        writeNames(names);
-    setLastError(std::nullopt);
+    const QString key = caseName(kCustomSlotNames, slot);
+    QFile file(filePath(slot));
+    std::optional<QString> error;
+    if (file.exists() && !file.remove()) {
+        // The slot would come back at the next start: say so rather than show it emptied.
+        error = QStringLiteral("Zinnet couldn't remove the sound: %1").arg(file.errorString());
+        qCCritical(lcCustomSounds).noquote() << QStringLiteral("Could not remove the custom %1 sound %2: %3")
+                                                    .arg(key, file.fileName(), file.errorString());
+    } else {
+        Names names = readNames();
+        if (names.byKey.erase(key))
+            writeNames(names);
+    }
+    setLastError(error);
     reload();
     if (onChange)
         onChange();

@@ -21,7 +21,8 @@ class CustomSounds : public QObject
 public:
     enum class Slot { Press, Release, Tick };
 
-    struct Info {
+    struct Info
+    {
         QString name; // the imported file's name, or the slot's default name
         double duration = 0; // seconds
         std::vector<float> peaks; // 22 bars, 0...1
@@ -39,12 +40,18 @@ public:
     const std::map<Slot, Info> &slots() const { return m_slots; }
     std::optional<QString> lastError() const { return m_lastError; }
     bool hasPress() const { return m_slots.count(Slot::Press) != 0; }
+    QString filePath(Slot slot) const;
+    // The slot's sound as the last reload() read it (its first 0.35 s), or none: each file is read once
+    // per reload, and the engine plays what was read here.
+    std::optional<std::vector<float>> samples(Slot slot) const;
+    // Why the slot's file could not be read at the last reload(); none when it was read or is not there.
+    std::optional<QString> readError(Slot slot) const;
 
     // Re-reads the slot files; `changed` only when something differs.
     void reload();
     // Imports a file into a slot; a failure shows in lastError and keeps the slot's earlier sound.
     void importFile(const QString &path, Slot slot);
-    // Empties a slot.
+    // Empties a slot; a file that can't be deleted shows in lastError and keeps the slot.
     void remove(Slot slot);
 
     // Called after every import attempt and every removal.
@@ -55,12 +62,20 @@ Q_SIGNALS:
     void changed();
 
 private:
-    std::map<QString, QString> readNames() const;
-    void writeNames(const std::map<QString, QString> &names) const;
+    struct Names
+    {
+        std::map<QString, QString> byKey;
+        bool damaged = false; // the file exists but was not (wholly) a map of texts
+    };
+    Names readNames() const;
+    // Writes the names; a damaged file is first kept as "names.json.unreadable".
+    void writeNames(const Names &names) const;
     void setLastError(std::optional<QString> error);
 
     QString m_directory;
     std::map<Slot, Info> m_slots;
+    std::map<Slot, std::vector<float>> m_samples;
+    std::map<Slot, QString> m_readErrors;
     std::optional<QString> m_lastError;
 };
 

@@ -32,7 +32,5 @@ SoundEngine::Config LiveSoundOutput::engineConfig(
 
 Expected<std::vector<float>> LiveSoundOutput::decode(const QString &path)
 {
-    if (std::optional<std::vector<float>> samples = AudioFileReader::readMono(path, kMaxRecordedSeconds))
-        return std::move(*samples);
-    return Error {QStringLiteral("not an audio file that can be decoded")};
+    return AudioFileReader::readMono(path, kMaxRecordedSeconds);
 }

@@ -6,9 +6,11 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -32,7 +34,14 @@ struct Deadline
     static int expired(void *opaque) { return Clock::now() > static_cast<Deadline *>(opaque)->end ? 1 : 0; }
 };
 
-std::optional<std::vector<float>> resampleTo48k(const std::vector<float> &mono, int rate)
+constexpr float kImportPeak = 0.8f;
+
+Error failure(const char *reason)
+{
+    return Error {QString::fromUtf8(reason)};
+}
+
+std::optional<std::vector<float>> resampleTo48k(std::vector<float> mono, int rate)
 {
     if (rate == AudioFileReader::kSampleRate)
         return mono;
@@ -66,16 +75,20 @@ std::optional<std::vector<float>> resampleTo48k(const std::vector<float> &mono, 
 
 namespace AudioFileReader {
 
-std::optional<std::vector<float>> readMono(const QString &path, double maxSeconds, double timeoutSeconds)
+Expected<std::vector<float>> readMono(const QString &path, double maxSeconds, double timeoutSeconds)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable() || !(maxSeconds > 0))
-        return std::nullopt;
+    if (!info.exists())
+        return failure("there is no such file");
+    if (!info.isFile() || !info.isReadable())
+        return failure("it is not a file that can be read");
+    if (!(maxSeconds > 0))
+        return std::vector<float> {};
 
     Deadline deadline {Clock::now() + std::chrono::milliseconds(qint64(timeoutSeconds * 1000))};
     AVFormatContext *rawFormat = avformat_alloc_context();
     if (!rawFormat)
-        return std::nullopt;
+        return failure("out of memory");
     rawFormat->interrupt_callback = {&Deadline::expired, &deadline};
     AVDictionary *rawOptions = nullptr;
     av_dict_set(&rawOptions, "protocol_whitelist", "file", 0);
@@ -88,27 +101,35 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
     AVDictionary *optionsPtr = options.release();
     const int opened = avformat_open_input(&rawFormat, url.constData(), nullptr, &optionsPtr);
     options.reset(optionsPtr);
-    if (opened < 0) {
-        qCInfo(lcCustomSounds).noquote() << "Can't open" << path << ":" << Ffmpeg::errorText(opened);
-        return std::nullopt; // avformat_open_input frees the context on failure
-    }
+    if (opened < 0) // avformat_open_input frees the context on failure
+        return Error {QStringLiteral("it is not an audio file that can be opened: %1").arg(Ffmpeg::errorText(opened))};
     AvInputPtr format(rawFormat);
     if (avformat_find_stream_info(format.get(), nullptr) < 0)
-        return std::nullopt;
+        return failure("its format can't be recognised");
     const AVCodec *codec = nullptr;
     const int streamIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (streamIndex < 0 || !codec)
-        return std::nullopt;
+        return failure("it holds no audio that can be decoded");
     const AVStream *stream = format->streams[streamIndex];
+    // A header may claim anything: checked before a decoder is made, and again as the decoder sees it.
+    const auto unusable = [](int channels, int rate) -> std::optional<Error> {
+        if (channels < 1 || channels > kMaxChannels)
+            return Error {QStringLiteral("it claims %1 channels").arg(channels)};
+        if (rate < 1000 || rate > 768000)
+            return Error {QStringLiteral("it claims a sample rate of %1 Hz").arg(rate)};
+        return std::nullopt;
+    };
+    if (auto error = unusable(stream->codecpar->ch_layout.nb_channels, stream->codecpar->sample_rate))
+        return *error;
     AvCodecPtr decoder(avcodec_alloc_context3(codec));
     if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)
-        return std::nullopt;
+        return failure("its audio can't be decoded");
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
-        return std::nullopt;
+        return failure("its audio can't be decoded");
     const int channels = decoder->ch_layout.nb_channels;
     const int rate = decoder->sample_rate;
-    if (channels < 1 || channels > kMaxChannels || rate < 1000 || rate > 768000)
-        return std::nullopt;
+    if (auto error = unusable(channels, rate))
+        return *error;
 
     // Every decoded frame is converted to planar float at its own rate, then averaged over channels.
     AVChannelLayout layout {};
@@ -118,10 +139,10 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
         &rawSwr, &layout, AV_SAMPLE_FMT_FLTP, rate, &layout, decoder->sample_fmt, rate, 0, nullptr);
     av_channel_layout_uninit(&layout);
     if (made < 0)
-        return std::nullopt;
+        return failure("its samples can't be converted");
     SwrPtr toFloat(rawSwr);
     if (swr_init(toFloat.get()) < 0)
-        return std::nullopt;
+        return failure("its samples can't be converted");
 
     const std::size_t wanted = std::size_t(std::min(maxSeconds * rate, 4294967295.0));
     std::vector<float> mono;
@@ -130,6 +151,7 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
     AvFramePtr frame(av_frame_alloc());
     std::vector<std::vector<float>> planes(static_cast<std::size_t>(channels));
 
+    std::size_t notNumbers = 0;
     const auto take = [&](AVFrame *decoded) -> bool {
         const int count = decoded->nb_samples;
         if (count <= 0)
@@ -144,11 +166,17 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
         if (got < 0)
             return false;
         for (int i = 0; i < got && mono.size() < wanted; ++i) {
-            float sum = 0;
+            // In double: channels near the largest float would overflow a float sum.
+            double sum = 0;
             for (int c = 0; c < channels; ++c)
-                sum += planes[std::size_t(c)][std::size_t(i)];
-            const float value = sum / float(channels);
-            mono.push_back(std::isfinite(value) ? value : 0.0f);
+                sum += double(planes[std::size_t(c)][std::size_t(i)]);
+            const double value = sum / channels;
+            if (std::isfinite(value)) {
+                mono.push_back(float(value));
+            } else {
+                mono.push_back(0.0f);
+                ++notNumbers;
+            }
         }
         return true;
     };
@@ -156,10 +184,8 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
     bool failed = false;
     bool ended = false;
     while (!failed && mono.size() < wanted && !ended) {
-        if (Deadline::expired(&deadline)) {
-            qCWarning(lcCustomSounds).noquote() << "Reading" << path << "took too long; giving up";
-            return std::nullopt;
-        }
+        if (Deadline::expired(&deadline))
+            return failure("reading it took too long");
         const int read = av_read_frame(format.get(), packet.get());
         if (read == AVERROR_EOF) {
             avcodec_send_packet(decoder.get(), nullptr); // drain the decoder
@@ -192,9 +218,32 @@ std::optional<std::vector<float>> readMono(const QString &path, double maxSecond
                 break;
         }
     }
-    if (failed || mono.empty())
-        return std::nullopt;
-    return resampleTo48k(mono, rate);
+    if (failed)
+        return failure("it can't be decoded to its end");
+    if (mono.empty())
+        return failure("it holds no sound");
+
+    if (notNumbers > 0)
+        qCWarning(lcSound).noquote() << QStringLiteral("%1 holds %2 values that are not numbers; they play as silence")
+                                            .arg(path)
+                                            .arg(notNumbers);
+    float peak = 0;
+    for (const float v : mono)
+        peak = std::max(peak, std::abs(v));
+    if (peak > 1) {
+        // Beyond full scale no sound is meant to be: it would only overload the mix.
+        const float gain = kImportPeak / peak;
+        for (float &v : mono)
+            v *= gain;
+        qCWarning(lcSound).noquote() << QStringLiteral(
+            "%1 goes beyond full scale (peak %2); it plays at the level of an imported sound")
+                                            .arg(path)
+                                            .arg(double(peak), 0, 'g', 3);
+    }
+    std::optional<std::vector<float>> resampled = resampleTo48k(std::move(mono), rate);
+    if (!resampled)
+        return failure("its sample rate can't be converted");
+    return std::move(*resampled);
 }
 
 } // namespace AudioFileReader

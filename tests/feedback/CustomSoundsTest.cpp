@@ -1,9 +1,10 @@
 // The custom-sound store: importing real files into slots, names, errors that keep the earlier sound,
-// removing one slot, and reading the folder again.
+// removing one slot (and saying when that fails), reading the folder again, and a damaged names file.
 #include "feedback/CustomSounds.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -20,7 +21,8 @@ namespace {
 bool ffmpeg(const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral("ffmpeg"), QStringList {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + args);
+    p.start(QStringLiteral("ffmpeg"),
+        QStringList {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + args);
     return p.waitForFinished(30000) && p.exitCode() == 0;
 }
 
@@ -98,7 +100,8 @@ TEST_F(CustomSoundsTest, FailedImportsKeepTheEarlierSound)
     EXPECT_EQ(sounds.lastError(), QStringLiteral("Zinnet can't read that file. Try a WAV, AIFF, MP3 or M4A."));
 
     const QString mp3 = temp.filePath(QStringLiteral("cut.mp3"));
-    ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=1"), mp3}));
+    ASSERT_TRUE(
+        ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=1"), mp3}));
     QFile(mp3).resize(120); // not even one whole frame left
     sounds.importFile(mp3, CustomSounds::Slot::Press);
     EXPECT_EQ(sounds.lastError(), QStringLiteral("Zinnet can't read that file. Try a WAV, AIFF, MP3 or M4A."));
@@ -176,4 +179,53 @@ TEST_F(CustomSoundsTest, DefaultNamesWithoutOrWithBrokenNamesFile)
     sounds.importFile(click, CustomSounds::Slot::Tick); // a broken names file never fails an import
     EXPECT_FALSE(sounds.lastError());
     EXPECT_EQ(sounds.slots().at(CustomSounds::Slot::Tick).name, QStringLiteral("My Click.wav"));
+}
+
+// A names file that is damaged in part keeps the names that can still be read, and the first write over a
+// damaged one keeps it beside as "names.json.unreadable" rather than losing the other slots' names.
+TEST_F(CustomSoundsTest, ADamagedNamesFileKeepsWhatCanBeReadAndIsKeptBeforeItIsReplaced)
+{
+    CustomSounds sounds(folder);
+    sounds.importFile(click, CustomSounds::Slot::Press);
+    sounds.importFile(click, CustomSounds::Slot::Release);
+    const QByteArray damaged = "{\"press\": \"Mine.wav\", \"release\": 5}";
+    const QByteArray oversized = QByteArray(2 << 20, ' ') + damaged;
+    for (const QByteArray &bytes : {damaged, oversized}) {
+        SCOPED_TRACE(bytes.size());
+        QFile file(folder + QStringLiteral("/names.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        sounds.reload();
+        const bool small = bytes.size() < 1000;
+        EXPECT_EQ(sounds.slots().at(CustomSounds::Slot::Press).name,
+            small ? QStringLiteral("Mine.wav") : QStringLiteral("Press"));
+        EXPECT_EQ(sounds.slots().at(CustomSounds::Slot::Release).name, QStringLiteral("Release"));
+
+        sounds.importFile(click, CustomSounds::Slot::Tick);
+        EXPECT_FALSE(sounds.lastError());
+        EXPECT_EQ(names().value(QStringLiteral("tick")).toString(), QStringLiteral("My Click.wav"));
+        EXPECT_EQ(names().contains(QStringLiteral("press")), small);
+        QFile kept(folder + QStringLiteral("/names.json.unreadable"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes);
+    }
+}
+
+// A slot file that can't be deleted is reported, and the slot is not shown as emptied.
+TEST_F(CustomSoundsTest, AFailedRemovalIsReported)
+{
+    CustomSounds sounds(folder);
+    sounds.importFile(click, CustomSounds::Slot::Tick);
+    // A folder in the slot file's place can't be removed as a file, by root either.
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/release.wav/inside")));
+    sounds.remove(CustomSounds::Slot::Release);
+    ASSERT_TRUE(sounds.lastError());
+    EXPECT_TRUE(sounds.lastError()->startsWith(QStringLiteral("Zinnet couldn't remove the sound")))
+        << sounds.lastError()->toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/release.wav")));
+
+    sounds.remove(CustomSounds::Slot::Tick); // a removal that works clears it
+    EXPECT_FALSE(sounds.lastError());
+    EXPECT_EQ(sounds.slots().count(CustomSounds::Slot::Tick), 0u);
 }
