@@ -1,19 +1,29 @@
 // UserDefaults.cpp: the layered preferences over a QSettings INI file.
 #include "platform/UserDefaults.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 UserDefaults::UserDefaults(const QString &filePath)
     : m_file(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
+    // QSettings has read the file by now; lines it could not parse are left out of what it holds.
+    if (m_file->status() == QSettings::FormatError) {
+        m_unreadable = true;
+        qCWarning(lcApp).noquote() << QStringLiteral(
+            "Some lines of the settings file %1 can't be read; Zinnet uses its defaults for them")
+                                          .arg(filePath);
+    }
 }
 
 UserDefaults::~UserDefaults()
@@ -185,8 +195,53 @@ std::optional<QVariantMap> UserDefaults::mapValue(const QString &key) const
     return std::nullopt;
 }
 
+void UserDefaults::keepUnreadable()
+{
+    if (!m_unreadable)
+        return;
+    m_unreadable = false;
+    const QString copy = m_file->fileName() + QStringLiteral(".unreadable");
+    QFile original(m_file->fileName());
+    if (!original.open(QIODevice::ReadOnly)) {
+        qCCritical(lcApp).noquote() << QStringLiteral("Could not keep a copy of the settings file %1: %2")
+                                           .arg(m_file->fileName(), original.errorString());
+        return;
+    }
+    if (const Expected<void> kept = AtomicFile::write(copy, original.readAll()); !kept) {
+        qCCritical(lcApp).noquote()
+            << QStringLiteral("Could not keep a copy of the settings file at %1: %2").arg(copy, kept.error().message);
+        return;
+    }
+    qCInfo(lcApp).noquote() << QStringLiteral("Kept the settings file as it was in %1").arg(copy);
+}
+
+bool UserDefaults::fileMatches(const QSettings &onDisk) const
+{
+    if (onDisk.status() != QSettings::NoError)
+        return false;
+    QStringList ours = m_file->allKeys();
+    QStringList theirs = onDisk.allKeys();
+    ours.sort();
+    theirs.sort();
+    if (ours != theirs)
+        return false;
+    for (const QString &key : std::as_const(ours)) {
+        // The file keeps numbers and Booleans as text; compare those by their text.
+        const QVariant mine = m_file->value(key);
+        const QVariant stored = onDisk.value(key);
+        const bool same = mine.canConvert<QString>() && stored.canConvert<QString>()
+            ? mine.toString() == stored.toString()
+            : mine == stored;
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
 void UserDefaults::setValue(const QString &key, const QVariant &value)
 {
+    keepUnreadable();
+    m_pending = true;
     m_arguments.remove(key);
     m_file->setValue(key, value);
     // Written at once: a program that ends abruptly (the X server going away ends every X client) must
@@ -196,6 +251,8 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
 
 void UserDefaults::remove(const QString &key)
 {
+    keepUnreadable();
+    m_pending = true;
     m_arguments.remove(key);
     m_file->remove(key);
     sync();
@@ -203,7 +260,22 @@ void UserDefaults::remove(const QString &key)
 
 void UserDefaults::sync()
 {
+    const QSettings::Status before = m_file->status();
     m_file->sync();
-    if (m_file->status() != QSettings::NoError)
-        qCCritical(lcApp).noquote() << "Could not write the settings file" << m_file->fileName();
+    const QSettings::Status after = m_file->status();
+    const bool wrote = std::exchange(m_pending, false);
+    if (after == QSettings::NoError || (after == before && !wrote))
+        return;
+    // QSettings keeps the first error it met for the rest of its life (a line it could not read at start, a
+    // write that failed an hour ago), so only a new error is certainly this write's. An old one says
+    // nothing: then the file itself answers, and once it holds what we hold a fresh reader takes over.
+    if (after == before) {
+        auto onDisk = std::make_unique<QSettings>(m_file->fileName(), QSettings::IniFormat);
+        if (fileMatches(*onDisk)) {
+            m_file = std::move(onDisk);
+            return;
+        }
+    }
+    m_pending = true; // still to be written
+    qCCritical(lcApp).noquote() << "Could not write the settings file" << m_file->fileName();
 }

@@ -52,7 +52,8 @@ public:
 
     void setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
-    // Writes pending changes to disk now (QSettings also does it on its own shortly after a write).
+    // Writes pending changes to disk now (QSettings also does it on its own shortly after a write); a write
+    // that fails is logged.
     void sync();
 
     // The Boolean and number readings of one value, shared with other readers of stored values.
@@ -60,7 +61,17 @@ public:
     static double toDouble(const QVariant &value);
 
 private:
+    // Before the first write over a file that had lines QSettings could not read (and drops when it
+    // writes), keeps a copy of it beside it.
+    void keepUnreadable();
+    // Whether the file on disk now holds exactly what this store holds.
+    bool fileMatches(const QSettings &onDisk) const;
+
     std::unique_ptr<QSettings> m_file;
+    // The file had lines that could not be read and has not been written over yet.
+    bool m_unreadable = false;
+    // Values were set or removed since the last sync that verifiably reached the file.
+    bool m_pending = false;
     QVariantMap m_registered;
     QVariantMap m_arguments;
 };

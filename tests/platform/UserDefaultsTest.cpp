@@ -1,9 +1,13 @@
 // The preferences layers: registered defaults are never written, "-key value" arguments win for the
-// run only, typed readings of what an INI file hands back, and the developer suite's file name.
+// run only, typed readings of what an INI file hands back, the developer suite's file name, and what is
+// said about a file that can't be read or written.
 #include "platform/UserDefaults.h"
+#include "support/LogCapture.h"
 #include "support/TempDefaults.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -102,4 +106,55 @@ TEST(UserDefaults, TestSuiteNamesAnotherFileButOnlyAPlainName)
     EXPECT_EQ(fromFile->filePath(), folder + QStringLiteral("/uitest.conf"));
     EXPECT_EQ(fromFile->stringValue(QStringLiteral("testDefaultsSuite")), QStringLiteral("uitest"));
     plain->remove(QStringLiteral("testDefaultsSuite"));
+}
+
+// A file with lines QSettings can't parse (a hand edit gone wrong, an older program's format) is said once
+// at start; the first write keeps a copy of it, since QSettings drops those lines when it writes, and no
+// write is reported as failed when none failed, the one at the end of the run included.
+TEST(UserDefaults, UnreadableLinesAreSaidOnceAndKeptBeforeTheFirstWrite)
+{
+    TempDefaults temp;
+    const QByteArray damaged = "[General]\nvolume=0.5\n[broken section\nthis line has no equals sign\n";
+    {
+        QFile file(temp.path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    LogCapture log;
+    {
+        UserDefaults &d = temp.reopen();
+        EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] notice: Some lines of the settings file")), 1);
+        d.setValue(QStringLiteral("tone"), 0.8);
+        d.setValue(QStringLiteral("volume"), 0.25);
+        d.remove(QStringLiteral("tone"));
+        d.sync();
+    }
+    UserDefaults &again = temp.reopen();
+    EXPECT_DOUBLE_EQ(again.doubleValue(QStringLiteral("volume")), 0.25);
+    again.setValue(QStringLiteral("enabled"), false);
+    again.sync();
+
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] error:")), 0) << log.lines().join('\n').toStdString();
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] notice: Some lines")), 1); // the rewritten file reads
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] info: Kept the settings file")), 1);
+    QFile copy(temp.path() + QStringLiteral(".unreadable"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
+}
+
+// A write that really fails is reported, each time; here the folder can't be made because a file has its
+// name, which stops root as well as anyone.
+TEST(UserDefaults, AFailedWriteIsReported)
+{
+    QTemporaryDir dir;
+    {
+        QFile blocker(dir.filePath(QStringLiteral("Zinnet")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    LogCapture log;
+    UserDefaults d(dir.filePath(QStringLiteral("Zinnet/Zinnet.conf")));
+    d.setValue(QStringLiteral("volume"), 0.5);
+    d.setValue(QStringLiteral("volume"), 0.6);
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] error: Could not write the settings file")), 2);
+    EXPECT_DOUBLE_EQ(d.doubleValue(QStringLiteral("volume")), 0.6); // the run goes on with the choice
 }
