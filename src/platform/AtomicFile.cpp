@@ -1,4 +1,4 @@
-// AtomicFile.cpp: temporary file, checked writes, fsync, rename.
+// AtomicFile.cpp: temporary file, checked writes, fsync, rename, fsync of the folder.
 #include "platform/AtomicFile.h"
 
 #include <QFile>
@@ -14,10 +14,10 @@ namespace AtomicFile {
 
 namespace {
 
-Error systemError(int code)
-{
-    return Error {QString::fromLocal8Bit(std::strerror(code))};
-}
+    Error systemError(int code)
+    {
+        return Error {QString::fromLocal8Bit(std::strerror(code))};
+    }
 
 } // namespace
 
@@ -28,7 +28,12 @@ Expected<void> write(const QString &path, const QByteArray &bytes)
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return systemError(errno);
-    ::fchmod(fd, 0644);
+    // The new contents keep the old file's permissions (a user may have made a file private); a new file
+    // gets 0644 (mkstemp makes 0600).
+    struct stat old
+    {
+    };
+    ::fchmod(fd, ::stat(target.constData(), &old) == 0 ? old.st_mode & 07777 : 0644);
     const auto fail = [&](int code) -> Expected<void> {
         ::close(fd);
         ::unlink(temp.constData());
@@ -59,6 +64,14 @@ Expected<void> write(const QString &path, const QByteArray &bytes)
         const int code = errno;
         ::unlink(temp.constData());
         return systemError(code);
+    }
+    // The rename itself lives in the folder: without syncing it, a crash soon after can bring back the old
+    // file (or none) although the caller was told the write succeeded.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return {};
 }
