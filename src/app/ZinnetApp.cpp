@@ -1,6 +1,7 @@
 // ZinnetApp.cpp: the entry point. Hands off to a copy that already runs, sets up logging and the
 // application object, then lets the delegate start everything and runs the event loop.
 #include "app/AppDelegate.h"
+#include "platform/FfmpegLog.h"
 #include "platform/Log.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
@@ -38,7 +39,9 @@ void quitOnTerminationSignals(QApplication &app)
         qCInfo(lcApp) << "Termination requested";
         app.quit();
     });
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -51,6 +54,7 @@ void quitOnTerminationSignals(QApplication &app)
 int main(int argc, char *argv[])
 {
     Log::install();
+    FfmpegLog::route();
     // Without any display Qt can only abort; say why and end normally instead.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -62,9 +66,9 @@ int main(int argc, char *argv[])
     if (const QByteArray display = qgetenv("DISPLAY"); !display.isEmpty()
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         if (const auto probe = X11Connection::reach(display); !probe) {
-            qCCritical(lcApp).noquote()
-                << QStringLiteral("Zinnet needs a desktop session: %1, so clicks can't be heard and nothing can be shown")
-                       .arg(probe.error().message);
+            qCCritical(lcApp).noquote() << QStringLiteral(
+                "Zinnet needs a desktop session: %1, so clicks can't be heard and nothing can be shown")
+                                               .arg(probe.error().message);
             return 1;
         }
     }
