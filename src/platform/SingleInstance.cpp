@@ -7,9 +7,17 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 // The object another copy calls; it only forwards to the signal.
 class SingleInstance::Adaptor : public QObject
@@ -33,12 +41,22 @@ private:
 
 namespace {
 
-QString socketPath()
+QString runtimeFolder()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    return folder + QStringLiteral("/app.zinnet.Zinnet.socket");
+    return folder;
+}
+
+QString socketPath()
+{
+    return runtimeFolder() + QStringLiteral("/app.zinnet.Zinnet.socket");
+}
+
+QString lockPath()
+{
+    return runtimeFolder() + QStringLiteral("/app.zinnet.Zinnet.lock");
 }
 
 } // namespace
@@ -69,10 +87,33 @@ SingleInstance::Role SingleInstance::claim()
         return Role::HandedOff;
     }
     qCWarning(lcApp) << "No D-Bus session bus; using a local socket to find another copy";
-    if (callRunningCopyOnSocket())
-        return Role::HandedOff;
-    claimSocket();
-    return Role::Primary;
+    // The lock decides which copy runs: the kernel lets one process hold it and frees it when that process
+    // ends, however it ends. The socket only carries the request to show the settings.
+    if (claimLock()) {
+        claimSocket();
+        return Role::Primary;
+    }
+    if (!callRunningCopyOnSocket())
+        qCWarning(lcApp) << "Another copy holds the lock but does not answer; not starting a second one";
+    return Role::HandedOff;
+}
+
+bool SingleInstance::claimLock()
+{
+    const QByteArray path = QFile::encodeName(lockPath());
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // Without a lock there is no telling; running beats refusing to run.
+        qCCritical(lcApp).noquote() << QStringLiteral("Could not open %1: %2")
+                                           .arg(QString::fromLocal8Bit(path), QString::fromLocal8Bit(strerror(errno)));
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lockFd = fd;
+    return true;
 }
 
 bool SingleInstance::claimBus()
@@ -149,6 +190,10 @@ void SingleInstance::release()
     if (m_server) {
         m_server->close();
         m_server.reset();
+    }
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd); // frees the lock
+        m_lockFd = -1;
     }
 }
 

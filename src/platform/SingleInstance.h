@@ -1,6 +1,7 @@
 // SingleInstance.h: one running copy per user session. The first copy owns the D-Bus session name
 // app.zinnet.Zinnet and serves the method ShowSettings; a later copy that finds the name taken calls it
-// and exits. Without a session bus a user-only local socket in $XDG_RUNTIME_DIR does the same.
+// and exits. Without a session bus a lock file in $XDG_RUNTIME_DIR (flock) picks the one copy that runs and
+// a user-only local socket beside it carries the request.
 // Main thread only.
 #pragma once
 
@@ -38,10 +39,12 @@ Q_SIGNALS:
 private:
     bool claimBus();
     bool callRunningCopyOnBus();
+    bool claimLock();
     bool claimSocket();
     bool callRunningCopyOnSocket();
 
     class Adaptor;
     bool m_ownsBusName = false;
     std::unique_ptr<QLocalServer> m_server;
+    int m_lockFd = -1;
 };
