@@ -1,19 +1,63 @@
-// The program as its users meet it, started under the test desktop: one running copy, the settings
-// window (its title, fixed size, place and shortcuts).
+// The program as its users meet it, started under the test desktop: one running copy (with or without a
+// session bus), the settings window (its title, fixed size, place and shortcuts).
 #include "support/DesktopTools.h"
 #include "support/ZinnetProcess.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
 
 namespace {
 
 const QString kSettingsTitle = QStringLiteral("Zinnet Settings");
 
+// Whether a process still runs (a zombie waiting for its parent counts as ended).
+bool runs(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end < 0 || line.mid(end + 2, 1) != "Z";
+}
+
 } // namespace
+
+// A test that dies (an abort under a sanitizer, a crash) runs no destructor: the program it started must end
+// with it all the same, or it keeps the session name and every later test finds "Zinnet already runs".
+TEST(ProgramDeathTest, TheProgramEndsWithATestThatDies)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    EXPECT_DEATH(
+        {
+            ZinnetProcess zinnet;
+            if (zinnet.start() && zinnet.waitForLog(QStringLiteral("Zinnet started"))) {
+                QFile file(pidFile);
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(QByteArray::number(zinnet.pid()));
+            }
+            std::abort();
+        },
+        "");
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the program did not start";
+    const pid_t pid = pid_t(file.readAll().toInt());
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !runs(pid); }, 10000)) << "the program outlived its test";
+    if (runs(pid))
+        ::kill(pid, SIGKILL);
+}
 
 TEST(Program, SecondCopyHandsOffAndTheSettingsWindowOpensOnce)
 {
@@ -59,6 +103,44 @@ TEST(Program, ACopyThatDoesNotAnswerStillKeepsASecondOneFromStarting)
     ASSERT_TRUE(second.start());
     EXPECT_TRUE(second.waitForLog(QStringLiteral("Zinnet started")));
     EXPECT_EQ(second.stop(), 0);
+}
+
+// Without a session bus two copies started at the same moment both used to find no socket and both run;
+// the lock lets exactly one run, and the other hands off and ends.
+TEST(Program, WithoutASessionBusExactlyOneCopyRuns)
+{
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ZinnetProcess first;
+    ZinnetProcess second(first.home());
+    for (ZinnetProcess *copy : {&first, &second}) {
+        copy->environment().remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        copy->environment().insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    }
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(second.start());
+    // One of them ends on its own, having handed off; the other says it started.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return first.process().state() == QProcess::NotRunning || second.process().state() == QProcess::NotRunning;
+        },
+        15000));
+    ZinnetProcess &ended = first.process().state() == QProcess::NotRunning ? first : second;
+    ZinnetProcess &running = &ended == &first ? second : first;
+    EXPECT_TRUE(running.waitForLog(QStringLiteral("Zinnet started")));
+    QThread::msleep(500);
+    EXPECT_EQ(running.process().state(), QProcess::Running) << "the copy that runs keeps running";
+    EXPECT_EQ(ended.process().exitCode(), 0);
+    EXPECT_EQ(ended.countLog(QStringLiteral("Zinnet started")), 0);
+
+    // Once it has ended, a new copy runs.
+    EXPECT_EQ(running.stop(), 0);
+    ZinnetProcess third(first.home());
+    third.environment().remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    third.environment().insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    ASSERT_TRUE(third.start());
+    EXPECT_TRUE(third.waitForLog(QStringLiteral("Zinnet started")));
+    EXPECT_EQ(third.stop(), 0);
 }
 
 TEST(Program, SettingsWindowShortcutsAndSavedPlace)

@@ -168,6 +168,15 @@ protected:
         return root;
     }
 
+    // Whether the item titled `title` is checked (none for an item without a check mark, or no such item).
+    // The layout is a value: a pointer into it must not outlive it, so the lookup and the reading are one.
+    std::optional<bool> checkedState(const QString &title)
+    {
+        const MenuNode root = layout();
+        const MenuNode *node = root.find(title);
+        return node ? node->checked() : std::nullopt;
+    }
+
     void click(const MenuNode *node)
     {
         ASSERT_NE(node, nullptr);
@@ -293,7 +302,7 @@ TEST_F(TrayDBusTest, PanelClicksReachTheItems)
     click(layout().find(QStringLiteral("Release Sounds")));
     ASSERT_TRUE(waitUntil([this] { return !settings.releaseSoundsEnabled(); }));
     EXPECT_EQ(temp.readRaw(QStringLiteral("releaseSounds")).toString(), QStringLiteral("false"));
-    EXPECT_TRUE(waitUntil([this] { return layout().find(QStringLiteral("Release Sounds"))->checked() == false; }));
+    EXPECT_TRUE(waitUntil([this] { return checkedState(QStringLiteral("Release Sounds")) == false; }));
 
     click(layout().find(QStringLiteral("Blitz")));
     ASSERT_TRUE(waitUntil([this] { return settings.sound() == SoundChoice::builtin(SoundProfile::ID::Blitz); }));
@@ -311,8 +320,7 @@ TEST_F(TrayDBusTest, PanelClicksReachTheItems)
     ASSERT_TRUE(waitUntil([this] { return !settings.isEnabled(); }));
     // The exported layout follows the menu on a later turn of the event loop: wait for it too.
     ASSERT_TRUE(waitUntil([this] {
-        const MenuNode *header = layout().find(QStringLiteral("Zinnet: Paused"));
-        return header && header->checked() == std::optional<bool>(false);
+        return checkedState(QStringLiteral("Zinnet: Paused")) == std::optional<bool>(false);
     })) << "the exported header shows the switch off";
 
     // Opening the menu reads the autostart entry again, as it was changed by hand.
@@ -321,9 +329,9 @@ TEST_F(TrayDBusTest, PanelClicksReachTheItems)
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     entry.write("[Desktop Entry]\nType=Application\nName=Zinnet\nExec=/usr/bin/zinnet\n");
     entry.close();
-    EXPECT_EQ(layout().find(QStringLiteral("Launch at Login"))->checked(), false);
+    EXPECT_EQ(checkedState(QStringLiteral("Launch at Login")), false);
     call(menuPath(), kMenuInterface, QStringLiteral("AboutToShow"), {0});
-    EXPECT_TRUE(waitUntil([this] { return layout().find(QStringLiteral("Launch at Login"))->checked() == true; }));
+    EXPECT_TRUE(waitUntil([this] { return checkedState(QStringLiteral("Launch at Login")) == true; }));
 
     click(layout().find(QStringLiteral("Settings…")));
     ASSERT_TRUE(waitUntil([this] { return actions.settingsShown == 1; }));
@@ -341,10 +349,7 @@ TEST_F(TrayProgram, ExportedMenuFollowsTheSettings)
     EXPECT_EQ(toolTipTitle(), QStringLiteral("Zinnet: On · Crisp"));
 
     click(layout().find(QStringLiteral("Scroll Ticks")));
-    ASSERT_TRUE(waitUntil([&] {
-        const MenuNode *ticks = layout().find(QStringLiteral("Scroll Ticks"));
-        return ticks && ticks->checked() == false;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return checkedState(QStringLiteral("Scroll Ticks")) == std::optional<bool>(false); }));
     click(layout().find(QStringLiteral("Zinnet: Crisp · 70%")));
     ASSERT_TRUE(waitUntil([&] { return layout().find(QStringLiteral("Zinnet: Paused")) != nullptr; }));
     EXPECT_EQ(toolTipTitle(), QStringLiteral("Zinnet: Paused · Crisp"));

@@ -6,10 +6,30 @@
 #include <QSettings>
 
 #include <csignal>
+#include <utility>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #ifndef ZINNET_BINARY
 #define ZINNET_BINARY "zinnet"
 #endif
+
+namespace {
+
+// A test that dies (an abort under a sanitizer, a crash, a kill by ctest's timeout) runs no destructor; the
+// program it started must still end, or it keeps the session name and the next test finds "Zinnet already
+// runs". The kernel sends the child SIGTERM when the test process goes.
+void endWithTheTest(QProcess &process)
+{
+    const pid_t test = ::getpid();
+    process.setChildProcessModifier([test] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != test) // the test died before the line above took effect
+            ::raise(SIGTERM);
+    });
+}
+
+} // namespace
 
 ZinnetProcess::ZinnetProcess(const QString &home)
     : m_home(home.isEmpty() ? m_tempHome.path() : home)
@@ -22,6 +42,7 @@ ZinnetProcess::ZinnetProcess(const QString &home)
     m_env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     QDir().mkpath(m_home + QStringLiteral("/.config"));
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    endWithTheTest(m_process);
 }
 
 ZinnetProcess::~ZinnetProcess()
@@ -49,6 +70,13 @@ QVariant ZinnetProcess::storedSetting(const QString &key) const
 
 bool ZinnetProcess::start(const QStringList &arguments)
 {
+    // What an earlier run said stays in logLines(), but must not answer for this run: a restarted program
+    // is waited for until it says "Zinnet started" itself.
+    if (m_process.state() == QProcess::NotRunning)
+        drain();
+    if (!m_partial.isEmpty())
+        m_lines.append(QString::fromUtf8(std::exchange(m_partial, {})));
+    m_runStart = m_lines.size();
     m_process.setProcessEnvironment(m_env);
     QStringList all = arguments;
     if (m_skipTour)
@@ -73,8 +101,8 @@ bool ZinnetProcess::waitForLog(const QString &text, int timeoutMs)
     timer.start();
     for (;;) {
         drain();
-        for (const QString &line : std::as_const(m_lines))
-            if (line.contains(text))
+        for (qsizetype i = m_runStart; i < m_lines.size(); ++i)
+            if (m_lines.at(i).contains(text))
                 return true;
         if (m_process.state() == QProcess::NotRunning || timer.elapsed() > timeoutMs)
             return false;
@@ -92,8 +120,8 @@ int ZinnetProcess::countLog(const QString &text)
 {
     drain();
     int n = 0;
-    for (const QString &line : std::as_const(m_lines))
-        n += line.contains(text) ? 1 : 0;
+    for (qsizetype i = m_runStart; i < m_lines.size(); ++i)
+        n += m_lines.at(i).contains(text) ? 1 : 0;
     return n;
 }
 
@@ -111,6 +139,7 @@ int ZinnetProcess::stop(int timeoutMs)
 int ZinnetProcess::runSecondCopy(const QStringList &arguments, int timeoutMs)
 {
     QProcess second;
+    endWithTheTest(second);
     second.setProcessEnvironment(m_env);
     second.start(m_program.isEmpty() ? QStringLiteral(ZINNET_BINARY) : m_program, arguments);
     if (!second.waitForFinished(timeoutMs)) {

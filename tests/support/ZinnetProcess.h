@@ -32,9 +32,11 @@ public:
     // Another build of the program than the one of this build tree.
     void setProgram(const QString &program) { m_program = program; }
     bool start(const QStringList &arguments = {});
-    // Waits until a log line contains `text` (or the process ended, or time ran out).
+    // Waits until a log line of the latest run contains `text` (or the process ended, or time ran out).
     bool waitForLog(const QString &text, int timeoutMs = 10000);
+    // Every run's lines, for a test to show when it fails.
     QStringList logLines();
+    // How many lines of the latest run contain `text`.
     int countLog(const QString &text);
     // SIGTERM, then waits; returns the exit code (or -1).
     int stop(int timeoutMs = 10000);
@@ -53,6 +55,7 @@ private:
     QProcessEnvironment m_env;
     QProcess m_process;
     QStringList m_lines;
+    qsizetype m_runStart = 0; // the first line of the latest run
     QByteArray m_partial;
     bool m_skipTour = true;
 };
