@@ -10,9 +10,39 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <limits>
 #include <utility>
+
+namespace {
+
+// Which file a path names now and when it last changed; equal stamps mean nothing was written there.
+struct FileStamp
+{
+    bool exists = false;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+
+    static FileStamp of(const QString &path)
+    {
+        struct stat info
+        {
+        };
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return {};
+        return {true, info.st_ino, info.st_size, info.st_mtim};
+    }
+    friend bool operator==(const FileStamp &a, const FileStamp &b)
+    {
+        return a.exists == b.exists && a.inode == b.inode && a.size == b.size && a.modified.tv_sec == b.modified.tv_sec
+            && a.modified.tv_nsec == b.modified.tv_nsec;
+    }
+};
+
+} // namespace
 
 UserDefaults::UserDefaults(const QString &filePath)
     : m_file(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
@@ -215,29 +245,6 @@ void UserDefaults::keepUnreadable()
     qCInfo(lcApp).noquote() << QStringLiteral("Kept the settings file as it was in %1").arg(copy);
 }
 
-bool UserDefaults::fileMatches(const QSettings &onDisk) const
-{
-    if (onDisk.status() != QSettings::NoError)
-        return false;
-    QStringList ours = m_file->allKeys();
-    QStringList theirs = onDisk.allKeys();
-    ours.sort();
-    theirs.sort();
-    if (ours != theirs)
-        return false;
-    for (const QString &key : std::as_const(ours)) {
-        // The file keeps numbers and Booleans as text; compare those by their text.
-        const QVariant mine = m_file->value(key);
-        const QVariant stored = onDisk.value(key);
-        const bool same = mine.canConvert<QString>() && stored.canConvert<QString>()
-            ? mine.toString() == stored.toString()
-            : mine == stored;
-        if (!same)
-            return false;
-    }
-    return true;
-}
-
 void UserDefaults::setValue(const QString &key, const QVariant &value)
 {
     keepUnreadable();
@@ -260,22 +267,19 @@ void UserDefaults::remove(const QString &key)
 
 void UserDefaults::sync()
 {
+    // QSettings keeps the first error it met for the rest of its life (a line it could not read at start, a
+    // write that failed an hour ago), so its status alone can't tell whether this write failed. The file
+    // can: QSettings writes a new file and renames it into place, so a write that happened changed it.
     const QSettings::Status before = m_file->status();
+    const FileStamp stampBefore = FileStamp::of(m_file->fileName());
     m_file->sync();
     const QSettings::Status after = m_file->status();
     const bool wrote = std::exchange(m_pending, false);
-    if (after == QSettings::NoError || (after == before && !wrote))
+    if (after == QSettings::NoError)
         return;
-    // QSettings keeps the first error it met for the rest of its life (a line it could not read at start, a
-    // write that failed an hour ago), so only a new error is certainly this write's. An old one says
-    // nothing: then the file itself answers, and once it holds what we hold a fresh reader takes over.
-    if (after == before) {
-        auto onDisk = std::make_unique<QSettings>(m_file->fileName(), QSettings::IniFormat);
-        if (fileMatches(*onDisk)) {
-            m_file = std::move(onDisk);
-            return;
-        }
-    }
+    const bool newAccessError = after == QSettings::AccessError && before != QSettings::AccessError;
+    if (!newAccessError && !(wrote && FileStamp::of(m_file->fileName()) == stampBefore))
+        return;
     m_pending = true; // still to be written
     qCCritical(lcApp).noquote() << "Could not write the settings file" << m_file->fileName();
 }

@@ -64,13 +64,11 @@ private:
     // Before the first write over a file that had lines QSettings could not read (and drops when it
     // writes), keeps a copy of it beside it.
     void keepUnreadable();
-    // Whether the file on disk now holds exactly what this store holds.
-    bool fileMatches(const QSettings &onDisk) const;
 
     std::unique_ptr<QSettings> m_file;
     // The file had lines that could not be read and has not been written over yet.
     bool m_unreadable = false;
-    // Values were set or removed since the last sync that verifiably reached the file.
+    // Values were set or removed since the last sync that reached the file.
     bool m_pending = false;
     QVariantMap m_registered;
     QVariantMap m_arguments;

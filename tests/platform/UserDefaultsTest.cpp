@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(UserDefaults, RegisteredDefaultsAreReadButNeverWritten)
 {
     TempDefaults temp;
@@ -113,31 +115,36 @@ TEST(UserDefaults, TestSuiteNamesAnotherFileButOnlyAPlainName)
 // write is reported as failed when none failed, the one at the end of the run included.
 TEST(UserDefaults, UnreadableLinesAreSaidOnceAndKeptBeforeTheFirstWrite)
 {
-    TempDefaults temp;
+    // A store of its own over a fresh path: QSettings shares what it read of a file within a process, and
+    // only the first reader of the damaged file meets its unreadable lines.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Zinnet.conf"));
     const QByteArray damaged = "[General]\nvolume=0.5\n[broken section\nthis line has no equals sign\n";
     {
-        QFile file(temp.path());
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(damaged);
     }
     LogCapture log;
-    {
-        UserDefaults &d = temp.reopen();
-        EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] notice: Some lines of the settings file")), 1);
-        d.setValue(QStringLiteral("tone"), 0.8);
-        d.setValue(QStringLiteral("volume"), 0.25);
-        d.remove(QStringLiteral("tone"));
-        d.sync();
-    }
-    UserDefaults &again = temp.reopen();
-    EXPECT_DOUBLE_EQ(again.doubleValue(QStringLiteral("volume")), 0.25);
-    again.setValue(QStringLiteral("enabled"), false);
-    again.sync();
+    auto d = std::make_unique<UserDefaults>(path);
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] notice: Some lines of the settings file")), 1);
+    EXPECT_DOUBLE_EQ(d->doubleValue(QStringLiteral("volume")), 0.5);
+    d->setValue(QStringLiteral("tone"), 0.8);
+    d->setValue(QStringLiteral("volume"), 0.25);
+    d->remove(QStringLiteral("tone"));
+    d->sync();
+    d.reset(); // the sync at the end of the run
 
-    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] error:")), 0) << log.lines().join('\n').toStdString();
-    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] notice: Some lines")), 1); // the rewritten file reads
+    d = std::make_unique<UserDefaults>(path);
+    EXPECT_DOUBLE_EQ(d->doubleValue(QStringLiteral("volume")), 0.25);
+    d->setValue(QStringLiteral("enabled"), false);
+    d.reset();
+
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] error:")), 0)
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] notice: Some lines")), 1);
     EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] info: Kept the settings file")), 1);
-    QFile copy(temp.path() + QStringLiteral(".unreadable"));
+    QFile copy(path + QStringLiteral(".unreadable"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), damaged);
 }
