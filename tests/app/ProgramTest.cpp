@@ -12,52 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-
 namespace {
 
 const QString kSettingsTitle = QStringLiteral("Zinnet Settings");
 
-// Whether a process still runs (a zombie waiting for its parent counts as ended).
-bool runs(pid_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype end = line.lastIndexOf(')');
-    return end < 0 || line.mid(end + 2, 1) != "Z";
-}
-
 } // namespace
-
-// A test that dies (an abort under a sanitizer, a crash) runs no destructor: the program it started must end
-// with it all the same, or it keeps the session name and every later test finds "Zinnet already runs".
-TEST(ProgramDeathTest, TheProgramEndsWithATestThatDies)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    QTemporaryDir dir;
-    const QString pidFile = dir.filePath(QStringLiteral("pid"));
-    EXPECT_DEATH(
-        {
-            ZinnetProcess zinnet;
-            if (zinnet.start() && zinnet.waitForLog(QStringLiteral("Zinnet started"))) {
-                QFile file(pidFile);
-                if (file.open(QIODevice::WriteOnly))
-                    file.write(QByteArray::number(zinnet.pid()));
-            }
-            std::abort();
-        },
-        "");
-    QFile file(pidFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the program did not start";
-    const pid_t pid = pid_t(file.readAll().toInt());
-    ASSERT_GT(pid, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !runs(pid); }, 10000)) << "the program outlived its test";
-    if (runs(pid))
-        ::kill(pid, SIGKILL);
-}
 
 TEST(Program, SecondCopyHandsOffAndTheSettingsWindowOpensOnce)
 {

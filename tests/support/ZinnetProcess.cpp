@@ -72,7 +72,7 @@ bool ZinnetProcess::start(const QStringList &arguments)
 {
     // What an earlier run said stays in logLines(), but must not answer for this run: a restarted program
     // is waited for until it says "Zinnet started" itself.
-    if (m_process.state() == QProcess::NotRunning)
+    if (m_process.isOpen() && m_process.state() == QProcess::NotRunning)
         drain();
     if (!m_partial.isEmpty())
         m_lines.append(QString::fromUtf8(std::exchange(m_partial, {})));

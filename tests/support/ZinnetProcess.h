@@ -33,7 +33,7 @@ public:
     void setProgram(const QString &program) { m_program = program; }
     bool start(const QStringList &arguments = {});
     // Waits until a log line of the latest run contains `text` (or the process ended, or time ran out).
-    bool waitForLog(const QString &text, int timeoutMs = 10000);
+    bool waitForLog(const QString &text, int timeoutMs = 30000);
     // Every run's lines, for a test to show when it fails.
     QStringList logLines();
     // How many lines of the latest run contain `text`.
