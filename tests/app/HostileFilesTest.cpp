@@ -88,7 +88,7 @@ TEST_F(HostileFiles, HugeCustomSamplesLeaveTheOtherSoundsAudible)
     ZinnetProcess zinnet;
     QByteArray huge(4 * 9600, '\0');
     for (int i = 0; i < 9600; ++i) {
-        const float value = (i % 2 ? -3.3e38f : 3.3e38f);
+        const float value = (i / 24) % 2 ? -3.3e38f : 3.3e38f; // a 1 kHz square wave, well within any sink's band
         quint32 raw;
         std::memcpy(&raw, &value, 4);
         qToLittleEndian<quint32>(raw, huge.data() + 4 * i);
