@@ -28,6 +28,7 @@
 #include "input/MicWatcher.h"
 #include "input/Moments.h"
 #include "input/OwnWindowClicks.h"
+#include "platform/ActiveWindowWatcher.h"
 #include "platform/Animator.h"
 #include "platform/DesktopApps.h"
 #include "platform/FrameTimer.h"
@@ -35,17 +36,23 @@
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
 #include "platform/SessionEvents.h"
+#include "platform/SystemClockWatcher.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11DesktopWindows.h"
 #include "recorder/RecordingTrackRecorder.h"
 #include "recordings/RecordingLibrary.h"
 #include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/SettingsView.h"
+#include "stats/ClickStats.h"
+#include "stats/StatsFile.h"
+#include "stats/StatsStore.h"
 #include "tour/OnboardingController.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QPointer>
+
+#include <cstdlib>
 
 namespace {
 
@@ -64,6 +71,8 @@ AppDelegate::AppDelegate(std::unique_ptr<UserDefaults> defaults, QObject *parent
     , m_defaults(std::move(defaults))
 {
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::terminate);
+    // The session manager asks before a logout ends the program without aboutToQuit.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { flushStats(); });
 }
 
 AppDelegate::~AppDelegate()
@@ -78,6 +87,8 @@ AppDelegate::~AppDelegate()
         Moments::setShared(nullptr);
     Runtime::setMicrophoneInUseProvider({});
     Runtime::setScreenFramesProvider({});
+    if (ClickStats::shared() == m_stats.get())
+        ClickStats::setShared(nullptr);
 }
 
 void AppDelegate::start()
@@ -99,6 +110,7 @@ void AppDelegate::start()
     m_animator = std::make_unique<Animator>(m_clock, *m_frameTimer);
     m_ripples = std::make_unique<RippleOverlay>(*m_scheduler, *m_animator);
     m_sessionEvents = std::make_unique<SessionEvents>();
+    startStats();
     m_desktopApps = std::make_unique<DesktopApps>();
     m_desktopWindows = std::make_unique<X11DesktopWindows>(*m_desktopApps);
     // The pointer track of a recording: the pointer from Qt (global logical pixels, the tap's units).
@@ -114,6 +126,7 @@ void AppDelegate::start()
     m_coordinator = std::make_unique<WindowCoordinator>();
     m_ownClicks = std::make_unique<OwnWindowClicks>(*m_scheduler, m_desktopWindows.get());
     m_model = std::make_unique<AppModel>(*m_settings, *m_launchAtLogin, *m_scheduler);
+    m_model->setStats(m_stats.get());
     startMenuBar();
 
     m_shortcutStore = std::make_unique<ClickShortcutStore>(*m_defaults);
@@ -140,6 +153,7 @@ void AppDelegate::start()
             self->loadCustomSounds();
     };
     wireTap();
+    wireStats();
     wireEngine();
     wireClickShortcuts();
     wireTour();
@@ -431,6 +445,11 @@ void AppDelegate::applySettings()
 {
     if (!m_settings)
         return;
+    if (m_stats) {
+        m_stats->soundID = m_settings->sound().id();
+        const std::optional<SoundChoice> right = m_settings->rightSound();
+        m_stats->rightSoundID = right ? std::optional<QString>(right->id()) : std::nullopt;
+    }
     m_engine->prepare(m_settings.get());
     m_engine->setVolume(m_settings->volume());
     m_engine->setTone(m_settings->tone());
@@ -585,6 +604,86 @@ void AppDelegate::terminate()
     m_terminated = true;
     if (m_defaults)
         m_defaults->sync();
+    flushStats();
+}
+
+void AppDelegate::flushStats()
+{
+    if (m_stats)
+        m_stats->store().flush();
+}
+
+// The statistics: the store over the statistics file, the live counter, and what feeds it.
+
+namespace {
+
+// Qt ends the program through exit() when the X server goes away, without aboutToQuit; the save thread still
+// runs then, so the counts of the last seconds are saved here.
+void flushStatsAtExit()
+{
+    if (ClickStats *stats = ClickStats::shared())
+        stats->store().flush();
+}
+
+} // namespace
+
+void AppDelegate::startStats()
+{
+    auto store = std::make_unique<StatsStore>(std::make_unique<StatsFile>(ClickStats::liveFileURL()),
+                                              StatsCalendar::current(), 10.0, QDateTime::currentDateTimeUtc());
+    m_stats = std::make_unique<ClickStats>(std::move(store), *m_scheduler, [] { return QDateTime::currentDateTimeUtc(); });
+    ClickStats::setShared(m_stats.get());
+    QPointer<AppDelegate> self(this);
+    m_stats->isCounting = [self] { return self && self->m_settings && self->m_settings->isEnabled(); };
+    m_stats->start();
+    static const bool s_exitHook = [] { return std::atexit(flushStatsAtExit) == 0; }();
+    Q_UNUSED(s_exitHook);
+}
+
+void AppDelegate::wireStats()
+{
+    ClickStats *stats = m_stats.get();
+    m_eventTap->onStatsPressed = [stats](Button button, QPointF at, int clickCount) {
+        stats->pressed(button, at, clickCount);
+    };
+    m_eventTap->onStatsDragged = [stats](Button button, QPointF at) { stats->dragged(button, at); };
+    m_eventTap->onStatsReleased = [stats](Button button) { stats->released(button); };
+    m_eventTap->statsIsCounting = [stats] { return stats->isCounting && stats->isCounting(); };
+    m_eventTap->onStatsScrollNotch = [stats] { stats->scrolled(); };
+
+    m_activeWindows = std::make_unique<ActiveWindowWatcher>();
+    connect(m_activeWindows.get(), &ActiveWindowWatcher::activeWindowChanged, this, &AppDelegate::updateFrontmostApp);
+    updateFrontmostApp();
+
+    connect(m_sessionEvents.get(), &SessionEvents::goingToSleep, stats, [stats] { stats->store().saveSoon(); });
+    connect(m_sessionEvents.get(), &SessionEvents::shuttingDown, stats, [stats] { stats->store().saveSoon(); });
+    // The midnight timer runs on the monotonic clock, which stands still while the machine sleeps.
+    connect(m_sessionEvents.get(), &SessionEvents::wokeFromSleep, stats, &ClickStats::calendarChanged);
+    m_clockWatcher = std::make_unique<SystemClockWatcher>();
+    connect(m_clockWatcher.get(), &SystemClockWatcher::clockSet, stats, &ClickStats::calendarChanged);
+    connect(m_clockWatcher.get(), &SystemClockWatcher::timeZoneChanged, stats, &ClickStats::calendarChanged);
+
+    connect(stats, &ClickStats::summaryChanged, this, [this](const StatsSummary &summary) {
+        if (m_menuBar)
+            m_menuBar->setToday(summary.today.clicks(), summary.streak);
+    });
+    m_menuBar->setToday(stats->summary().today.clicks(), stats->summary().streak);
+}
+
+void AppDelegate::updateFrontmostApp()
+{
+    const DesktopWindows::WindowId window = m_desktopWindows->activeWindow();
+    std::optional<QString> app;
+    if (window) {
+        DesktopWindows::WindowId client = m_desktopWindows->clientWindow(window);
+        if (!client)
+            client = window;
+        if (m_desktopWindows->ownerPID(client) == QCoreApplication::applicationPid())
+            app = ClickStats::ownAppID();
+        else
+            app = m_desktopWindows->appID(client);
+    }
+    m_stats->setFrontmostApp(app);
 }
 
 // The tray: its icon and menu, the seasonal look it wears and what its menu asks of the application.

@@ -19,6 +19,8 @@
 #include <optional>
 
 class AboutPanel;
+class ActiveWindowWatcher;
+class ClickStats;
 class Animator;
 class AppModel;
 class QtFrameTimer;
@@ -50,6 +52,7 @@ class UserDefaults;
 class WindowCoordinator;
 class X11DesktopWindows;
 class SoundChoice;
+class SystemClockWatcher;
 class ToggleHUD;
 
 class AppDelegate : public QObject, public MenuBarActions
@@ -71,6 +74,8 @@ public:
     void showSettings() override;
     void showAbout() override;
     void quit();
+    // Saves whatever the statistics hold unsaved and waits for the save (every way out of the program).
+    void flushStats();
 
     // Routing of one mouse input.
     void handle(const Input &input);
@@ -96,6 +101,9 @@ private:
     void wireModel();
     void wireOwnClicks();
     void wireTap();
+    void startStats();
+    void wireStats();
+    void updateFrontmostApp();
     void wireEngine();
     void wireClickShortcuts();
     void loadCustomSounds();
@@ -129,10 +137,13 @@ private:
     std::unique_ptr<Animator> m_animator;
     std::unique_ptr<RippleOverlay> m_ripples;
     std::unique_ptr<SessionEvents> m_sessionEvents;
+    std::unique_ptr<ClickStats> m_stats;
     std::unique_ptr<DesktopApps> m_desktopApps;
     std::unique_ptr<X11DesktopWindows> m_desktopWindows;
     std::unique_ptr<RecordingTrackRecorder> m_trackRecorder;
     std::unique_ptr<RecordingLibrary> m_recordingLibrary;
+    std::unique_ptr<ActiveWindowWatcher> m_activeWindows;
+    std::unique_ptr<SystemClockWatcher> m_clockWatcher;
     std::unique_ptr<EventTap> m_eventTap;
     std::unique_ptr<QuietAppWatcher> m_quietApps;
     std::unique_ptr<LaunchAtLogin> m_launchAtLogin;

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 
+class ClickStats;
 class LaunchAtLogin;
 class Scheduler;
 class Settings;
@@ -33,6 +34,9 @@ public:
     Settings &settings() const { return m_settings; }
     LaunchAtLogin &launchAtLogin() const { return m_launchAtLogin; }
     Scheduler &scheduler() const { return m_scheduler; }
+    // The click statistics the application installed (the same object as ClickStats::shared()), or none.
+    ClickStats *stats() const { return m_stats; }
+    void setStats(ClickStats *stats) { m_stats = stats; }
 
     Status status() const;
     bool permissionMissing() const { return m_permissionMissing; }
@@ -86,4 +90,5 @@ private:
     int m_rippleSample = 0;
     std::optional<Tab> m_requestedTab;
     bool m_lastEnabled = true;
+    ClickStats *m_stats = nullptr;
 };

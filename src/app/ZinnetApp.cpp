@@ -26,8 +26,9 @@ void onTerminationSignal(int)
     [[maybe_unused]] const auto written = ::write(s_signalPipe[1], &byte, 1);
 }
 
-// SIGTERM (logout, systemctl) and SIGINT (Ctrl+C in a terminal) end the program through the event loop,
-// so that everything is saved and released as on a normal quit.
+// SIGTERM (logout, systemctl), SIGINT (Ctrl+C in a terminal) and SIGHUP (the terminal or session that
+// started it went away) end the program through the event loop, so that everything is saved and released
+// as on a normal quit.
 void quitOnTerminationSignals(QApplication &app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, s_signalPipe) != 0)
@@ -47,6 +48,7 @@ void quitOnTerminationSignals(QApplication &app)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 } // namespace

@@ -33,13 +33,23 @@ SessionEvents::SessionEvents(const QDBusConnection &bus, QObject *parent) : QObj
     }
     m_bus.connect(kService, kManagerPath, kManager, QStringLiteral("PrepareForSleep"), this,
                   SLOT(onPrepareForSleep(bool)));
+    m_bus.connect(kService, kManagerPath, kManager, QStringLiteral("PrepareForShutdown"), this,
+                  SLOT(onPrepareForShutdown(bool)));
     findSession();
 }
 
 void SessionEvents::onPrepareForSleep(bool starting)
 {
-    if (!starting)
+    if (starting)
+        Q_EMIT goingToSleep();
+    else
         Q_EMIT wokeFromSleep();
+}
+
+void SessionEvents::onPrepareForShutdown(bool starting)
+{
+    if (starting)
+        Q_EMIT shuttingDown();
 }
 
 void SessionEvents::findSession()

@@ -1,6 +1,7 @@
 // SessionEvents.h: the moments after which the desktop's input may need listening to afresh: waking
 // from sleep and the login session becoming active again (from logind on the system bus), and changes
-// of the screens (from Qt). Without logind, only the screen changes are reported. Main thread only.
+// of the screens (from Qt); and the moments before sleep and power-off, when unsaved data is saved.
+// Without logind, only the screen changes are reported. Main thread only.
 #pragma once
 
 #include <QDBusConnection>
@@ -22,6 +23,9 @@ public:
 
 Q_SIGNALS:
     void wokeFromSleep();
+    // The machine is about to sleep or to power off (logind's PrepareForSleep(true), PrepareForShutdown(true)).
+    void goingToSleep();
+    void shuttingDown();
     void sessionBecameActive();
     void displaysChanged();
     // The session's path became known (tests wait for it).
@@ -30,6 +34,7 @@ Q_SIGNALS:
 private:
     // Slots for QDBusConnection::connect, which only takes a slot's signature.
     Q_SLOT void onPrepareForSleep(bool starting);
+    Q_SLOT void onPrepareForShutdown(bool starting);
     Q_SLOT void onSessionPropertiesChanged(const QString &interface, const QVariantMap &changed,
                                            const QStringList &invalidated);
 
