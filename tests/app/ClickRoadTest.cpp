@@ -38,7 +38,9 @@ protected:
     // Presses or releases the left button at (x, y) and says whether a sound reached the monitor.
     bool buttonSounds(const QString &action, int x, int y)
     {
-        capture.waitForFrames(capture.frames() + 480, 2); // let what played before drain
+        // Let what played before reach the recording and end: on a loaded machine the monitor's data
+        // can arrive long after the sound played, and a late tail would count as this action's sound.
+        capture.waitForQuiet(SoundCapture::kSampleRate / 10, kThreshold, 5.0);
         const std::size_t from = capture.frames();
         xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
         xdotool({action, QStringLiteral("1")});
@@ -67,6 +69,8 @@ protected:
 
 TEST_F(ClickRoad, PressAndReleaseBothSoundAndTheRippleShows)
 {
+    // The button stays down longer than the hold delay, and the hold sound would pass for the release's.
+    zinnet.writeSettings({{QStringLiteral("momentHold"), false}});
     startZinnet();
     EXPECT_FALSE(DesktopTools::windowsNamed(QStringLiteral("Zinnet ripples")).isEmpty()) << "an overlay per screen";
     EXPECT_TRUE(buttonSounds(QStringLiteral("mousedown"), 400, 300)) << "press";
@@ -94,7 +98,9 @@ TEST_F(ClickRoad, PressAndReleaseBothSoundAndTheRippleShows)
 
 TEST_F(ClickRoad, ReleaseSoundsOffLeavesOnlyThePress)
 {
-    zinnet.writeSettings({{QStringLiteral("releaseSounds"), false}});
+    // Without the hold sound: on a loaded machine the button stays down past the hold delay, and that
+    // sound is no release sound.
+    zinnet.writeSettings({{QStringLiteral("releaseSounds"), false}, {QStringLiteral("momentHold"), false}});
     startZinnet();
     EXPECT_TRUE(buttonSounds(QStringLiteral("mousedown"), 400, 300));
     QThread::msleep(250);

@@ -85,6 +85,19 @@ bool SoundCapture::waitForFrames(std::size_t count, double seconds) const
     return m_grown.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return m_samples.size() >= count; });
 }
 
+bool SoundCapture::waitForQuiet(std::size_t quietFrames, float threshold, double seconds) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_grown.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+        if (m_samples.size() < quietFrames)
+            return false;
+        for (std::size_t i = m_samples.size() - quietFrames; i < m_samples.size(); ++i)
+            if (std::fabs(m_samples[i]) > threshold)
+                return false;
+        return true;
+    });
+}
+
 float SoundCapture::peak(std::size_t from, std::size_t to) const
 {
     std::lock_guard lock(m_mutex);

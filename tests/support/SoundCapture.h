@@ -37,6 +37,9 @@ public:
     std::optional<Sound> waitForSound(std::size_t from, float threshold, double seconds) const;
     // Waits up to `seconds` until at least `count` frames are recorded.
     bool waitForFrames(std::size_t count, double seconds) const;
+    // Waits up to `seconds` until the newest `quietFrames` frames all stay at or below `threshold`, so
+    // that what played before has reached the recording and ended (a loaded server delivers late).
+    bool waitForQuiet(std::size_t quietFrames, float threshold, double seconds) const;
     // The largest magnitude in frames [from, to).
     float peak(std::size_t from, std::size_t to) const;
 
