@@ -39,6 +39,7 @@
 #include "platform/SystemClockWatcher.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11DesktopWindows.h"
+#include "recorder/RecorderAutomation.h"
 #include "recorder/RecordingTrackRecorder.h"
 #include "recordings/RecordingLibrary.h"
 #include "settings-ui/ClickShortcutsSection.h"
@@ -85,6 +86,8 @@ AppDelegate::~AppDelegate()
         ClickShortcutStore::setShared(nullptr);
     if (Moments::shared() == m_moments.get())
         Moments::setShared(nullptr);
+    if (RecorderAutomation::shared() == m_recorderAutomation.get())
+        RecorderAutomation::setShared(nullptr);
     Runtime::setMicrophoneInUseProvider({});
     Runtime::setScreenFramesProvider({});
     if (ClickStats::shared() == m_stats.get())
@@ -100,6 +103,7 @@ void AppDelegate::start()
     m_settings = std::make_unique<Settings>(*m_defaults);
     Runtime::setScreenFramesProvider(&Screens::frames);
     m_engine = std::make_unique<SoundEngine>(*m_scheduler, LiveSoundOutput::engineConfig());
+    startRecorderAutomation();
     m_micWatcher = std::make_unique<MicWatcher>(*m_scheduler);
     Runtime::setMicrophoneInUseProvider([watcher = m_micWatcher.get()] { return watcher->isInUse(); });
     m_micWatcher->start();
@@ -174,8 +178,7 @@ void AppDelegate::start()
     m_haptics->frontAppName = [self = QPointer(this)]() -> QString {
         if (!self)
             return {};
-        const DesktopWindows::WindowId window = self->m_desktopWindows->activeWindow();
-        const std::optional<QString> id = window ? self->m_desktopWindows->appID(window) : std::nullopt;
+        const std::optional<QString> id = self->frontAppID();
         if (!id)
             return {};
         const DesktopApps::Entry *entry = self->m_desktopApps->find(*id);
@@ -187,6 +190,26 @@ void AppDelegate::start()
     };
     m_haptics->runTestIfRequested(*m_defaults);
     qCInfo(lcApp) << "Zinnet started";
+}
+
+// The recording look follows the recorders from the moment the live sound engine exists. The front application
+// is read from the desktop's windows once they exist (no known recorder needs it yet); the recorder engine sets
+// zinnetRecording through its own wiring.
+void AppDelegate::startRecorderAutomation()
+{
+    m_recorderAutomation = std::make_unique<RecorderAutomation>(*m_scheduler);
+    RecorderAutomation::setShared(m_recorderAutomation.get());
+    m_recorderAutomation->frontAppID
+        = [self = QPointer(this)]() -> std::optional<QString> { return self ? self->frontAppID() : std::nullopt; };
+    m_recorderAutomation->start();
+}
+
+std::optional<QString> AppDelegate::frontAppID() const
+{
+    if (!m_desktopWindows)
+        return std::nullopt;
+    const DesktopWindows::WindowId window = m_desktopWindows->activeWindow();
+    return window ? m_desktopWindows->appID(window) : std::nullopt;
 }
 
 void AppDelegate::wireEngine()

@@ -41,6 +41,7 @@ class Moments;
 class OwnWindowClicks;
 class QAction;
 class QtScheduler;
+class RecorderAutomation;
 class RecordingLibrary;
 class RecordingTrackRecorder;
 class Seasonal;
@@ -101,6 +102,9 @@ private:
     void wireModel();
     void wireOwnClicks();
     void wireTap();
+    void startRecorderAutomation();
+    // The application of the active window, as quiet rules name applications.
+    std::optional<QString> frontAppID() const;
     void startStats();
     void wireStats();
     void updateFrontmostApp();
@@ -130,6 +134,7 @@ private:
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<SoundEngine> m_engine;
+    std::unique_ptr<RecorderAutomation> m_recorderAutomation;
     std::unique_ptr<MicWatcher> m_micWatcher;
     std::unique_ptr<CustomSounds> m_customSounds;
     std::unique_ptr<Haptics> m_haptics;
