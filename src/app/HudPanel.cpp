@@ -1,7 +1,7 @@
 // HudPanel.cpp: the panel's window, the capsule's layers, and the show, fade and order-out timing.
 #include "app/HudPanel.h"
 
-#include "app/FloatingPanel.h"
+#include "platform/FloatingPanel.h"
 #include "platform/Animation.h"
 #include "platform/Animator.h"
 #include "platform/CompositingWatcher.h"

@@ -4,12 +4,12 @@
 // their fades, and that a newer show outlives an older fade. Also the panel itself: click-through, never
 // focused, made once, and shaped without fades when no compositing manager runs. What the real program
 // shows on the desktop is checked from outside in HudProgramTest.
-#include "app/FloatingPanel.h"
 #include "app/GestureHUD.h"
 #include "app/Runtime.h"
 #include "app/Settings.h"
 #include "app/ToggleHUD.h"
 #include "platform/Animator.h"
+#include "platform/FloatingPanel.h"
 #include "platform/FrameTimer.h"
 #include "platform/Scheduler.h"
 #include "settings-ui/Icons.h"

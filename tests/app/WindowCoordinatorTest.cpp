@@ -1,8 +1,8 @@
 // The window coordinator's bookkeeping: the regular state while windows are open (kept when one opens
 // right after the last closed), and hiding every tracked window while a recording runs; the floating
 // panel's focus rules.
-#include "app/FloatingPanel.h"
 #include "app/WindowCoordinator.h"
+#include "platform/FloatingPanel.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // FloatingPanel.cpp: window flags of the floating panel.
-#include "app/FloatingPanel.h"
+#include "platform/FloatingPanel.h"
 
 FloatingPanel::FloatingPanel(QWidget *parent)
     : QWidget(parent)
