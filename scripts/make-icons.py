@@ -53,6 +53,16 @@ def polygon_path(points):
     return "M" + "L".join(f"{f(x)} {f(y)}" for x, y in points) + "Z"
 
 
+def capsule_points(x, y, w, h, steps=10):
+    """A vertical capsule (w <= h) as a polygon, for shapes that are clipped by half-planes."""
+    r = w / 2
+    top = [(x + r + r * math.cos(math.pi + math.pi * i / steps), y + r + r * math.sin(math.pi + math.pi * i / steps))
+           for i in range(steps + 1)]
+    bottom = [(x + r + r * math.cos(math.pi * i / steps), y + h - r + r * math.sin(math.pi * i / steps))
+              for i in range(steps + 1)]
+    return top + bottom
+
+
 def unit(dx, dy):
     n = math.hypot(dx, dy)
     return dx / n, dy / n
@@ -210,6 +220,7 @@ ICONS = {
     "checkmark.circle.fill": lambda: svg(fill(circle_path(12, 12, 10) + stroke_outline(CHECK, 1.25), evenodd=True)),
     "checkmark.shield.fill": lambda: svg(fill(
         SHIELD + stroke_outline([(8.1, 11.6), (11, 14.5), (16, 8.9)], 1.3), evenodd=True)),
+    "chevron.down": lambda: svg(stroke("M5.5 9L12 15.5L18.5 9", 2.6)),
     "circle": lambda: svg(stroke(circle_path(12, 12, 8.8))),
     "circle.circle": lambda: svg(stroke(circle_path(12, 12, 8.8)), stroke(circle_path(12, 12, 4.4))),
     "circle.dotted": lambda: svg(*[
@@ -284,6 +295,11 @@ ICONS = {
     "mic.fill": lambda: svg(
         fill(rounded_rect_path(8.8, 2.4, 6.4, 12, 3.2)), stroke("M5.8 11.2A6.2 6.2 0 0 0 18.2 11.2", 1.9),
         stroke("M12 17.4V21M9 21H15", 1.9)),
+    "mic.slash.fill": lambda: svg(
+        fill(polygon_path(clip_half_plane(capsule_points(8.8, 2.4, 6.4, 12), 1, -1, -2.7))
+             + polygon_path(clip_half_plane(capsule_points(8.8, 2.4, 6.4, 12), -1, 1, -1.1))),
+        stroke("M5.8 11.2A6.2 6.2 0 0 0 18.2 11.2", 1.9), stroke("M12 17.4V21M9 21H15", 1.9),
+        stroke("M4.2 3.4L19.8 19.8", 1.9)),
     "minus": lambda: svg(stroke("M5 12H19", 2.4)),
     "minus.circle.fill": lambda: svg(fill(
         circle_path(12, 12, 10) + rounded_rect_path(6.8, 10.8, 10.4, 2.4, 1.2), evenodd=True)),
@@ -300,6 +316,11 @@ ICONS = {
     "record.circle": lambda: svg(stroke(circle_path(12, 12, 8.8)), fill(circle_path(12, 12, 4.6))),
     "record.circle.fill": lambda: svg(fill(
         circle_path(12, 12, 10) + circle_path(12, 12, 6.6) + circle_path(12, 12, 4.8), evenodd=True)),
+    "rectangle.dashed": lambda: svg(stroke(
+        "M3 7V5.4A2.4 2.4 0 0 1 5.4 3H7M10.5 3H13.5M17 3H18.6A2.4 2.4 0 0 1 21 5.4V7M21 10.5V13.5M21 17V18.6A2.4 2.4 "
+        "0 0 1 18.6 21H17M13.5 21H10.5M7 21H5.4A2.4 2.4 0 0 1 3 18.6V17M3 13.5V10.5", 1.9)),
+    "rectangle.inset.filled": lambda: svg(
+        stroke(rounded_rect_path(2.6, 4, 18.8, 16, 2.6), 1.8), fill(rounded_rect_path(6, 7.4, 12, 9.2, 1.2))),
     "sparkles": lambda: svg(fill(star_path(9.6, 13.6, 7.4) + star_path(18, 5.6, 3.4) + star_path(18.6, 17.6, 2.2))),
     "speaker.fill": lambda: svg(fill(polygon_path(speaker_body(7.2)), round_by=1.6)),
     "speaker.slash": lambda: svg(stroke(polygon_path(speaker_body(6)), 1.8), stroke("M4.2 4.2L19.8 19.8", 1.9)),
@@ -329,6 +350,7 @@ ICONS = {
     "wifi": lambda: svg(
         stroke("M3.2 9.8A12.4 12.4 0 0 1 20.8 9.8", 2), stroke("M6.6 13.2A7.6 7.6 0 0 1 17.4 13.2", 2),
         stroke("M9.9 16.5A3 3 0 0 1 14.1 16.5", 2), fill(circle_path(12, 19.4, 1.3))),
+    "xmark": lambda: svg(stroke("M6 6L18 18M18 6L6 18", 2.6)),
     "xmark.circle.fill": lambda: svg(fill(circle_path(12, 12, 10) + cross_outline(12, 12, 4.4, 1.2), evenodd=True)),
 }
 
