@@ -1,15 +1,15 @@
 // HudPanel.cpp: the panel's window, the capsule's layers, and the show, fade and order-out timing.
 #include "app/HudPanel.h"
 
-#include "platform/FloatingPanel.h"
 #include "platform/Animation.h"
 #include "platform/Animator.h"
 #include "platform/CompositingWatcher.h"
+#include "platform/FloatingPanel.h"
 #include "platform/LayerWidget.h"
 #include "platform/WindowShape.h"
 #include "platform/WindowStack.h"
+#include "settings-ui/HudMaterial.h"
 #include "settings-ui/Icons.h"
-#include "settings-ui/VisualEffect.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -21,14 +21,6 @@
 namespace {
 
 const QString kFade = QStringLiteral("fade");
-
-QPainterPath capsulePath(const QRectF &rect)
-{
-    QPainterPath path;
-    const qreal radius = std::min(rect.width(), rect.height()) / 2;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
 
 // One line of text drawn at the screen's pixel ratio, so that it stays sharp when laid down at its size.
 QImage textImage(const QString &text, const QFont &font, const QColor &color, qreal devicePixelRatio)
@@ -164,8 +156,7 @@ void HudPanel::makePanel(bool translucent)
         // capsule instead, its edge pixels blending with the material's own tone.
         m_panel->setAttribute(Qt::WA_TranslucentBackground, false);
         QPalette palette = m_panel->palette();
-        palette.setColor(
-            QPalette::Window, VisualEffect::color(VisualEffect::Material::HudWindow, ColorScheme::Dark, true, false));
+        palette.setColor(QPalette::Window, HudMaterial::fill(false));
         m_panel->setPalette(palette);
     }
     m_view = new LayerWidget(m_animator, m_panel.get());
@@ -177,10 +168,10 @@ void HudPanel::layOut(const Look &look, QSizeF size)
 {
     const QRectF rect(QPointF(0, 0), size);
     m_capsule.setBounds(rect);
-    m_fill.setPath(capsulePath(rect));
+    m_fill.setPath(HudMaterial::capsule(rect));
     // Heads-up panels are dark whatever the desktop's appearance.
-    m_fill.setFillColor(VisualEffect::color(VisualEffect::Material::HudWindow, ColorScheme::Dark, true, m_translucent));
-    m_rim.setPath(capsulePath(rect.adjusted(0.5, 0.5, -0.5, -0.5)));
+    m_fill.setFillColor(HudMaterial::fill(m_translucent));
+    m_rim.setPath(HudMaterial::capsule(rect.adjusted(0.5, 0.5, -0.5, -0.5)));
     m_rim.setLineWidth(1);
     m_rim.setStrokeColor(look.rimColor);
 
@@ -196,7 +187,7 @@ void HudPanel::layOut(const Look &look, QSizeF size)
 
     if (!m_translucent) {
         m_panel->winId(); // the native window must exist to be shaped
-        const QPolygonF outline = capsulePath(QRectF(QPointF(0, 0), size * ratio)).toFillPolygon();
+        const QPolygonF outline = HudMaterial::capsule(QRectF(QPointF(0, 0), size * ratio)).toFillPolygon();
         WindowShape::set(m_panel->windowHandle(), QRegion(outline.toPolygon()));
     }
 }

@@ -1,0 +1,39 @@
+// HudBackground.h: the frosted heads-up background of the recorder's floating views: the dark material cut to a
+// shape (a rounded rectangle, a capsule or a circle) with a hairline rim inside its edge. A draggable one moves
+// its window when a press lands on the background itself rather than on one of its controls. Views derive from
+// it or place it behind their content. Main thread only.
+#pragma once
+
+#include <QPainterPath>
+#include <QWidget>
+
+class HudBackground : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Shape { RoundedRect, Capsule, Circle };
+
+    // `cornerRadius` is used by RoundedRect only.
+    HudBackground(Shape shape, bool draggable, qreal cornerRadius = 0, QWidget *parent = nullptr);
+
+    bool isDraggable() const { return m_draggable; }
+    // The shape in widget coordinates, over `rect` (default: the whole widget).
+    QPainterPath shapePath() const;
+    QPainterPath shapePath(const QRectF &rect) const;
+    // Whether the window shows the desktop behind it (decided by the panel: translucent under a compositing
+    // manager); the material is drawn see-through then.
+    void setSeeThrough(bool seeThrough);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    // Paints the background; views that paint more call it first.
+    void paintBackground(QPainter &painter);
+
+private:
+    Shape m_shape;
+    bool m_draggable;
+    qreal m_cornerRadius;
+    bool m_seeThrough = true;
+};

@@ -1,0 +1,124 @@
+// RecordButton.cpp: the label's layout (dot, 7 apart, "Record" at 13 semibold, 16 each side, 38 high).
+#include "recorder/RecordButton.h"
+
+#include "recorder/RecorderStyle.h"
+#include "settings-ui/AnimatedValue.h"
+#include "settings-ui/HudMaterial.h"
+#include "settings-ui/Theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kHeight = 38;
+constexpr qreal kPadding = 16;
+constexpr qreal kDot = 10;
+constexpr qreal kSpacing = 7;
+
+QFont titleFont()
+{
+    return Theme::font(13, QFont::DemiBold);
+}
+
+QString title()
+{
+    return QStringLiteral("Record");
+}
+
+} // namespace
+
+RecordButton::RecordButton(QWidget *parent)
+    : QAbstractButton(parent)
+    , m_press(new AnimatedValue(0, this))
+    , m_hover(new AnimatedValue(0, this))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    setFixedSize(sizeHint());
+    m_press->onChange = [this] { update(); };
+    m_hover->onChange = [this] { update(); };
+}
+
+QSize RecordButton::sizeHint() const
+{
+    const qreal text = QFontMetricsF(titleFont()).horizontalAdvance(title());
+    return {int(std::ceil(kPadding + kDot + kSpacing + text + kPadding)), int(kHeight)};
+}
+
+QPainterPath RecordButton::capsule() const
+{
+    return HudMaterial::capsule(QRectF(rect()));
+}
+
+QColor RecordButton::capsuleColor() const
+{
+    QColor red = RecorderStyle::red();
+    red.setAlphaF(isEnabled() ? 1.0f : 0.4f);
+    return red;
+}
+
+double RecordButton::currentScale() const
+{
+    const double press = m_press->value();
+    const double hover = isEnabled() ? m_hover->value() : 0.0;
+    return (1.0 + 0.03 * hover) * (1.0 - press) + 0.93 * press;
+}
+
+void RecordButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF box(rect());
+    const double scale = currentScale();
+    if (scale != 1.0) {
+        painter.translate(box.center());
+        painter.scale(scale, scale);
+        painter.translate(-box.center());
+    }
+    painter.fillPath(capsule(), capsuleColor());
+
+    const QFont font = titleFont();
+    const QFontMetricsF metrics(font);
+    const qreal rowWidth = kDot + kSpacing + metrics.horizontalAdvance(title());
+    const qreal left = box.center().x() - rowWidth / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(left, box.center().y() - kDot / 2, kDot, kDot));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(
+        QRectF(left + kDot + kSpacing, 0, rowWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter, title());
+
+    if (const double hover = isEnabled() ? m_hover->value() : 0.0; hover > 0) {
+        QColor highlight(Qt::white);
+        highlight.setAlphaF(float(0.08 * hover));
+        painter.fillPath(capsule(), highlight);
+    }
+}
+
+bool RecordButton::event(QEvent *event)
+{
+    const bool handled = QAbstractButton::event(event);
+    follow();
+    return handled;
+}
+
+void RecordButton::follow()
+{
+    if (!m_press)
+        return;
+    const bool down = isDown();
+    if (down != m_shownDown) {
+        m_shownDown = down;
+        m_press->animateTo(down ? 1 : 0, Theme::selectSpring());
+    }
+    const bool hover = underMouse() && isEnabled();
+    if (hover != m_shownHover) {
+        m_shownHover = hover;
+        m_hover->animateTo(hover ? 1 : 0, Theme::hover());
+    }
+}
