@@ -21,12 +21,7 @@
 
 namespace {
 
-QColor white(double opacity)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
-    return c;
-}
+using RecorderStyle::white;
 
 // The ring: only its inscribed circle takes clicks.
 class RingButton : public QAbstractButton

@@ -1,6 +1,7 @@
 // HudButton.cpp: the button's three animated quantities, read back after every event it handles.
 #include "recorder/HudButton.h"
 
+#include "recorder/ButtonMotion.h"
 #include "recorder/RecorderStyle.h"
 #include "settings-ui/AnimatedValue.h"
 #include "settings-ui/Theme.h"
@@ -12,16 +13,17 @@ HudButton::HudButton(const QSize &size, qreal cornerRadius, QWidget *parent)
     : QAbstractButton(parent)
     , m_size(size)
     , m_cornerRadius(cornerRadius)
-    , m_press(new AnimatedValue(0, this))
-    , m_hover(new AnimatedValue(0, this))
     , m_select(new AnimatedValue(0, this))
 {
+    // Made in the body: adding its values as children sends this button events, which read m_motion.
+    m_motion = std::make_unique<ButtonMotion>(*this, Theme::press());
     setFixedSize(size);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
-    for (AnimatedValue *value : {m_press, m_hover, m_select})
-        value->onChange = [this] { update(); };
+    m_select->onChange = [this] { update(); };
 }
+
+HudButton::~HudButton() = default;
 
 void HudButton::setSelected(bool selected)
 {
@@ -44,20 +46,20 @@ double HudButton::contentOpacity() const
 {
     if (!isEnabled())
         return 0.35;
-    const double lit = std::clamp(std::max(m_select->value(), m_hover->value()), 0.0, 1.0);
+    const double lit = std::clamp(std::max(m_select->value(), m_motion->hover()), 0.0, 1.0);
     return 0.82 + 0.18 * lit;
 }
 
 double HudButton::plateOpacity() const
 {
     const double selected = std::clamp(m_select->value(), 0.0, 1.0);
-    const double hover = isEnabled() ? m_hover->value() : 0.0;
+    const double hover = m_motion->hover();
     return 0.17 * selected + 0.09 * hover * (1 - selected);
 }
 
 double HudButton::currentScale() const
 {
-    return 1.0 - (1.0 - kPressedScale) * m_press->value();
+    return 1.0 - (1.0 - kPressedScale) * m_motion->press();
 }
 
 void HudButton::paintEvent(QPaintEvent *)
@@ -85,22 +87,7 @@ void HudButton::paintEvent(QPaintEvent *)
 bool HudButton::event(QEvent *event)
 {
     const bool handled = QAbstractButton::event(event);
-    follow();
+    if (m_motion) // events arrive while the base class is still being built
+        m_motion->follow();
     return handled;
-}
-
-void HudButton::follow()
-{
-    if (!m_press) // events arrive while the base class is still being built
-        return;
-    const bool down = isDown();
-    if (down != m_shownDown) {
-        m_shownDown = down;
-        m_press->animateTo(down ? 1 : 0, Theme::press());
-    }
-    const bool hover = underMouse() && isEnabled();
-    if (hover != m_shownHover) {
-        m_shownHover = hover;
-        m_hover->animateTo(hover ? 1 : 0, Theme::hover());
-    }
 }

@@ -8,8 +8,10 @@
 #include <QAbstractButton>
 
 #include <functional>
+#include <memory>
 
 class AnimatedValue;
+class ButtonMotion;
 
 class HudButton : public QAbstractButton
 {
@@ -20,6 +22,7 @@ public:
     using Label = std::function<void(QPainter &painter, const QRectF &rect, double opacity)>;
 
     HudButton(const QSize &size, qreal cornerRadius, QWidget *parent = nullptr);
+    ~HudButton() override;
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
@@ -39,15 +42,10 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void follow();
-
     QSize m_size;
     qreal m_cornerRadius;
     bool m_selected = false;
-    bool m_shownDown = false;
-    bool m_shownHover = false;
     Label m_label;
-    AnimatedValue *m_press;
-    AnimatedValue *m_hover;
+    std::unique_ptr<ButtonMotion> m_motion;
     AnimatedValue *m_select;
 };

@@ -1,8 +1,8 @@
 // RecordButton.cpp: the label's layout (dot, 7 apart, "Record" at 13 semibold, 16 each side, 38 high).
 #include "recorder/RecordButton.h"
 
+#include "recorder/ButtonMotion.h"
 #include "recorder/RecorderStyle.h"
-#include "settings-ui/AnimatedValue.h"
 #include "settings-ui/HudMaterial.h"
 #include "settings-ui/Theme.h"
 
@@ -32,15 +32,15 @@ QString title()
 
 RecordButton::RecordButton(QWidget *parent)
     : QAbstractButton(parent)
-    , m_press(new AnimatedValue(0, this))
-    , m_hover(new AnimatedValue(0, this))
 {
+    // Made in the body: adding its values as children sends this button events, which read m_motion.
+    m_motion = std::make_unique<ButtonMotion>(*this, Theme::selectSpring());
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     setFixedSize(sizeHint());
-    m_press->onChange = [this] { update(); };
-    m_hover->onChange = [this] { update(); };
 }
+
+RecordButton::~RecordButton() = default;
 
 QSize RecordButton::sizeHint() const
 {
@@ -62,8 +62,8 @@ QColor RecordButton::capsuleColor() const
 
 double RecordButton::currentScale() const
 {
-    const double press = m_press->value();
-    const double hover = isEnabled() ? m_hover->value() : 0.0;
+    const double press = m_motion->press();
+    const double hover = m_motion->hover();
     return (1.0 + 0.03 * hover) * (1.0 - press) + 0.93 * press;
 }
 
@@ -93,7 +93,7 @@ void RecordButton::paintEvent(QPaintEvent *)
     painter.drawText(
         QRectF(left + kDot + kSpacing, 0, rowWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter, title());
 
-    if (const double hover = isEnabled() ? m_hover->value() : 0.0; hover > 0) {
+    if (const double hover = m_motion->hover(); hover > 0) {
         QColor highlight(Qt::white);
         highlight.setAlphaF(float(0.08 * hover));
         painter.fillPath(capsule(), highlight);
@@ -103,22 +103,7 @@ void RecordButton::paintEvent(QPaintEvent *)
 bool RecordButton::event(QEvent *event)
 {
     const bool handled = QAbstractButton::event(event);
-    follow();
+    if (m_motion) // events arrive while the base class is still being built
+        m_motion->follow();
     return handled;
-}
-
-void RecordButton::follow()
-{
-    if (!m_press)
-        return;
-    const bool down = isDown();
-    if (down != m_shownDown) {
-        m_shownDown = down;
-        m_press->animateTo(down ? 1 : 0, Theme::selectSpring());
-    }
-    const bool hover = underMouse() && isEnabled();
-    if (hover != m_shownHover) {
-        m_shownHover = hover;
-        m_hover->animateTo(hover ? 1 : 0, Theme::hover());
-    }
 }

@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QPainterPath>
 
-class AnimatedValue;
+#include <memory>
+
+class ButtonMotion;
 
 class RecordButton : public QAbstractButton
 {
@@ -15,6 +17,7 @@ class RecordButton : public QAbstractButton
 
 public:
     explicit RecordButton(QWidget *parent = nullptr);
+    ~RecordButton() override;
 
     // The capsule in this button's coordinates (unscaled): what the bar's shadow follows.
     QPainterPath capsule() const;
@@ -29,10 +32,5 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void follow();
-
-    bool m_shownDown = false;
-    bool m_shownHover = false;
-    AnimatedValue *m_press;
-    AnimatedValue *m_hover;
+    std::unique_ptr<ButtonMotion> m_motion;
 };

@@ -20,17 +20,12 @@
 
 namespace {
 
+using RecorderStyle::white;
+
 constexpr qreal kSymbolSize = 15;
 constexpr qreal kSymbolFrame = 18;
 constexpr qreal kTitleSize = 10;
 constexpr qreal kLabelSpacing = 4;
-
-QColor white(double opacity)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
-    return c;
-}
 
 QFont tileFont()
 {

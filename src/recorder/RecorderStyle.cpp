@@ -1,6 +1,8 @@
 // RecorderStyle.cpp: the three constants.
 #include "recorder/RecorderStyle.h"
 
+#include <algorithm>
+
 namespace RecorderStyle {
 
 const QColor &red()
@@ -19,6 +21,13 @@ const Motion &spring()
 {
     static const Motion m = Motion::spring(0.32, 0.72);
     return m;
+}
+
+QColor white(double opacity)
+{
+    QColor c(Qt::white);
+    c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return c;
 }
 
 } // namespace RecorderStyle

@@ -12,5 +12,7 @@ namespace RecorderStyle {
 const QColor &red(); // sRGB 1.0, 0.27, 0.23
 const QColor &hairline(); // white at 14 %
 const Motion &spring(); // response 0.32 s, damping fraction 0.72
+// White at `opacity` (clamped to 0...1): the content colour of the heads-up views.
+QColor white(double opacity);
 
 } // namespace RecorderStyle

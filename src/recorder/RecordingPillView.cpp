@@ -20,12 +20,7 @@
 
 namespace {
 
-QColor white(double opacity)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
-    return c;
-}
+using RecorderStyle::white;
 
 // The dot, 9 across, 4 in from its left.
 class PillDot : public QWidget

@@ -6,6 +6,7 @@
 #include "input/QuietAppWatcher.h"
 #include "platform/DesktopApps.h"
 #include "platform/X11DesktopWindows.h"
+#include "TestWindowManager.h"
 #include "XTestDisplay.h"
 
 #include <QCoreApplication>
@@ -47,20 +48,13 @@ protected:
         file.write("[Desktop Entry]\nType=Application\nName=Gamma\nExec=gamma\nStartupWMClass=GammaClass\n");
         file.close();
 
-        s_windowManager = new QProcess;
-        s_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(s_windowManager->waitForStarted());
-        XTestDisplay x;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.hasWindowManager(); }, 10000)) << "openbox did not start";
+        s_windowManager = new TestWindowManager;
+        ASSERT_TRUE(s_windowManager->started()) << "openbox did not start";
     }
 
     static void TearDownTestSuite()
     {
         // Other tests run on a desktop without a window manager.
-        s_windowManager->terminate();
-        if (!s_windowManager->waitForFinished(5000))
-            s_windowManager->kill();
-        s_windowManager->waitForFinished();
         delete s_windowManager;
         s_windowManager = nullptr;
     }
@@ -108,7 +102,7 @@ protected:
             10000);
     }
 
-    static inline QProcess *s_windowManager = nullptr;
+    static inline TestWindowManager *s_windowManager = nullptr;
     std::vector<std::unique_ptr<QProcess>> m_helpers;
     DesktopApps apps;
     X11DesktopWindows windows {apps};

@@ -5,7 +5,7 @@
 // back and leaves no timer. Real time on the program's own scheduler, as the periodic look is what is tested.
 #include "recorder/RecorderAutomation.h"
 
-#include "../input/XTestDisplay.h"
+#include "../input/TestWindowManager.h"
 #include "app/Preset.h"
 #include "app/Settings.h"
 #include "platform/DesktopApps.h"
@@ -165,19 +165,13 @@ class RecorderAutomationFrontTest : public RecorderAutomationDesktopTest
 protected:
     static void SetUpTestSuite()
     {
-        s_windowManager = new QProcess;
-        s_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(s_windowManager->waitForStarted());
-        XTestDisplay x;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.hasWindowManager(); }, 10000)) << "openbox did not start";
+        s_windowManager = new TestWindowManager;
+        ASSERT_TRUE(s_windowManager->started()) << "openbox did not start";
     }
 
     static void TearDownTestSuite()
     {
-        s_windowManager->terminate();
-        if (!s_windowManager->waitForFinished(5000))
-            s_windowManager->kill();
-        s_windowManager->waitForFinished();
+        // Other tests run on a desktop without a window manager.
         delete s_windowManager;
         s_windowManager = nullptr;
     }
@@ -196,7 +190,7 @@ protected:
         return QTest::qWaitFor([&] { return windows.activeWindow() == id; }, 10000);
     }
 
-    static inline QProcess *s_windowManager = nullptr;
+    static inline TestWindowManager *s_windowManager = nullptr;
     DesktopApps apps;
     X11DesktopWindows windows {apps};
 };

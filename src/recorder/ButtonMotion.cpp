@@ -1,0 +1,41 @@
+// ButtonMotion.cpp: both values start at rest and follow the button's state.
+#include "recorder/ButtonMotion.h"
+
+#include "settings-ui/AnimatedValue.h"
+#include "settings-ui/Theme.h"
+
+#include <QAbstractButton>
+
+ButtonMotion::ButtonMotion(QAbstractButton &button, Motion press)
+    : m_button(button)
+    , m_pressMotion(press)
+    , m_press(new AnimatedValue(0, &button))
+    , m_hover(new AnimatedValue(0, &button))
+{
+    m_press->onChange = [&button] { button.update(); };
+    m_hover->onChange = [&button] { button.update(); };
+}
+
+double ButtonMotion::press() const
+{
+    return m_press->value();
+}
+
+double ButtonMotion::hover() const
+{
+    return m_button.isEnabled() ? m_hover->value() : 0.0;
+}
+
+void ButtonMotion::follow()
+{
+    const bool down = m_button.isDown();
+    if (down != m_shownDown) {
+        m_shownDown = down;
+        m_press->animateTo(down ? 1 : 0, m_pressMotion);
+    }
+    const bool hover = m_button.underMouse() && m_button.isEnabled();
+    if (hover != m_shownHover) {
+        m_shownHover = hover;
+        m_hover->animateTo(hover ? 1 : 0, Theme::hover());
+    }
+}
