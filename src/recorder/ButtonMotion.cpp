@@ -5,6 +5,7 @@
 #include "settings-ui/Theme.h"
 
 #include <QAbstractButton>
+#include <QPainter>
 
 ButtonMotion::ButtonMotion(QAbstractButton &button, Motion press)
     : m_button(button)
@@ -38,4 +39,13 @@ void ButtonMotion::follow()
         m_shownHover = hover;
         m_hover->animateTo(hover ? 1 : 0, Theme::hover());
     }
+}
+
+void ButtonMotion::scaleAbout(QPainter &painter, const QRectF &box, double scale)
+{
+    if (scale == 1.0)
+        return;
+    painter.translate(box.center());
+    painter.scale(scale, scale);
+    painter.translate(-box.center());
 }

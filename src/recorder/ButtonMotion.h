@@ -5,8 +5,11 @@
 
 #include "settings-ui/Motion.h"
 
+#include <QRectF>
+
 class AnimatedValue;
 class QAbstractButton;
+class QPainter;
 
 class ButtonMotion
 {
@@ -19,6 +22,9 @@ public:
 
     // Call after the button handled an event.
     void follow();
+
+    // Scales what `painter` draws next by `scale` about the centre of `box`.
+    static void scaleAbout(QPainter &painter, const QRectF &box, double scale);
 
 private:
     QAbstractButton &m_button;

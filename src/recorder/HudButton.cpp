@@ -67,12 +67,7 @@ void HudButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
-    const double scale = currentScale();
-    if (scale != 1.0) {
-        painter.translate(box.center());
-        painter.scale(scale, scale);
-        painter.translate(-box.center());
-    }
+    ButtonMotion::scaleAbout(painter, box, currentScale());
     if (const double plate = plateOpacity(); plate > 0) {
         QPainterPath path;
         path.addRoundedRect(box, m_cornerRadius, m_cornerRadius);

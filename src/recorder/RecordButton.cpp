@@ -73,12 +73,7 @@ void RecordButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF box(rect());
-    const double scale = currentScale();
-    if (scale != 1.0) {
-        painter.translate(box.center());
-        painter.scale(scale, scale);
-        painter.translate(-box.center());
-    }
+    ButtonMotion::scaleAbout(painter, box, currentScale());
     painter.fillPath(capsule(), capsuleColor());
 
     const QFont font = titleFont();
