@@ -4,7 +4,7 @@
 // lower half (trays on Linux often sit at the bottom). Owned by the tour controller. Main thread only.
 #pragma once
 
-#include "app/FloatingPanel.h"
+#include "platform/FloatingPanel.h"
 
 #include <QElapsedTimer>
 #include <QList>
