@@ -44,6 +44,7 @@
 #include "recordings/RecordingLibrary.h"
 #include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/SettingsView.h"
+#include "stats-ui/StatsApps.h"
 #include "stats/ClickStats.h"
 #include "stats/StatsFile.h"
 #include "stats/StatsStore.h"
@@ -88,6 +89,7 @@ AppDelegate::~AppDelegate()
         Moments::setShared(nullptr);
     if (RecorderAutomation::shared() == m_recorderAutomation.get())
         RecorderAutomation::setShared(nullptr);
+    StatsApps::install(nullptr);
     Runtime::setMicrophoneInUseProvider({});
     Runtime::setScreenFramesProvider({});
     if (ClickStats::shared() == m_stats.get())
@@ -116,6 +118,7 @@ void AppDelegate::start()
     m_sessionEvents = std::make_unique<SessionEvents>();
     startStats();
     m_desktopApps = std::make_unique<DesktopApps>();
+    StatsApps::install(m_desktopApps.get());
     m_desktopWindows = std::make_unique<X11DesktopWindows>(*m_desktopApps);
     // The pointer track of a recording: the pointer from Qt (global logical pixels, the tap's units).
     m_trackRecorder = std::make_unique<RecordingTrackRecorder>(

@@ -31,4 +31,17 @@ QString number(qint64 value)
     return text.isEmpty() ? QString::number(value) : text;
 }
 
+QString duration(qint64 seconds)
+{
+    const qint64 s = seconds < 0 ? 0 : seconds;
+    if (s < 60)
+        return QStringLiteral("%1 s").arg(s);
+    if (s < 3600)
+        return QStringLiteral("%1 min").arg(s / 60);
+    const qint64 minutes = s / 60 % 60;
+    if (minutes == 0)
+        return number(s / 3600) + QStringLiteral(" h");
+    return QStringLiteral("%1 h %2 min").arg(number(s / 3600)).arg(minutes);
+}
+
 } // namespace StatsFormat

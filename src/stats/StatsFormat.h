@@ -12,5 +12,9 @@ namespace StatsFormat {
 QString compact(qint64 count);
 // The number with the grouping separators of the user's locale; plain digits when the locale gives no text.
 QString number(qint64 value);
+// A duration in seconds as a short text: "45 s" below a minute, whole minutes ("12 min") below an hour, then
+// hours written with `number` and the minutes left over in plain digits ("3 h", "2 h 5 min"). Negative
+// durations read as 0.
+QString duration(qint64 seconds);
 
 } // namespace StatsFormat

@@ -1,4 +1,4 @@
-// Compact counts (cut, never rounded, at every boundary) and grouped numbers.
+// Compact counts (cut, never rounded, at every boundary), grouped numbers and durations.
 #include "stats/StatsFormat.h"
 
 #include <QLocale>
@@ -42,4 +42,30 @@ TEST(StatsFormat, NumberGroupsByTheLocale)
     EXPECT_EQ(StatsFormat::number(1234567), expected.toString(qint64(1234567)));
     EXPECT_EQ(StatsFormat::number(7), QStringLiteral("7"));
     EXPECT_NE(StatsFormat::number(1234567), QStringLiteral("1234567")) << "thousands are grouped";
+}
+
+TEST(StatsFormat, DurationInSecondsMinutesAndHours)
+{
+    // The C locale of the test process groups with a comma, as en_US does.
+    const struct
+    {
+        qint64 seconds;
+        const char *text;
+    } cases[] = {
+        {-10, "0 s"},
+        {0, "0 s"},
+        {45, "45 s"},
+        {59, "59 s"},
+        {60, "1 min"},
+        {3599, "59 min"},
+        {3600, "1 h"},
+        {3660, "1 h 1 min"},
+        {7500, "2 h 5 min"},
+        {3'600'000, "1,000 h"},
+        {3'600'000 + 65, "1,000 h 1 min"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(StatsFormat::duration(c.seconds), QString::fromUtf8(c.text));
+    }
 }

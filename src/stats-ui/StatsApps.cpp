@@ -1,0 +1,69 @@
+// StatsApps.cpp: process-wide caches over the installed DesktopApps.
+#include "stats-ui/StatsApps.h"
+
+#include "platform/DesktopApps.h"
+#include "settings-ui/Icons.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace StatsApps {
+
+namespace {
+
+DesktopApps *s_apps = nullptr;
+
+const DesktopApps::Entry *entry(const QString &id)
+{
+    return s_apps && !id.isEmpty() ? s_apps->find(id) : nullptr;
+}
+
+QIcon entryIcon(const QString &icon)
+{
+    if (icon.isEmpty())
+        return {};
+    if (QFileInfo(icon).isAbsolute())
+        return QFileInfo::exists(icon) ? QIcon(icon) : QIcon();
+    return QIcon::fromTheme(icon);
+}
+
+} // namespace
+
+void install(DesktopApps *apps)
+{
+    s_apps = apps;
+}
+
+QString name(const QString &id)
+{
+    static QHash<QString, QString> s_names;
+    if (const auto found = s_names.constFind(id); found != s_names.cend())
+        return *found;
+    QString result;
+    if (const DesktopApps::Entry *e = entry(id); e && !e->name.isEmpty()) {
+        result = e->name;
+    } else {
+        const QStringList pieces = id.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+        result = pieces.isEmpty() ? id : pieces.last();
+    }
+    s_names.insert(id, result);
+    return result;
+}
+
+QIcon icon(const QString &id)
+{
+    static QHash<QString, QIcon> s_icons;
+    if (const auto found = s_icons.constFind(id); found != s_icons.cend())
+        return *found;
+    QIcon result;
+    if (const DesktopApps::Entry *e = entry(id))
+        result = entryIcon(e->icon);
+    if (result.isNull())
+        result = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    if (result.isNull())
+        result = Icons::icon(QStringLiteral("circle.dotted"), QColor(0x8e, 0x8e, 0x93));
+    s_icons.insert(id, result);
+    return result;
+}
+
+} // namespace StatsApps
