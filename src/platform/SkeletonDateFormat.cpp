@@ -15,36 +15,36 @@ namespace SkeletonDateFormat {
 
 namespace {
 
-icu::UnicodeString toICU(const QString &text)
-{
-    return icu::UnicodeString(reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
-}
-
-QString fromICU(const icu::UnicodeString &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
-// The locale's pattern for the skeleton, or empty.
-QString bestPattern(const QString &localeName, const QString &skeleton)
-{
-    static QHash<QString, QString> s_patterns;
-    const QString cacheKey = localeName + QLatin1Char('|') + skeleton;
-    if (const auto found = s_patterns.constFind(cacheKey); found != s_patterns.cend())
-        return *found;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale(localeName.toUtf8().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    QString pattern;
-    if (U_SUCCESS(status) && generator) {
-        const icu::UnicodeString best = generator->getBestPattern(toICU(skeleton), status);
-        if (U_SUCCESS(status))
-            pattern = fromICU(best);
+    icu::UnicodeString toICU(const QString &text)
+    {
+        return icu::UnicodeString(reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
     }
-    s_patterns.insert(cacheKey, pattern);
-    return pattern;
-}
+
+    QString fromICU(const icu::UnicodeString &text)
+    {
+        return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+    }
+
+    // The locale's pattern for the skeleton, or empty.
+    QString bestPattern(const QString &localeName, const QString &skeleton)
+    {
+        static QHash<QString, QString> s_patterns;
+        const QString cacheKey = localeName + QLatin1Char('|') + skeleton;
+        if (const auto found = s_patterns.constFind(cacheKey); found != s_patterns.cend())
+            return *found;
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale locale(localeName.toUtf8().constData());
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(locale, status));
+        QString pattern;
+        if (U_SUCCESS(status) && generator) {
+            const icu::UnicodeString best = generator->getBestPattern(toICU(skeleton), status);
+            if (U_SUCCESS(status))
+                pattern = fromICU(best);
+        }
+        s_patterns.insert(cacheKey, pattern);
+        return pattern;
+    }
 
 } // namespace
 

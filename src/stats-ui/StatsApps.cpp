@@ -11,21 +11,21 @@ namespace StatsApps {
 
 namespace {
 
-DesktopApps *s_apps = nullptr;
+    DesktopApps *s_apps = nullptr;
 
-const DesktopApps::Entry *entry(const QString &id)
-{
-    return s_apps && !id.isEmpty() ? s_apps->find(id) : nullptr;
-}
+    const DesktopApps::Entry *entry(const QString &id)
+    {
+        return s_apps && !id.isEmpty() ? s_apps->find(id) : nullptr;
+    }
 
-QIcon entryIcon(const QString &icon)
-{
-    if (icon.isEmpty())
-        return {};
-    if (QFileInfo(icon).isAbsolute())
-        return QFileInfo::exists(icon) ? QIcon(icon) : QIcon();
-    return QIcon::fromTheme(icon);
-}
+    QIcon entryIcon(const QString &icon)
+    {
+        if (icon.isEmpty())
+            return {};
+        if (QFileInfo(icon).isAbsolute())
+            return QFileInfo::exists(icon) ? QIcon(icon) : QIcon();
+        return QIcon::fromTheme(icon);
+    }
 
 } // namespace
 

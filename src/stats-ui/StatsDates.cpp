@@ -9,10 +9,10 @@ namespace StatsDates {
 
 namespace {
 
-QString format(const QDateTime &instant, const char *skeleton, const StatsCalendar &calendar)
-{
-    return SkeletonDateFormat::format(instant, QString::fromLatin1(skeleton), QLocale(), calendar.rules().zone);
-}
+    QString format(const QDateTime &instant, const char *skeleton, const StatsCalendar &calendar)
+    {
+        return SkeletonDateFormat::format(instant, QString::fromLatin1(skeleton), QLocale(), calendar.rules().zone);
+    }
 
 } // namespace
 

@@ -164,8 +164,7 @@ StatsInsights StatsInsights::compute(
         if (day.recordings.count != 0)
             recordingDays.append(*n);
 
-        if (clicks >= 1
-            && (!bestDayKey || clicks > bestDayClicks || (clicks == bestDayClicks && key > *bestDayKey))) {
+        if (clicks >= 1 && (!bestDayKey || clicks > bestDayClicks || (clicks == bestDayClicks && key > *bestDayKey))) {
             bestDayKey = key;
             bestDayClicks = clicks;
         }
@@ -264,7 +263,8 @@ StatsInsights StatsInsights::compute(
 
     // This week against last, and clicks per active hour.
     if (comparisonClicks >= 1)
-        result.weekChange = double(StatsSum::subtract(result.week.clicks(), comparisonClicks)) / double(comparisonClicks);
+        result.weekChange
+            = double(StatsSum::subtract(result.week.clicks(), comparisonClicks)) / double(comparisonClicks);
     if (result.activeHours30 >= 1)
         result.perActiveHour = activeHourClicks / result.activeHours30;
 

@@ -63,9 +63,9 @@ TEST(StatsApps, IconsFromTheEntryAFileOrAStandIn)
     const QString png = folder.filePath("paint.png");
     ASSERT_TRUE(image.save(png));
     write(folder.filePath("org.example.Viewer.desktop"),
-          "[Desktop Entry]\nType=Application\nName=Viewer\nIcon=" + png.toUtf8() + "\n");
+        "[Desktop Entry]\nType=Application\nName=Viewer\nIcon=" + png.toUtf8() + "\n");
     write(folder.filePath("org.example.Broken.desktop"),
-          "[Desktop Entry]\nType=Application\nName=Broken\nIcon=/nowhere/at/all.png\n");
+        "[Desktop Entry]\nType=Application\nName=Broken\nIcon=/nowhere/at/all.png\n");
     DesktopApps apps({folder.path()});
     StatsApps::install(&apps);
 

@@ -29,14 +29,13 @@ TEST_P(StatsDatesTest, WritesHoursAndDatesAsTheLocaleDoes)
         SCOPED_TRACE(zone);
         const StatsCalendar calendar(QTimeZone(zone), 2);
         const QDateTime noon = *calendar.date(2026, 3, 4, 12);
-        const QStringList texts = {StatsDates::hour(0, calendar),         StatsDates::hour(14, calendar),
-                                   StatsDates::hour(24, calendar),        StatsDates::dayMonth(noon, calendar),
-                                   StatsDates::weekdayDayMonth(noon, calendar),
-                                   StatsDates::abbreviatedDate(noon, calendar), StatsDates::longDate(noon, calendar)};
-        const QStringList expected = {QString::fromUtf8(c.midnight),        QString::fromUtf8(c.afternoon),
-                                      QString::fromUtf8(c.midnight),        QString::fromUtf8(c.dayMonth),
-                                      QString::fromUtf8(c.weekdayDayMonth), QString::fromUtf8(c.abbreviated),
-                                      QString::fromUtf8(c.longDate)};
+        const QStringList texts
+            = {StatsDates::hour(0, calendar), StatsDates::hour(14, calendar), StatsDates::hour(24, calendar),
+                StatsDates::dayMonth(noon, calendar), StatsDates::weekdayDayMonth(noon, calendar),
+                StatsDates::abbreviatedDate(noon, calendar), StatsDates::longDate(noon, calendar)};
+        const QStringList expected = {QString::fromUtf8(c.midnight), QString::fromUtf8(c.afternoon),
+            QString::fromUtf8(c.midnight), QString::fromUtf8(c.dayMonth), QString::fromUtf8(c.weekdayDayMonth),
+            QString::fromUtf8(c.abbreviated), QString::fromUtf8(c.longDate)};
         EXPECT_EQ(texts, expected);
         for (const QString &text : texts)
             EXPECT_FALSE(text.contains(QChar(0x202F))) << text.toStdString();
@@ -44,11 +43,9 @@ TEST_P(StatsDatesTest, WritesHoursAndDatesAsTheLocaleDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, StatsDatesTest,
-                         ::testing::Values(LocaleCase {"en_US", "12 AM", "2 PM", "Mar 4", "Wed, Mar 4", "Mar 4, 2026",
-                                                       "March 4, 2026"},
-                                           LocaleCase {"en_GB", "00", "14", "4 Mar", "Wed, 4 Mar", "4 Mar 2026",
-                                                       "4 March 2026"}),
-                         [](const auto &info) { return std::string(info.param.locale); });
+    ::testing::Values(LocaleCase {"en_US", "12 AM", "2 PM", "Mar 4", "Wed, Mar 4", "Mar 4, 2026", "March 4, 2026"},
+        LocaleCase {"en_GB", "00", "14", "4 Mar", "Wed, 4 Mar", "4 Mar 2026", "4 March 2026"}),
+    [](const auto &info) { return std::string(info.param.locale); });
 
 TEST(StatsDates, DatesAreTakenInTheCalendarsZone)
 {

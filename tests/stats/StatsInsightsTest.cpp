@@ -271,8 +271,10 @@ TEST(StatsInsights, FactsInTheirExactWords)
     EXPECT_EQ(factsOf(scrolled(104.9)), QStringList());
     EXPECT_EQ(factsOf(scrolled(105)), QStringList {"You've scrolled the length of 1 football pitch."});
     EXPECT_EQ(factsOf(scrolled(210)), QStringList {"You've scrolled the length of 2 football pitches."});
-    EXPECT_EQ(factsOf(scrolled(330)), QStringList {QString::fromUtf8("You've scrolled 1.0× the height of the Eiffel Tower.")});
-    EXPECT_EQ(factsOf(scrolled(799)), QStringList {QString::fromUtf8("You've scrolled 2.4× the height of the Eiffel Tower.")});
+    EXPECT_EQ(factsOf(scrolled(330)),
+        QStringList {QString::fromUtf8("You've scrolled 1.0× the height of the Eiffel Tower.")});
+    EXPECT_EQ(factsOf(scrolled(799)),
+        QStringList {QString::fromUtf8("You've scrolled 2.4× the height of the Eiffel Tower.")});
     EXPECT_EQ(factsOf(scrolled(800)), QStringList {"Your scrolling would run 2 laps of a 400 m track."});
 
     StatsInsights all;
@@ -284,8 +286,9 @@ TEST(StatsInsights, FactsInTheirExactWords)
     QStringList symbols;
     for (const auto &fact : all.makeFacts())
         symbols.append(fact.symbol);
-    EXPECT_EQ(symbols, (QStringList {"bolt.fill", "cursorarrow.click.2", "cursorarrow.click.badge.clock",
-                           "hand.draw.fill", "arrow.up.and.down"}));
+    EXPECT_EQ(symbols,
+        (QStringList {"bolt.fill", "cursorarrow.click.2", "cursorarrow.click.badge.clock", "hand.draw.fill",
+            "arrow.up.and.down"}));
 }
 
 TEST(StatsInsights, DistancesInCentimetresMetresAndKilometres)
@@ -295,8 +298,14 @@ TEST(StatsInsights, DistancesInCentimetresMetresAndKilometres)
         double meters;
         const char *text;
     } cases[] = {
-        {0.5, "50 cm"}, {0.004, "0 cm"}, {1, "1 m"}, {999.9, "999 m"},
-        {1000, "1.0 km"}, {9999, "10.0 km"}, {10000, "10 km"}, {123456, "123 km"},
+        {0.5, "50 cm"},
+        {0.004, "0 cm"},
+        {1, "1 m"},
+        {999.9, "999 m"},
+        {1000, "1.0 km"},
+        {9999, "10.0 km"},
+        {10000, "10 km"},
+        {123456, "123 km"},
     };
     // Fixed formats never take the decimal comma of the user's numeric locale.
     const QByteArray saved = qgetenv("LC_ALL");
