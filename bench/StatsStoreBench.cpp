@@ -1,8 +1,10 @@
 // What counting costs the main thread on a ten-year record: a click in the cached clock hour, and the
 // first click after a save has taken its copy of the record (it pays for copying what it changes), and the
-// summary the main thread rebuilds under the lock up to twice a second while clicks arrive.
+// summary the main thread rebuilds under the lock up to twice a second while clicks arrive, and the insights
+// it rebuilds as often while a statistics view is open.
 #include "StatsFixture.h"
 
+#include "stats/StatsInsights.h"
 #include "stats/StatsStore.h"
 
 #include <QCoreApplication>
@@ -66,6 +68,17 @@ static void BM_SummaryTenYears(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SummaryTenYears)->Unit(benchmark::kMicrosecond);
+
+static void BM_InsightsTenYears(benchmark::State &state)
+{
+    const StatsData data = StatsFixture::tenYears();
+    const StatsCalendar calendar = StatsFixture::calendar();
+    const QDateTime now = StatsFixture::now();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StatsInsights::compute(data, now, calendar, 70));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InsightsTenYears)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
