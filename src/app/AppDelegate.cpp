@@ -2,12 +2,14 @@
 #include "app/AppDelegate.h"
 
 #include "app/AboutPanel.h"
+#include "app/Alerts.h"
 #include "app/AppModel.h"
 #include "app/BrandImages.h"
 #include "app/GestureHUD.h"
 #include "app/LaunchAtLogin.h"
 #include "app/MainMenu.h"
 #include "app/MenuBarController.h"
+#include "app/Permissions.h"
 #include "app/Runtime.h"
 #include "app/Seasonal.h"
 #include "app/Settings.h"
@@ -42,7 +44,6 @@
 #include "recorder/RecorderAutomation.h"
 #include "recorder/RecordingTrackRecorder.h"
 #include "recordings/RecordingLibrary.h"
-#include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/SettingsView.h"
 #include "stats-ui/StatsApps.h"
 #include "stats/ClickStats.h"
@@ -591,21 +592,29 @@ void AppDelegate::showSettings()
 {
     if (!m_settingsWindow) {
         auto *controller = new SettingsWindowController(
-            *m_model, *m_defaults,
-            [this](QWidget *window) {
-                auto *view = new SettingsView(*m_model, window);
-                auto *shortcuts = new ClickShortcutsSection(*m_shortcutStore, *m_scheduler);
-                shortcuts->onTick = [engine = m_engine.get()](
-                                        const ScrollSound &style) { engine->playTick(std::nullopt, style, 1.0); };
-                view->addSection(AppModel::Tab::Customize, shortcuts);
-                return view;
-            },
+            *m_model, *m_defaults, [this](QWidget *window) { return new SettingsView(settingsContext(), window); },
             this);
         controller->onClose = [controller] { controller->deleteLater(); };
         m_settingsWindow = controller;
     }
     m_launchAtLogin->refresh();
     m_coordinator->present(m_settingsWindow->window());
+}
+
+SettingsContext AppDelegate::settingsContext() const
+{
+    SettingsContext context(*m_model);
+    context.customSounds = m_customSounds.get();
+    context.micWatcher = m_micWatcher.get();
+    context.animator = m_animator.get();
+    context.haptics = m_haptics.get();
+    context.shortcutStore = m_shortcutStore.get();
+    context.playStyleTick = [engine = m_engine.get()](const ScrollSound &style) {
+        engine->playTick(std::nullopt, style, 1.0);
+    };
+    // The sections of subsystems that are not built yet stay empty: statsPane, petSection, updatesRow,
+    // recordingsSection.
+    return context;
 }
 
 void AppDelegate::showAbout()
@@ -731,9 +740,14 @@ void AppDelegate::showPermissionHelp()
 {
     if (m_eventTap->hasTap() && (EventTap::checkAccess() || m_eventTap->hasDelivered()))
         return;
-    // The tour's permission page takes this over once the tour exists; until then the settings window shows
-    // whether clicks can be heard.
-    showSettings();
+    // Until the tour's permission page exists: look again at once, and say why clicks can't be heard when
+    // they still can't.
+    pollPermission();
+    if (!m_model->permissionMissing())
+        return;
+    Permissions::explainInputAccess(&EventTap::checkAccess, [](const QString &title, const QString &text) {
+        Alerts::show(title, text);
+    });
 }
 
 void AppDelegate::previewClick()

@@ -54,6 +54,7 @@ class WindowCoordinator;
 class X11DesktopWindows;
 class SoundChoice;
 class SystemClockWatcher;
+struct SettingsContext;
 class ToggleHUD;
 
 class AppDelegate : public QObject, public MenuBarActions
@@ -99,6 +100,8 @@ public:
 
 private:
     void startMenuBar();
+    // What the settings window's views are given, made afresh for each window.
+    SettingsContext settingsContext() const;
     void wireModel();
     void wireOwnClicks();
     void wireTap();

@@ -2,9 +2,30 @@
 #include "app/AppModel.h"
 
 #include "app/Settings.h"
+#include "platform/CaseNames.h"
 #include "platform/Scheduler.h"
 
 #include <QCoreApplication>
+
+namespace {
+
+constexpr std::array<CaseName<AppModel::Tab>, 3> kTabNames {{
+    {AppModel::Tab::Basics, "basics"},
+    {AppModel::Tab::Customize, "customize"},
+    {AppModel::Tab::Stats, "stats"},
+}};
+
+} // namespace
+
+QString AppModel::tabName(Tab tab)
+{
+    return caseName(kTabNames, tab);
+}
+
+std::optional<AppModel::Tab> AppModel::tabFromName(QStringView name)
+{
+    return caseFromName(kTabNames, name);
+}
 
 AppModel::AppModel(Settings &settings, LaunchAtLogin &launchAtLogin, Scheduler &scheduler, QObject *parent)
     : QObject(parent)

@@ -28,6 +28,10 @@ public:
     enum class Status { Listening, Off, NeedsPermission };
     // The settings window's tabs, in order.
     enum class Tab { Basics, Customize, Stats };
+    // A tab's stored name ("basics", "customize", "stats"), and the tab stored under a name: none for any
+    // other text, a differently capitalised one included.
+    static QString tabName(Tab tab);
+    static std::optional<Tab> tabFromName(QStringView name);
 
     AppModel(Settings &settings, LaunchAtLogin &launchAtLogin, Scheduler &scheduler, QObject *parent = nullptr);
 

@@ -7,10 +7,13 @@
 
 namespace {
 
+constexpr const char *kHiddenProperty = "zinnetAccessibleHidden";
+
 struct Entry
 {
     QAccessible::Role role;
     bool hidden;
+    bool merged = false;
 };
 
 QHash<QString, Entry> &entries()
@@ -25,18 +28,31 @@ public:
     RoleWidget(QWidget *widget, Entry entry)
         : QAccessibleWidget(widget, entry.role)
         , m_hidden(entry.hidden)
+        , m_merged(entry.merged)
     {
+    }
+
+    int childCount() const override { return m_merged ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        return m_merged ? nullptr : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return m_merged ? -1 : QAccessibleWidget::indexOfChild(child);
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.invisible = state.invisible || m_hidden;
+        const QVariant own = widget()->property(kHiddenProperty);
+        state.invisible = state.invisible || (own.isValid() ? own.toBool() : m_hidden);
         return state;
     }
 
 private:
     bool m_hidden;
+    bool m_merged;
 };
 
 QAccessibleInterface *factory(const QString &className, QObject *object)
@@ -58,4 +74,16 @@ void set(const char *className, QAccessible::Role role, bool hidden)
     entries().insert(QString::fromLatin1(className), {role, hidden});
 }
 
+void setMerged(const char *className, QAccessible::Role role)
+{
+    if (entries().isEmpty())
+        QAccessible::installFactory(factory);
+    entries().insert(QString::fromLatin1(className), {role, false, true});
+}
+
 } // namespace AccessibleRole
+
+void AccessibleRole::setHidden(QWidget *widget, bool hidden)
+{
+    widget->setProperty(kHiddenProperty, hidden);
+}

@@ -7,11 +7,13 @@
 #include "settings-ui/SoftShadow.h"
 #include "settings-ui/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +34,158 @@ constexpr qreal kPillShadowDrop = 0.5;
 
 } // namespace
 
+// One segment as assistive technology sees it: a tab of the header (or a radio button of a picker) with its
+// name and whether it is chosen; pressing it chooses it.
+class AccessibleSegment : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    AccessibleSegment(SegmentedControl *control, int index)
+        : m_control(control)
+        , m_index(index)
+    {
+    }
+
+    bool isValid() const override { return m_control && m_index < m_control->count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_control ? m_control->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_control); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && m_control ? m_control->segmentAccessibleName(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!m_control)
+            return {};
+        const QRect local = m_control->segmentRect(m_index).toAlignedRect();
+        return QRect(m_control->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override
+    {
+        return m_control && m_control->look() == SegmentedControl::Look::Tabs ? QAccessible::PageTab
+                                                                               : QAccessible::RadioButton;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!m_control)
+            return s;
+        const bool chosen = m_control->currentIndex() == m_index;
+        s.selectable = true;
+        s.selected = chosen;
+        s.checkable = role() == QAccessible::RadioButton;
+        s.checked = s.checkable && chosen;
+        s.disabled = !m_control->isEnabled();
+        s.invisible = !m_control->isVisible();
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && m_control && m_control->isEnabled())
+            m_control->choose(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<SegmentedControl> m_control;
+    int m_index;
+};
+
+namespace {
+
+// The control holds one accessible child per segment, made on first use and dropped with the control.
+class AccessibleSegmentedControl : public QAccessibleWidget
+{
+public:
+    explicit AccessibleSegmentedControl(SegmentedControl *control)
+        : QAccessibleWidget(control,
+              control->look() == SegmentedControl::Look::Tabs ? QAccessible::PageTabList : QAccessible::Grouping)
+    {
+    }
+    ~AccessibleSegmentedControl() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_ids))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return control()->count(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (m_ids.size() <= index)
+            m_ids.resize(index + 1, 0);
+        if (m_ids[index] == 0)
+            m_ids[index] = QAccessible::registerAccessibleInterface(new AccessibleSegment(control(), index));
+        return QAccessible::accessibleInterface(m_ids[index]);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (int i = 0; i < m_ids.size(); ++i)
+            if (m_ids[i] != 0 && QAccessible::accessibleInterface(m_ids[i]) == child)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (child(i)->rect().contains(x, y))
+                return child(i);
+        return nullptr;
+    }
+
+private:
+    SegmentedControl *control() const { return static_cast<SegmentedControl *>(widget()); }
+
+    mutable QList<QAccessible::Id> m_ids;
+};
+
+QAccessibleInterface *segmentedFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("SegmentedControl") && object && object->isWidgetType())
+        return new AccessibleSegmentedControl(static_cast<SegmentedControl *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+QString SegmentedControl::segmentAccessibleName(int index) const
+{
+    const QString set = m_accessibleNames.value(index);
+    return set.isEmpty() ? title(index) : set;
+}
+
+void SegmentedControl::setSegmentAccessibleName(int index, const QString &name)
+{
+    if (index < 0 || index >= count())
+        return;
+    while (m_accessibleNames.size() < count())
+        m_accessibleNames.append(QString());
+    m_accessibleNames[index] = name;
+}
+
 SegmentedControl::SegmentedControl(const QStringList &titles, Look look, QWidget *parent)
     : QWidget(parent)
     , m_look(look)
     , m_titles(titles)
     , m_pill(new AnimatedValue(0, this))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(segmentedFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     m_pill->onChange = [this] { update(); };
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(look == Look::Picker ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -135,6 +283,10 @@ void SegmentedControl::setCurrentIndex(int index, bool animated)
     m_current = index;
     setAccessibleDescription(title(index));
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&event);
+    }
     Q_EMIT currentIndexChanged(index);
 }
 

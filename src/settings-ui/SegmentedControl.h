@@ -35,6 +35,11 @@ public:
     // currentIndexChanged when the choice changes.
     void setCurrentIndex(int index, bool animated = false);
 
+    // What assistive technology calls a segment: its title unless a name is set here (a short title that
+    // needs more words, such as "Double" for "Double ring").
+    QString segmentAccessibleName(int index) const;
+    void setSegmentAccessibleName(int index, const QString &name);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -68,8 +73,11 @@ private:
     QRectF pillRect() const;
     void choose(int index);
 
+    friend class AccessibleSegment;
+
     Look m_look;
     QStringList m_titles;
+    QStringList m_accessibleNames;
     int m_current = -1;
     int m_pressed = -1;
     AnimatedValue *m_pill;

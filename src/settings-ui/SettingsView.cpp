@@ -1,14 +1,15 @@
-// SettingsView.cpp: layout of the settings window and the requested-tab hand-off.
+// SettingsView.cpp: layout of the settings window, the panes per tab and the requested-tab hand-off.
 #include "settings-ui/SettingsView.h"
 
+#include "settings-ui/ControlsPane.h"
+#include "settings-ui/CustomizePane.h"
+#include "settings-ui/PaneScrollArea.h"
 #include "settings-ui/SegmentedControl.h"
+#include "settings-ui/StagePane.h"
 #include "settings-ui/Theme.h"
-#include "settings-ui/VisualEffect.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -49,67 +50,69 @@ QString SettingsView::title(AppModel::Tab tab)
     return {};
 }
 
-SettingsView::SettingsView(AppModel &model, QWidget *parent)
+SettingsView::SettingsView(const SettingsContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_model(model)
-    , m_sidebar(new VisualEffect(VisualEffect::Material::Sidebar, VisualEffect::Blending::BehindWindow, this))
+    , m_context(context)
+    , m_model(context.model)
+    , m_sidebar(new StagePane(context.model, this))
     , m_header(new SegmentedControl({title(kTabs[0]), title(kTabs[1]), title(kTabs[2])}, SegmentedControl::Look::Tabs, this))
-    , m_panes(new QStackedWidget(this))
 {
     setFixedWidth(kWidth);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_sidebar->setFixedWidth(kSidebarWidth);
     row->addWidget(m_sidebar);
     row->addWidget(new PaneDivider(this));
 
     auto *column = new QWidget(this);
-    auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 14, 0, 0);
-    columnLayout->setSpacing(0);
-    columnLayout->addWidget(m_header, 0, Qt::AlignHCenter);
-    columnLayout->addSpacing(10);
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(0, 14, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addWidget(m_header, 0, Qt::AlignHCenter);
+    m_column->addSpacing(10);
     m_header->setAccessibleName(QStringLiteral("Settings sections"));
-    for (int i = 0; i < 3; ++i) {
-        auto *scroll = new QScrollArea(m_panes);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto *content = new QWidget(scroll);
-        scroll->viewport()->setAutoFillBackground(false);
-        m_paneLayouts[i] = new QVBoxLayout(content);
-        m_paneLayouts[i]->setContentsMargins(20, 6, 20, 20);
-        m_paneLayouts[i]->setSpacing(18);
-        m_paneLayouts[i]->addStretch(1);
-        scroll->setWidget(content);
-        content->setAutoFillBackground(false); // setWidget turns it on; the pane background shows through
-        m_panes->addWidget(scroll);
-    }
-    columnLayout->addWidget(m_panes, 1);
     row->addWidget(column, 1);
 
     connect(m_header, &SegmentedControl::activated, this, [this](int index) { setTab(kTabs[index], true); });
     connect(&m_model, &AppModel::changed, this, &SettingsView::takeRequestedTab);
+    if (const std::optional<AppModel::Tab> requested = m_model.requestedTab()) {
+        m_tab = *requested;
+        m_header->setCurrentIndex(int(m_tab));
+    }
+    m_pane = makePane(m_tab);
+    m_column->addWidget(m_pane, 1);
     takeRequestedTab();
 }
 
-QVBoxLayout *SettingsView::paneLayout(AppModel::Tab tab) const
+QWidget *SettingsView::makePane(AppModel::Tab tab)
 {
-    return m_paneLayouts[int(tab)];
-}
-
-void SettingsView::addSection(AppModel::Tab tab, QWidget *section)
-{
-    QVBoxLayout *pane = paneLayout(tab);
-    pane->insertWidget(pane->count() - 1, section); // above the closing stretch
+    switch (tab) {
+    case AppModel::Tab::Basics:
+        return new ControlsPane(m_context);
+    case AppModel::Tab::Customize:
+        return new CustomizePane(m_context);
+    case AppModel::Tab::Stats:
+        break;
+    }
+    // Until the statistics fill their slot, the tab shows the bare pane background.
+    QWidget *stats = m_context.make(m_context.statsPane);
+    return stats ? stats : new QWidget;
 }
 
 void SettingsView::setTab(AppModel::Tab tab, bool animated)
 {
-    m_tab = tab;
     m_header->setCurrentIndex(int(tab), animated);
-    m_panes->setCurrentIndex(int(tab));
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    // A fresh pane each time: views start from the settings, with no state left from the last visit.
+    QWidget *old = m_pane;
+    m_pane = makePane(tab);
+    m_column->replaceWidget(old, m_pane);
+    m_pane->show();
+    // Later rather than now: the request may come from inside the old pane.
+    old->hide();
+    old->deleteLater();
 }
 
 void SettingsView::takeRequestedTab()

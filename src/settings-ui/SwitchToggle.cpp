@@ -38,7 +38,6 @@ SwitchToggle::SwitchToggle(Size size, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_knob->onChange = [this] { update(); };
-    connect(this, &QAbstractButton::toggled, this, &SwitchToggle::followCheckedState);
 }
 
 QSize SwitchToggle::trackSize(Size size)
@@ -56,8 +55,21 @@ double SwitchToggle::knobPosition() const
     return m_knob->value();
 }
 
-void SwitchToggle::followCheckedState(bool checked)
+void SwitchToggle::checkStateSet()
 {
+    QAbstractButton::checkStateSet();
+    followCheckedState();
+}
+
+void SwitchToggle::nextCheckState()
+{
+    QAbstractButton::nextCheckState();
+    followCheckedState();
+}
+
+void SwitchToggle::followCheckedState()
+{
+    const bool checked = isChecked();
     // Set before the switch is on screen, the knob simply starts where it belongs.
     if (isVisible())
         m_knob->animateTo(checked ? 1 : 0, slide());

@@ -33,9 +33,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
+    // The knob follows every change of the checked state, one made under a QSignalBlocker included.
+    void checkStateSet() override;
+    void nextCheckState() override;
 
 private:
-    void followCheckedState(bool checked);
+    void followCheckedState();
 
     Size m_size;
     AnimatedValue *m_knob;

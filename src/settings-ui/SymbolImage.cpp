@@ -1,6 +1,7 @@
 // SymbolImage.cpp: sizing and painting.
 #include "settings-ui/SymbolImage.h"
 
+#include "settings-ui/AccessibleRole.h"
 #include "settings-ui/Icons.h"
 
 #include <QPainter>
@@ -17,6 +18,8 @@ SymbolImage::SymbolImage(
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    static const bool registered = (AccessibleRole::set("SymbolImage", QAccessible::Graphic, true), true);
+    Q_UNUSED(registered);
 }
 
 QSize SymbolImage::sizeHint() const

@@ -1,6 +1,8 @@
 // TextLabel.cpp: measurement and painting of a themed text.
 #include "settings-ui/TextLabel.h"
 
+#include "settings-ui/AccessibleRole.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -18,6 +20,9 @@ TextLabel::TextLabel(const QString &text, const QFont &font, const DynamicColor 
     policy.setHeightForWidth(lines == Lines::Wrap);
     setSizePolicy(policy);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Registered before the first name is set: setting it may already ask for the accessible interface.
+    static const bool registered = (AccessibleRole::set("TextLabel", QAccessible::StaticText), true);
+    Q_UNUSED(registered);
     setAccessibleName(text);
 }
 

@@ -1,0 +1,265 @@
+// The settings window of the real program on the test desktop, opened by a second copy: every tab in the
+// light and dark appearance kept as artefacts, and the frame checked by its pixels (the divider, the pane
+// background, the icon's place, the footer's last line) and, switched off, the grey icon and still grey dot.
+// In the Basics tab: a drag along the volume slider writes "volume" and, at the release, plays a preview
+// press and its release 0.08 s later at the sink; a click on the login switch writes the autostart entry.
+// Where a control is comes from the same pane built in this process, with the same fonts.
+#include "app/AppModel.h"
+#include "app/LaunchAtLogin.h"
+#include "app/Settings.h"
+#include "platform/Scheduler.h"
+#include "settings-ui/ControlsPane.h"
+#include "settings-ui/LaunchAtLoginRow.h"
+#include "settings-ui/SegmentedControl.h"
+#include "settings-ui/SettingsContext.h"
+#include "settings-ui/SwitchToggle.h"
+#include "settings-ui/ThemeSlider.h"
+#include "settings-ui/VolumeRow.h"
+#include "support/SoundCapture.h"
+#include "support/TempDefaults.h"
+#include "settings-ui/Theme.h"
+#include "support/DesktopTools.h"
+#include "support/ZinnetProcess.h"
+#include "ScreenshotSupport.h"
+#include "ThemeTestSupport.h"
+
+#include <QFile>
+#include <QScrollBar>
+#include <QSettings>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Zinnet Settings");
+
+struct OpenWindow
+{
+    ZinnetProcess zinnet;
+    QRect frame;
+};
+
+// Starts the program in `scheme` with `settings` stored, and opens its settings window through a second copy.
+bool open(OpenWindow &w, const char *scheme, const QVariantMap &settings = {})
+{
+    w.zinnet.environment().insert(QStringLiteral("ZINNET_COLOR_SCHEME"), QString::fromLatin1(scheme));
+    if (!settings.isEmpty())
+        w.zinnet.writeSettings(settings);
+    if (!w.zinnet.start() || !w.zinnet.waitForLog(QStringLiteral("Zinnet started")))
+        return false;
+    if (w.zinnet.runSecondCopy() != 0)
+        return false;
+    const QList<quint64> windows = DesktopTools::waitForWindows(kTitle, 1);
+    if (windows.size() != 1)
+        return false;
+    w.frame = DesktopTools::geometry(windows[0]);
+    QThread::msleep(400); // the first paint and the compositor
+    return true;
+}
+
+// The window's pixels as the screen shows them.
+QImage shot(const OpenWindow &w)
+{
+    return DesktopTools::grabScreen().copy(w.frame).convertToFormat(QImage::Format_RGB32);
+}
+
+// Where a tab's segment is, in window coordinates: the header is laid out as the window lays it out.
+QPoint tabCentre(int index)
+{
+    SegmentedControl header({QStringLiteral("Basics"), QStringLiteral("Customize"), QStringLiteral("Stats")},
+        SegmentedControl::Look::Tabs);
+    header.resize(439, header.sizeHint().height());
+    const QPointF c = header.segmentRect(index).center();
+    return QPoint(281 + int(c.x()), 14 + int(c.y()));
+}
+
+void click(const OpenWindow &w, QPoint at)
+{
+    const QPoint global = w.frame.topLeft() + at;
+    DesktopTools::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+        QString::number(global.x()), QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(600); // the pill's slide and the new pane's first paint
+}
+
+bool blue(QRgb p)
+{
+    return qBlue(p) - qRed(p) > 60;
+}
+
+// The first row, going down column x from y0, whose pixel differs from `background` by more than a shade.
+int firstInk(const QImage &image, int x, int y0, int y1, QRgb background, int step = 1)
+{
+    for (int y = y0; y != y1; y += step) {
+        const QRgb p = image.pixel(x, y);
+        if (std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background))
+                + std::abs(qBlue(p) - qBlue(background))
+            > 60)
+            return y;
+    }
+    return -1;
+}
+
+int greenPixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 40;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST(SettingsWindow, EveryTabInBothAppearancesAndTheFrameInPlace)
+{
+    for (const char *scheme : {"light", "dark"}) {
+        SCOPED_TRACE(scheme);
+        OpenWindow w;
+        ASSERT_TRUE(open(w, scheme));
+        ASSERT_EQ(w.frame.size(), QSize(720, 500));
+        const char *tabs[] = {"basics", "customize", "stats"};
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                click(w, tabCentre(i));
+            const QImage image = shot(w);
+            saveArtefact(image, QStringLiteral("settings-%1-%2.png").arg(QLatin1String(tabs[i]), QLatin1String(scheme)));
+            if (i != 2)
+                continue;
+            // The bare Stats pane shows the frame alone.
+            const QColor pane = Theme::paneBackground().resolve(
+                QLatin1String(scheme) == QLatin1String("dark") ? ColorScheme::Dark : ColorScheme::Light);
+            const QColor divider = over(Theme::rowDivider().resolve(
+                QLatin1String(scheme) == QLatin1String("dark") ? ColorScheme::Dark : ColorScheme::Light), pane);
+            for (int y : {60, 250, 490}) {
+                EXPECT_TRUE(sameColor(image.pixelColor(281, y), pane)) << "pane background from x = 281";
+                EXPECT_TRUE(sameColor(image.pixelColor(600, y), pane));
+                EXPECT_FALSE(sameColor(image.pixelColor(280, y), pane, 1)) << "the divider at x = 280";
+                EXPECT_TRUE(sameColor(image.pixelColor(280, y), divider, 16));
+            }
+            // The icon's tile (inset a little in its 46-point box at (20, 14)).
+            const QRgb sidebar = image.pixel(8, 37);
+            EXPECT_NEAR(firstInk(image, 43, 0, 60, sidebar), 16, 1) << "the icon's box starts 14 down";
+            int left = -1;
+            for (int x = 0; x < 60 && left < 0; ++x)
+                if (blue(image.pixel(x, 37)))
+                    left = x;
+            EXPECT_NEAR(left, 22, 1) << "and 20 from the left";
+            // The footer's last line ends 18 above the bottom (its letters end at the baseline, above that).
+            int lowest = -1;
+            for (int y = 499; y > 400 && lowest < 0; --y)
+                for (int x = 18; x < 262 && lowest < 0; ++x)
+                    if (firstInk(image, x, y, y + 1, image.pixel(270, y)) == y)
+                        lowest = y;
+            EXPECT_GE(lowest, 474);
+            EXPECT_LT(lowest, 482);
+            EXPECT_GT(greenPixels(image, QRect(70, 20, 120, 40)), 0) << "the green dot while listening";
+        }
+        EXPECT_EQ(w.zinnet.stop(), 0);
+    }
+}
+
+TEST(SettingsWindow, SwitchedOffTheIconIsGreyAndTheDotStill)
+{
+    OpenWindow w;
+    ASSERT_TRUE(open(w, "light", {{QStringLiteral("enabled"), false}}));
+    const QImage image = shot(w);
+    saveArtefact(image, QStringLiteral("settings-off-light.png"));
+    const QRgb centre = image.pixel(35, 25); // inside the tile, away from the white pointer
+    EXPECT_LE(std::abs(qRed(centre) - qBlue(centre)), 6) << "no colour while off";
+    EXPECT_EQ(greenPixels(image, QRect(70, 20, 120, 40)), 0) << "a grey dot: Paused";
+    EXPECT_EQ(w.zinnet.stop(), 0);
+}
+
+namespace {
+
+void xdotool(const QStringList &arguments)
+{
+    DesktopTools::run(QStringLiteral("xdotool"), arguments);
+}
+
+// The Basics pane as the window lays it out (below the 52-point tab header, 439 wide), built here.
+struct BasicsReplica
+{
+    BasicsReplica()
+    {
+        pane.resize(439, 500 - 52);
+        pane.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    // A point of `widget` in window coordinates, with the column scrolled to `scroll`.
+    QPoint inWindow(QWidget *widget, QPoint local, int scroll = 0)
+    {
+        pane.verticalScrollBar()->setValue(scroll);
+        return widget->mapTo(pane.widget(), local) + QPoint(281, 52 - scroll);
+    }
+
+    TempDefaults temp;
+    Settings settings {temp.defaults()};
+    LaunchAtLogin login {QStringLiteral("/usr/bin/zinnet")};
+    VirtualScheduler scheduler;
+    AppModel model {settings, login, scheduler};
+    SettingsContext context {model};
+    ControlsPane pane {context};
+};
+
+} // namespace
+
+TEST(SettingsWindow, VolumeDragPreviewsAtTheReleaseAndTheLoginSwitchWritesTheEntry)
+{
+    SoundCapture capture {QStringLiteral("zinnet_null.monitor")};
+    ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
+    OpenWindow w;
+    ASSERT_TRUE(open(w, "light", {{QStringLiteral("enabled"), false}}));
+    BasicsReplica replica;
+    ThemeSlider *slider = replica.pane.volumeRow()->slider();
+    EXPECT_EQ(replica.inWindow(replica.pane.volumeRow(), QPoint(0, 0)).x(), 305) << "rows from x = 305";
+    EXPECT_EQ(replica.pane.volumeRow()->width(), 391);
+
+    const auto global = [&](QPoint p) { return w.frame.topLeft() + p; };
+    const QPoint from = global(replica.inWindow(slider, slider->knobCentre(0.2).toPoint()));
+    const QPoint to = global(replica.inWindow(slider, slider->knobCentre(0.5).toPoint()));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()), QString::number(from.y())});
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 5; ++step) {
+        const int x = from.x() + (to.x() - from.x()) * step / 5;
+        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(from.y())});
+        QThread::msleep(30);
+    }
+    capture.waitForFrames(capture.frames() + 480, 2);
+    const std::size_t beforeRelease = capture.frames();
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+
+    const std::optional<SoundCapture::Sound> press = capture.waitForSound(beforeRelease, 0.01f, 3.0);
+    ASSERT_TRUE(press.has_value()) << "a preview press at the release";
+    const std::size_t rate = SoundCapture::kSampleRate;
+    const std::optional<SoundCapture::Sound> release = capture.waitForSound(press->frame + rate * 65 / 1000, 0.01f, 3.0);
+    ASSERT_TRUE(release.has_value()) << "and its release";
+    EXPECT_NEAR(double(release->frame - press->frame) / rate, 0.08, 0.012);
+
+    QVariant volume;
+    for (int i = 0; i < 20 && !volume.isValid(); ++i, QThread::msleep(100))
+        volume = w.zinnet.storedSetting(QStringLiteral("volume"));
+    ASSERT_TRUE(volume.isValid()) << "the drag wrote the volume";
+    EXPECT_NEAR(volume.toDouble(), 0.5, 0.03);
+
+    // The login switch, after scrolling the column to its end.
+    const QString entry = w.zinnet.home() + QStringLiteral("/.config/autostart/app.zinnet.Zinnet.desktop");
+    EXPECT_FALSE(QFile::exists(entry));
+    const QPoint inPane = global(QPoint(500, 300));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(inPane.x()), QString::number(inPane.y())});
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("15"), QStringLiteral("5")});
+    QThread::msleep(300);
+    SwitchToggle *loginSwitch = replica.pane.launchAtLoginRow()->toggle();
+    const int end = replica.pane.verticalScrollBar()->maximum();
+    const QPoint at = global(replica.inWindow(loginSwitch, loginSwitch->rect().center(), end));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    for (int i = 0; i < 20 && !QFile::exists(entry); ++i)
+        QThread::msleep(100);
+    EXPECT_TRUE(QFile::exists(entry)) << "the click wrote the autostart entry";
+    EXPECT_EQ(w.zinnet.stop(), 0);
+}
