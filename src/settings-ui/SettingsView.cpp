@@ -128,5 +128,6 @@ void SettingsView::takeRequestedTab()
 void SettingsView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect().adjusted(kSidebarWidth + 1, 0, 0, 0), Theme::paneBackground().resolve(this));
+    // From the divider on: its hairline is drawn over the pane's background, not the window's.
+    painter.fillRect(rect().adjusted(kSidebarWidth, 0, 0, 0), Theme::paneBackground().resolve(this));
 }

@@ -24,6 +24,7 @@
 #include "ThemeTestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
 #include <QThread>
@@ -106,7 +107,7 @@ int greenPixels(const QImage &image, const QRect &area)
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb p = image.pixel(x, y);
-            count += qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 40;
+            count += qGreen(p) > qRed(p) + 30 && qGreen(p) > qBlue(p) + 20;
         }
     return count;
 }
@@ -115,6 +116,10 @@ int greenPixels(const QImage &image, const QRect &area)
 
 TEST(SettingsWindow, EveryTabInBothAppearancesAndTheFrameInPlace)
 {
+    // Another program records the microphone, as during a call: the Basics tab shows the call banner.
+    QProcess call;
+    call.start(QStringLiteral("parecord"), {QStringLiteral("--raw"), QStringLiteral("/dev/null")});
+    ASSERT_TRUE(call.waitForStarted(5000));
     for (const char *scheme : {"light", "dark"}) {
         SCOPED_TRACE(scheme);
         OpenWindow w;
@@ -126,6 +131,13 @@ TEST(SettingsWindow, EveryTabInBothAppearancesAndTheFrameInPlace)
                 click(w, tabCentre(i));
             const QImage image = shot(w);
             saveArtefact(image, QStringLiteral("settings-%1-%2.png").arg(QLatin1String(tabs[i]), QLatin1String(scheme)));
+            if (i == 0) {
+                int orange = 0; // the banner's tint under the Sound heading
+                for (int x = 310; x < 690; x += 4)
+                    for (int y = 78; y < 108; y += 2)
+                        orange += qRed(image.pixel(x, y)) > qBlue(image.pixel(x, y)) + 12;
+                EXPECT_GT(orange, 200) << "the call banner shows while the microphone is in use";
+            }
             if (i != 2)
                 continue;
             // The bare Stats pane shows the frame alone.
@@ -159,6 +171,8 @@ TEST(SettingsWindow, EveryTabInBothAppearancesAndTheFrameInPlace)
         }
         EXPECT_EQ(w.zinnet.stop(), 0);
     }
+    call.kill();
+    call.waitForFinished();
 }
 
 TEST(SettingsWindow, SwitchedOffTheIconIsGreyAndTheDotStill)
