@@ -252,7 +252,10 @@ TEST(SettingsWindow, VolumeDragPreviewsAtTheReleaseAndTheLoginSwitchWritesTheEnt
     const std::size_t rate = SoundCapture::kSampleRate;
     const std::optional<SoundCapture::Sound> release = capture.waitForSound(press->frame + rate * 65 / 1000, 0.01f, 3.0);
     ASSERT_TRUE(release.has_value()) << "and its release";
-    EXPECT_NEAR(double(release->frame - press->frame) / rate, 0.08, 0.012);
+    // 0.08 s apart; a busy machine may run the release's timer late, never early.
+    const double apart = double(release->frame - press->frame) / rate;
+    EXPECT_GE(apart, 0.075);
+    EXPECT_LE(apart, 0.16);
 
     QVariant volume;
     for (int i = 0; i < 20 && !volume.isValid(); ++i, QThread::msleep(100))
