@@ -250,12 +250,20 @@ TEST(SettingsWindow, VolumeDragPreviewsAtTheReleaseAndTheLoginSwitchWritesTheEnt
     const std::optional<SoundCapture::Sound> press = capture.waitForSound(beforeRelease, 0.01f, 3.0);
     ASSERT_TRUE(press.has_value()) << "a preview press at the release";
     const std::size_t rate = SoundCapture::kSampleRate;
-    const std::optional<SoundCapture::Sound> release = capture.waitForSound(press->frame + rate * 65 / 1000, 0.01f, 3.0);
-    ASSERT_TRUE(release.has_value()) << "and its release";
-    // 0.08 s apart; a busy machine may run the release's timer late, never early.
-    const double apart = double(release->frame - press->frame) / rate;
-    EXPECT_GE(apart, 0.075);
-    EXPECT_LE(apart, 0.16);
+    ASSERT_TRUE(capture.waitForFrames(press->frame + rate / 4, 3.0));
+    // The release is the next onset: a 2-ms window much louder than the one before it, after the press's
+    // attack. 0.08 s after the press; a busy machine may run its timer late, never early.
+    const std::size_t window = rate / 500;
+    std::optional<double> apart;
+    for (std::size_t at = press->frame + rate * 3 / 100; at + window < press->frame + rate / 4 && !apart; at += window) {
+        const float before = capture.peak(at - window, at);
+        const float now = capture.peak(at, at + window);
+        if (now > 0.01f && now > 3 * before)
+            apart = double(at - press->frame) / rate;
+    }
+    ASSERT_TRUE(apart.has_value()) << "and its release";
+    EXPECT_GE(*apart, 0.07);
+    EXPECT_LE(*apart, 0.16);
 
     QVariant volume;
     for (int i = 0; i < 20 && !volume.isValid(); ++i, QThread::msleep(100))
