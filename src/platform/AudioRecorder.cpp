@@ -62,8 +62,8 @@ public:
     // [locked] Connects the stream and waits until it records.
     Expected<void> connect(const PulseClient &client, bool follow)
     {
-        const pa_sample_spec spec {PA_SAMPLE_FLOAT32LE, TimedAudioBuffer::kSampleRate, TimedAudioBuffer::kChannels};
-        m_stream.reset(pa_stream_new(client.context(), m_label.toUtf8().constData(), &spec, nullptr));
+        const pa_sample_spec format {PA_SAMPLE_FLOAT32LE, TimedAudioBuffer::kSampleRate, TimedAudioBuffer::kChannels};
+        m_stream.reset(pa_stream_new(client.context(), m_label.toUtf8().constData(), &format, nullptr));
         if (!m_stream)
             return failure(client);
         m_client = &client;

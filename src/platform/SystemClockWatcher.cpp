@@ -37,9 +37,9 @@ SystemClockWatcher::~SystemClockWatcher()
 void SystemClockWatcher::arm()
 {
     // An expiry far in the future: the timer never fires, it is only ever cancelled by a clock set.
-    itimerspec spec {};
-    spec.it_value.tv_sec = std::numeric_limits<time_t>::max() / 2;
-    ::timerfd_settime(m_timer, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    itimerspec farFuture {};
+    farFuture.it_value.tv_sec = std::numeric_limits<time_t>::max() / 2;
+    ::timerfd_settime(m_timer, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &farFuture, nullptr);
 }
 
 void SystemClockWatcher::readTimer()

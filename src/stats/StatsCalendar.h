@@ -1,7 +1,7 @@
 // StatsCalendar.h: the calendar of the statistics: which day and clock hour an instant falls in, where days
 // and weeks begin, adding days. A value of a time zone and a first weekday; the program's calendar follows
 // the system's zone and the locale's first weekday, read afresh at every use, so a zone change takes
-// effect at once. Pure QtCore; instants are QDateTime values in any time spec.
+// effect at once. Pure QtCore; instants are QDateTime values in any time zone or offset.
 #pragma once
 
 #include <QDate>
