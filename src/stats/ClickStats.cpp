@@ -24,8 +24,6 @@ constexpr double kLongestDrag = 600;
 constexpr double kRefreshDelay = 0.5;
 // Chart days of the published summary.
 constexpr int kSummaryDays = 14;
-// Points per scroll notch when there are no settings.
-constexpr double kDefaultTrackpadPoints = 70;
 
 StatsKind kindOf(Button button)
 {
@@ -231,13 +229,23 @@ void ClickStats::refreshNow()
 void ClickStats::refreshInsights()
 {
     const Settings *settings = Runtime::settings();
-    const double pointsPerNotch = settings ? settings->trackpadPoints() : kDefaultTrackpadPoints;
-    if (!onRefreshInsights)
-        return;
+    const double pointsPerNotch = settings ? settings->trackpadPoints() : StatsInsights::kDefaultPointsPerNotch;
     const QDateTime now = m_now();
-    m_store->withData([&](const StatsData &data, const StatsCalendar &calendar) {
-        onRefreshInsights(data, now, calendar, pointsPerNotch);
+    StatsInsights insights = m_store->withData([&](const StatsData &data, const StatsCalendar &calendar) {
+        return StatsInsights::compute(data, now, calendar, pointsPerNotch);
     });
+    if (insights == m_insights)
+        return;
+    m_insights = std::move(insights);
+    Q_EMIT insightsChanged(m_insights);
+}
+
+Expected<void> ClickStats::reset()
+{
+    Expected<void> saved = m_store->reset();
+    m_presses.clear();
+    refreshNow();
+    return saved;
 }
 
 void ClickStats::addInsightWatcher()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "input/Button.h"
+#include "stats/StatsInsights.h"
 #include "stats/StatsStore.h"
 #include "stats/StatsSummary.h"
 
@@ -58,6 +59,8 @@ public:
 
     StatsStore &store() const { return *m_store; }
     const StatsSummary &summary() const { return m_summary; }
+    // The empty insights until first rebuilt.
+    const StatsInsights &insights() const { return m_insights; }
     int insightWatchers() const { return m_insightWatchers; }
     std::optional<QString> frontmostApp() const { return m_frontmostApp; }
     const std::optional<RecordingTally> &recording() const { return m_recording; }
@@ -66,10 +69,6 @@ public:
     std::function<bool()> isCounting;
     std::optional<QString> soundID; // left and other buttons
     std::optional<QString> rightSoundID; // none: the right button uses soundID
-    // Rebuilds the insights from the record (under the store's lock: keep it to computing), with the
-    // points per scroll notch of the live settings. Unset until the insights exist.
-    std::function<void(const StatsData &, const QDateTime &now, const StatsCalendar &, double pointsPerNotch)>
-        onRefreshInsights;
 
     // Starts the midnight refresh. A second call does nothing.
     void start();
@@ -91,14 +90,19 @@ public:
     void calendarChanged();
     // Rebuilds the summary now (and the insights while watched); publishes what changed.
     void refreshNow();
-    // Rebuilds the insights now.
+    // Rebuilds the insights now (under the store's lock, with the points per scroll notch of the live
+    // settings); publishes them when they changed.
     void refreshInsights();
+    // Empties the statistics (waiting for the store's save, whose failure it returns), forgets the presses in
+    // progress so their drags and releases add nothing, and publishes the empty summary at once.
+    Expected<void> reset();
     // A statistics view appeared or went away; never below 0.
     void addInsightWatcher();
     void removeInsightWatcher();
 
 Q_SIGNALS:
     void summaryChanged(const StatsSummary &summary);
+    void insightsChanged(const StatsInsights &insights);
 
 private:
     bool counting() const { return isCounting && isCounting(); }
@@ -110,6 +114,7 @@ private:
     Scheduler &m_scheduler;
     std::function<QDateTime()> m_now;
     StatsSummary m_summary;
+    StatsInsights m_insights;
     std::optional<QString> m_frontmostApp;
     std::map<Button, Press> m_presses;
     std::uint64_t m_refreshTask = 0;

@@ -174,24 +174,41 @@ TEST_F(ClickStatsTest, PublishesOneSummaryForABurstAndAtOnceOnCalendarChanges)
     EXPECT_EQ(stats->store().data().days.value("2026-03-04").hours.at(22), 1);
 }
 
-TEST_F(ClickStatsTest, RebuildsInsightsOnlyWhileWatched)
+TEST_F(ClickStatsTest, RebuildsInsightsOnlyWhileWatchedAndPublishesOnlyChanges)
 {
-    int rebuilt = 0;
-    stats->onRefreshInsights = [&rebuilt](const StatsData &, const QDateTime &, const StatsCalendar &, double points) {
-        EXPECT_EQ(points, 70);
-        ++rebuilt;
-    };
+    QSignalSpy published(stats.get(), &ClickStats::insightsChanged);
+    EXPECT_EQ(stats->insights(), StatsInsights());
+
+    // Unwatched: the clicks are counted, the insights stay the empty value.
     click();
     advance(1);
-    EXPECT_EQ(rebuilt, 0);
+    EXPECT_EQ(published.count(), 0);
+    EXPECT_EQ(stats->insights(), StatsInsights());
+
+    // Watched: the coalesced refresh rebuilds them with both clicks, at 70 points a notch without settings.
     stats->addInsightWatcher();
     click();
+    stats->scrolled();
     advance(1);
-    EXPECT_EQ(rebuilt, 1);
+    ASSERT_EQ(published.count(), 1);
+    EXPECT_EQ(stats->insights().allTime.left, 2);
+    EXPECT_EQ(stats->insights().pointsPerNotch, 70);
+    EXPECT_EQ(published.at(0).at(0).value<StatsInsights>(), stats->insights());
+
+    // Nothing new: a rebuild publishes nothing.
+    stats->refreshInsights();
+    stats->refreshNow();
+    EXPECT_EQ(published.count(), 1);
+
+    // Watchers never go below 0; unwatched again, a click leaves the insights as they were.
     stats->removeInsightWatcher();
     stats->removeInsightWatcher();
     EXPECT_EQ(stats->insightWatchers(), 0);
+    stats->addInsightWatcher();
+    EXPECT_EQ(stats->insightWatchers(), 1);
+    stats->removeInsightWatcher();
     click();
     advance(1);
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(published.count(), 1);
+    EXPECT_EQ(stats->insights().allTime.left, 2);
 }
