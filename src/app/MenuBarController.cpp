@@ -42,12 +42,18 @@ const QString &redrawCount()
     return s_text;
 }
 
-QString todayLine(qint64 clicks, int streak)
+// A streak of two days or more shows the flame before its number: inline where the menu's own style draws it,
+// else (menus drawn by the desktop from D-Bus show no inline images) as the item's icon.
+QString todayLine(qint64 clicks, int streak, bool inlineFlame)
 {
     QString line = QStringLiteral("Today: ")
         + (clicks == 1 ? QStringLiteral("1 click") : StatsFormat::number(clicks) + QStringLiteral(" clicks"));
-    if (streak > 1)
-        line += QStringLiteral("  ·  ") + QStringLiteral(u"\U0001F525") + QStringLiteral(" ") + QString::number(streak);
+    if (streak > 1) {
+        line += QStringLiteral("  ·  ");
+        if (inlineFlame)
+            line += TrayMenuStyle::kInlineSymbol + QStringLiteral(" ");
+        line += QString::number(streak);
+    }
     return line;
 }
 
@@ -124,7 +130,7 @@ QAction *MenuBarController::addItem(
 {
     QAction *item = menu->addAction(title);
     if (!symbol.isEmpty())
-        m_symbolItems.push_back({item, menu, symbol, QColor()});
+        m_symbolItems.push_back({item, menu, symbol, QColor(), QColor()});
     if (slot)
         connect(item, &QAction::triggered, this, slot);
     return item;
@@ -372,8 +378,22 @@ void MenuBarController::updateToday()
     m_todayItem->setVisible(m_hasToday);
     if (!m_hasToday)
         return;
-    m_todayItem->setText(todayLine(m_todayClicks, m_streak));
+    const bool inlineFlame = bool(m_menuStyle);
+    m_todayItem->setText(todayLine(m_todayClicks, m_streak, inlineFlame));
     m_todayItem->setToolTip(todayToolTip(m_todayClicks, m_streak));
+    const bool flameIcon = m_streak > 1 && !inlineFlame;
+    for (SymbolItem &entry : m_symbolItems) {
+        if (entry.item != m_todayItem)
+            continue;
+        const QString symbol = flameIcon ? QStringLiteral("flame.fill") : QStringLiteral("chart.bar");
+        const QColor colour = flameIcon ? Theme::orange().resolve(m_menu.get()) : QColor();
+        if (entry.symbol != symbol || entry.colour != colour) {
+            entry.symbol = symbol;
+            entry.colour = colour;
+            entry.tint = QColor(); // painted afresh
+            tintSymbols();
+        }
+    }
     applyCount();
 }
 
@@ -493,7 +513,8 @@ void MenuBarController::menuWillOpen()
 void MenuBarController::tintSymbols()
 {
     for (SymbolItem &entry : m_symbolItems) {
-        const QColor tint = entry.menu->palette().color(QPalette::Active, QPalette::Text);
+        const QColor tint = entry.colour.isValid() ? entry.colour
+                                                   : entry.menu->palette().color(QPalette::Active, QPalette::Text);
         if (tint != entry.tint) {
             entry.item->setIcon(Icons::icon(entry.symbol, tint));
             entry.tint = tint;

@@ -145,6 +145,7 @@ private:
         QMenu *menu;
         QString symbol;
         QColor tint; // what it was painted in
+        QColor colour; // its own colour; invalid: the menu's text colour
     };
     std::vector<SymbolItem> m_symbolItems;
     std::unique_ptr<QMenu> m_menu;

@@ -11,6 +11,7 @@
 #include "app/MenuVolumeView.h"
 #include "app/Seasonal.h"
 #include "app/Settings.h"
+#include "app/TrayMenuStyle.h"
 #include "feedback/CustomAudio.h"
 #include "feedback/CustomSounds.h"
 #include "feedback/ProfileCatalog.h"
@@ -332,6 +333,8 @@ TEST_F(MenuBarControllerTest, VolumeSliderWritesEveryMovementAndPreviewsOnceItRe
 TEST_F(MenuBarControllerTest, TodayLineAndItsToolTip)
 {
     make();
+    // Where the menu draws its own items the flame stands inline; elsewhere the item's icon carries it.
+    const QString flame = TrayMenuStyle::suits() ? QString(TrayMenuStyle::kInlineSymbol) + QStringLiteral(" ") : QString();
     EXPECT_EQ(find(&menu(), QStringLiteral("Today")), nullptr) << "hidden until statistics exist";
     const struct
     {
@@ -343,9 +346,8 @@ TEST_F(MenuBarControllerTest, TodayLineAndItsToolTip)
         {1, 0, QStringLiteral("Today: 1 click"), "Your click stats, kept on this computer"},
         {0, 0, QStringLiteral("Today: 0 clicks"), "Your click stats, kept on this computer"},
         {20, 1, QStringLiteral("Today: 20 clicks"), "1-day streak: 30 more clicks today keeps it going"},
-        {50, 4, QStringLiteral("Today: 50 clicks  ·  ") + QStringLiteral(u"\U0001F525") + QStringLiteral(" 4"),
-            "4-day click streak"},
-        {49, 4, QStringLiteral("Today: 49 clicks  ·  ") + QStringLiteral(u"\U0001F525") + QStringLiteral(" 4"),
+        {50, 4, QStringLiteral("Today: 50 clicks  ·  ") + flame + QStringLiteral("4"), "4-day click streak"},
+        {49, 4, QStringLiteral("Today: 49 clicks  ·  ") + flame + QStringLiteral("4"),
             "4-day streak: 1 more clicks today keeps it going"},
         {1234, 0, QStringLiteral("Today: ") + StatsFormat::number(1234) + QStringLiteral(" clicks"),
             "Your click stats, kept on this computer"},
@@ -360,6 +362,55 @@ TEST_F(MenuBarControllerTest, TodayLineAndItsToolTip)
     visibleItems(&menu()).at(1)->trigger();
     EXPECT_EQ(actions->model().requestedTab(), AppModel::Tab::Stats);
     EXPECT_EQ(actions->settingsShown, 1);
+}
+
+namespace {
+
+// Pixels of the theme's orange (the streak flame) in an image.
+int orangePixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 200 && c.red() > 230 && c.green() > 100 && c.green() < 150 && c.blue() < 100)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(MenuBarControllerTest, StreakFlameIsOurOrangeSymbolInlineOrAsTheItemsIcon)
+{
+    // A menu drawn from D-Bus: no inline images, so the item's icon turns into the orange flame and back.
+    make(MenuBarController::Rows::PlainItems);
+    controller->setToday(50, 4);
+    QAction *today = visibleItems(&menu()).at(1);
+    EXPECT_EQ(today->text(), QStringLiteral("Today: 50 clicks  ·  4"));
+    EXPECT_GT(orangePixels(today->icon().pixmap(16, 16).toImage()), 10);
+    controller->setToday(50, 1);
+    EXPECT_EQ(today->text(), QStringLiteral("Today: 50 clicks"));
+    EXPECT_EQ(orangePixels(today->icon().pixmap(16, 16).toImage()), 0) << "the chart symbol again";
+
+    // A menu drawn by our own style: the flame stands between the dot and the number, in the row itself.
+    if (!TrayMenuStyle::suits())
+        GTEST_SKIP() << "the application's style is not Fusion";
+    make(MenuBarController::Rows::Widgets);
+    controller->setToday(50, 4);
+    today = visibleItems(&menu()).at(1);
+    EXPECT_EQ(orangePixels(today->icon().pixmap(16, 16).toImage()), 0) << "the icon keeps the chart";
+    menu().ensurePolished();
+    menu().adjustSize();
+    const QRect row = menu().actionGeometry(today);
+    const QImage withFlame = menu().grab(row).toImage();
+    const int flamePixels = orangePixels(withFlame);
+    EXPECT_GT(flamePixels, 10);
+    // It sits right of the text before it, not over it: nothing orange in the row's first half.
+    EXPECT_EQ(orangePixels(withFlame.copy(0, 0, row.width() / 3, row.height())), 0);
+    controller->setToday(50, 1);
+    EXPECT_EQ(orangePixels(menu().grab(menu().actionGeometry(today)).toImage()), 0);
 }
 
 TEST_F(MenuBarControllerTest, CountInTheIconRedrawsOnlyWhenItsTextChanges)
