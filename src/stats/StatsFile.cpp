@@ -400,6 +400,19 @@ StatsData StatsFile::load()
     return {};
 }
 
+Expected<void> StatsFile::removeLeftovers()
+{
+    const QFileInfo file(m_path);
+    QStringList names = QDir(file.absolutePath()).entryList({QStringLiteral("stats-unreadable-*.json")}, QDir::Files);
+    names.append(QStringLiteral("stats-v1-backup.json"));
+    for (const QString &name : std::as_const(names)) {
+        QFile leftover(siblingPath(name));
+        if (leftover.exists() && !leftover.remove())
+            return systemError(QStringLiteral("could not delete %1").arg(name), leftover);
+    }
+    return {};
+}
+
 Expected<void> StatsFile::write(Save &save)
 {
     // A file that couldn't be read is never saved over: try the move again first.
@@ -418,6 +431,12 @@ Expected<void> StatsFile::write(Save &save)
         if (!save.replaceKept)
             return {};
         m_newerFormat.reset();
+    }
+
+    if (save.removeLeftovers) {
+        if (Expected<void> removed = removeLeftovers(); !removed)
+            return removed;
+        save.removeLeftovers = false;
     }
 
     if (save.backupPending) {

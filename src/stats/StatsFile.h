@@ -47,6 +47,7 @@ public:
 private:
     QString siblingPath(const QString &name) const;
     Expected<void> setAside(); // moves the file to the next free set-aside name
+    Expected<void> removeLeftovers(); // deletes the backup and the set-aside files
 
     QString m_path;
     Hooks m_hooks;

@@ -18,6 +18,9 @@ public:
         // The user reset the record since the last save that succeeded: a file kept from being saved over
         // (one of a newer format) may now be replaced.
         bool replaceKept = false;
+        // The user reset the record: the old counts kept beside the file (the first format's backup, files
+        // set aside as unreadable) are deleted before it is written.
+        bool removeLeftovers = false;
     };
 
     virtual ~StatsStorage() = default;

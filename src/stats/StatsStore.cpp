@@ -239,17 +239,18 @@ void StatsStore::postSave()
     });
 }
 
-void StatsStore::saveIfDirty()
+Expected<void> StatsStore::saveIfDirty()
 {
     StatsStorage::Save save;
     {
         const std::lock_guard lock(m_mutex);
         m_saveScheduled = false;
         if (!m_dirty || !m_storage)
-            return;
+            return {};
         save.data = m_data;
         save.backupPending = m_backupBeforeSave;
         save.replaceKept = m_replaceKept;
+        save.removeLeftovers = m_removeLeftovers;
         m_dirty = false;
     }
     const Expected<void> written = m_storage->write(save);
@@ -257,13 +258,17 @@ void StatsStore::saveIfDirty()
         const std::lock_guard lock(m_mutex);
         if (!save.backupPending)
             m_backupBeforeSave = false;
-        if (!written)
+        if (!save.removeLeftovers)
+            m_removeLeftovers = false;
+        if (!written) {
             m_dirty = true;
-        else if (save.replaceKept)
+        } else if (save.replaceKept) {
             m_replaceKept = false;
+        }
     }
     if (!written)
         qCCritical(lcStats).noquote() << QStringLiteral("Could not save stats: %1").arg(written.error().message);
+    return written;
 }
 
 void StatsStore::saveSoon()
@@ -276,15 +281,21 @@ void StatsStore::flush()
     m_io->postAndWait([this] { saveIfDirty(); });
 }
 
-void StatsStore::reset()
+Expected<void> StatsStore::reset()
 {
     {
         const std::lock_guard lock(m_mutex);
         m_data = StatsData();
         m_dirty = true;
         m_replaceKept = true;
+        m_removeLeftovers = true;
+        // The old counts are gone: nothing of them is copied aside before the file is replaced.
+        m_backupBeforeSave = false;
     }
-    postSave();
+    // The user was promised the counts are deleted: wait for the save, so a failure can be shown.
+    Expected<void> saved;
+    m_io->postAndWait([this, &saved] { saved = saveIfDirty(); });
+    return saved;
 }
 
 // --- The summary ---

@@ -92,8 +92,9 @@ public:
     void saveSoon();
     // Saves now if anything is unsaved and returns once the save has finished (at quit). [main]
     void flush();
-    // Replaces the record by a fresh one and saves it. [main]
-    void reset();
+    // Replaces the record by a fresh one, deletes the old counts kept beside the file and saves it; returns
+    // once the save has finished, with its failure. [main]
+    Expected<void> reset();
 
 private:
     struct Slot
@@ -108,7 +109,7 @@ private:
     void pruneLocked(const QDateTime &now); // lock held
     bool markDirty(); // lock held; true when the caller must schedule a save
     void scheduleSave(double delay); // lock not held
-    void saveIfDirty(); // [save]
+    Expected<void> saveIfDirty(); // [save]
     void postSave(); // [main]
 
     const std::unique_ptr<StatsStorage> m_storage;
@@ -123,6 +124,7 @@ private:
     bool m_saveScheduled = false;
     bool m_backupBeforeSave = false;
     bool m_replaceKept = false;
+    bool m_removeLeftovers = false;
 
     // Tasks queued on the save thread hold this weakly: a store that is gone saves nothing.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

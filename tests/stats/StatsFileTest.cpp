@@ -316,3 +316,44 @@ TEST_F(StatsFileTest, AnUnreadableFileThatCannotBeMovedIsNeverSavedOver)
     EXPECT_EQ(readAll(path("stats-unreadable-1772600000.json")), broken);
     EXPECT_TRUE(readAll(path()).contains(R"("left":4)"));
 }
+
+TEST_F(StatsFileTest, ResetDeletesTheOldCountsBesideTheFileAndReportsAFailedSave)
+{
+    // A first-format file (backed up at its first save) and two files set aside as unreadable.
+    writeAll(path(), R"({"version":1,"allTime":{"left":5}})");
+    writeAll(path("stats-unreadable-1772600000.json"), "old counts");
+    writeAll(path("stats-unreadable-1772600000-1.json"), "older counts");
+    writeAll(path("notes.json"), "not ours");
+    auto store = makeStore();
+    store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+    store->flush();
+    ASSERT_TRUE(QFile::exists(path("stats-v1-backup.json")));
+
+    const Expected<void> reset = store->reset();
+    EXPECT_TRUE(reset) << reset.error().message.toStdString();
+    EXPECT_EQ(files(), QStringList({"notes.json", "stats.json"})) << "saved at once, without waiting for the queue";
+    EXPECT_EQ(readAll(path()), R"({"allTime":{},"apps":{},"days":{},"version":2})");
+    store.reset();
+
+    // A reset before the first save of a first-format file makes no backup of the counts it deleted.
+    QFile::remove(path("notes.json"));
+    writeAll(path(), R"({"version":1,"allTime":{"left":5}})");
+    store = makeStore();
+    EXPECT_TRUE(store->reset());
+    EXPECT_EQ(files(), QStringList({"stats.json"}));
+    store.reset();
+
+    // A save that can't happen (a folder where the file goes) is the reset's answer, and it is tried again.
+    QFile::remove(path());
+    QDir().mkpath(path());
+    store = makeStore();
+    store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+    LogCapture log;
+    const Expected<void> failed = store->reset();
+    ASSERT_FALSE(failed);
+    EXPECT_FALSE(failed.error().message.isEmpty());
+    EXPECT_TRUE(store->isDirty());
+    QDir(path()).removeRecursively();
+    store->flush();
+    EXPECT_EQ(readAll(path()), R"({"allTime":{},"apps":{},"days":{},"version":2})");
+}
