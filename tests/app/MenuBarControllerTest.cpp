@@ -405,6 +405,8 @@ TEST_F(MenuBarControllerTest, StreakFlameIsOurOrangeSymbolInlineOrAsTheItemsIcon
     menu().adjustSize();
     const QRect row = menu().actionGeometry(today);
     const QImage withFlame = menu().grab(row).toImage();
+    if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty())
+        withFlame.save(folder + QStringLiteral("/tray-menu-streak.png"));
     const int flamePixels = orangePixels(withFlame);
     EXPECT_GT(flamePixels, 10);
     // It sits right of the text before it, not over it: nothing orange in the row's first half.
