@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 TextLabel::TextLabel(const QString &text, const QFont &font, const DynamicColor &color, Lines lines, QWidget *parent)
@@ -55,6 +56,18 @@ void TextLabel::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+void TextLabel::setShrinkFactor(qreal factor)
+{
+    m_shrinkFactor = std::clamp<qreal>(factor, 0.01, 1);
+    updateGeometry();
+    update();
+}
+
+Theme::FittedText TextLabel::fitted() const
+{
+    return Theme::fitText(m_text, font(), width(), m_shrinkFactor);
+}
+
 int TextLabel::textFlags() const
 {
     return int(m_alignment) | (m_lines == Lines::Wrap ? Qt::TextWordWrap : 0);
@@ -77,7 +90,9 @@ QSize TextLabel::minimumSizeHint() const
             widest = std::max(widest, metrics.horizontalAdvance(word));
         return QSize(int(std::ceil(widest)), int(std::ceil(metrics.height())));
     }
-    return QSize(int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))), int(std::ceil(metrics.height())));
+    // Narrowest: the ellipsis alone at the smallest size the label may shrink to.
+    const QFontMetricsF smallest(Theme::fitText(QStringLiteral("…"), font(), 0, m_shrinkFactor).font);
+    return QSize(int(std::ceil(smallest.horizontalAdvance(QStringLiteral("…")))), int(std::ceil(metrics.height())));
 }
 
 bool TextLabel::hasHeightForWidth() const
@@ -105,8 +120,9 @@ void TextLabel::paintEvent(QPaintEvent *)
         painter.drawText(area, textFlags(), m_text);
         return;
     }
-    const QString shown = QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, area.width());
-    painter.drawText(area, textFlags() | Qt::TextSingleLine, shown);
+    const Theme::FittedText shown = fitted();
+    painter.setFont(shown.font);
+    painter.drawText(area, textFlags() | Qt::TextSingleLine, shown.text);
 }
 
 void TextLabel::changeEvent(QEvent *event)

@@ -1,9 +1,10 @@
 // TextLabel.h: a line or paragraph of text in a theme font and colour, painted directly so that its colour
-// follows the appearance. One-line labels elide with "…" when squeezed; wrapping labels grow in height for
-// their width and are never cut. Main thread only.
+// follows the appearance. One-line labels elide with "…" when squeezed, after shrinking down to their shrink
+// factor if they have one; wrapping labels grow in height for their width and are never cut. Main thread only.
 #pragma once
 
 #include "settings-ui/DynamicColor.h"
+#include "settings-ui/Theme.h"
 
 #include <QFont>
 #include <QWidget>
@@ -14,7 +15,7 @@ class TextLabel : public QWidget
 
 public:
     enum class Lines {
-        One, // a single line, elided at the end when too narrow
+        One, // a single line, shrunk down to the shrink factor and then elided at the end when too narrow
         Wrap, // as many lines as the width needs
     };
 
@@ -29,6 +30,12 @@ public:
     void setColor(const DynamicColor &color);
     void setFont(const QFont &font);
     void setAlignment(Qt::Alignment alignment);
+    // The smallest fraction of its size a one-line label shrinks to before it elides; 1 (the default) never
+    // shrinks.
+    void setShrinkFactor(qreal factor);
+    qreal shrinkFactor() const { return m_shrinkFactor; }
+    // What a one-line label draws at its present width: the font and the whole or elided text.
+    Theme::FittedText fitted() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -46,4 +53,5 @@ private:
     DynamicColor m_color;
     Lines m_lines;
     Qt::Alignment m_alignment = Qt::AlignLeading | Qt::AlignTop;
+    qreal m_shrinkFactor = 1;
 };

@@ -3,9 +3,14 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,6 +40,21 @@ void repaintOnAppearanceChange()
             widget->update();
     });
 }
+
+// `font` at `scale` of its size, whether its size is set in points or in pixels.
+QFont scaledFont(const QFont &font, qreal scale)
+{
+    QFont f = font;
+    if (font.pointSizeF() > 0)
+        f.setPointSizeF(font.pointSizeF() * scale);
+    else if (font.pixelSize() > 0)
+        f.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
+    return f;
+}
+
+// Shrunk sizes step by this fraction of the full size: few enough distinct sizes that the font engines Qt keeps
+// for them stay few, fine enough that the shrinking is not visible as a jump.
+constexpr qreal kScaleStep = 0.02;
 
 } // namespace
 
@@ -219,6 +239,41 @@ QFont font(qreal size, QFont::Weight weight)
     f.setWeight(weight);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
+}
+
+FittedText fitText(const QString &text, const QFont &font, qreal width, qreal minimumScale)
+{
+    // A hair of slack so that a text measured exactly at the width it was laid out for is not cut.
+    const qreal room = std::max<qreal>(width, 0) + 0.01;
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
+    if (natural <= room)
+        return {font, text, 1};
+    const qreal floor = std::clamp<qreal>(minimumScale, 0.01, 1);
+    if (floor < 1 && natural > 0) {
+        // The advance grows nearly in proportion to the size; hinting can make it a little wider, so step down
+        // from the proportional guess until the text fits.
+        qreal scale = std::floor(room / natural / kScaleStep) * kScaleStep;
+        for (scale = std::max(scale, floor); scale > floor; scale = std::max(floor, scale - kScaleStep)) {
+            const QFont shrunk = scaledFont(font, scale);
+            if (QFontMetricsF(shrunk).horizontalAdvance(text) <= room)
+                return {shrunk, text, scale};
+        }
+    }
+    const QFont smallest = scaledFont(font, floor);
+    const QFontMetricsF metrics(smallest);
+    if (metrics.horizontalAdvance(text) <= room)
+        return {smallest, text, floor};
+    return {smallest, metrics.elidedText(text, Qt::ElideRight, room), floor};
+}
+
+void drawFittedText(QPainter &painter, const QRectF &area, Qt::Alignment alignment, const QString &text,
+    const QFont &font, qreal minimumScale)
+{
+    const FittedText fitted = fitText(text, font, area.width(), minimumScale);
+    painter.save();
+    painter.setFont(fitted.font);
+    painter.drawText(area, int(alignment) | Qt::TextSingleLine, fitted.text);
+    painter.restore();
 }
 
 ColorScheme colorScheme(const QWidget *widget)

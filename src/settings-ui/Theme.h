@@ -9,9 +9,12 @@
 #include "settings-ui/Motion.h"
 
 #include <QFont>
+#include <QString>
 
 #include <optional>
 
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace Theme {
@@ -71,6 +74,20 @@ const Motion &hover(); // hover highlights: ease-out, 0.15 s
 QFont font(qreal size, QFont::Weight weight = QFont::Normal);
 // The font point size that renders `pixels` device-independent pixels high on this desktop.
 qreal pointsForPixels(qreal pixels);
+
+// One line of text fitted to a width: the font shrunk only as far as needed, never below `minimumScale` of its
+// size, and only when even that is too wide, the text elided with "…" at the smallest size. A minimumScale of 1
+// (or more) never shrinks. Labels (TextLabel) and painted texts fit their one-line texts through this.
+struct FittedText
+{
+    QFont font; // the font to draw with
+    QString text; // the whole text, or its elided form
+    qreal scale = 1; // the font's size against the one asked for
+};
+FittedText fitText(const QString &text, const QFont &font, qreal width, qreal minimumScale);
+// Draws `text` on one line in `area` with the painter's pen, fitted to the area's width as fitText does.
+void drawFittedText(QPainter &painter, const QRectF &area, Qt::Alignment alignment, const QString &text,
+    const QFont &font, qreal minimumScale);
 
 // The appearance `widget` is drawn in: the nearest override set on it or an ancestor with setColorScheme,
 // else the desktop's (Appearance). Null means the desktop's. The first call also makes every widget repaint

@@ -1,11 +1,13 @@
 // The palette: every colour's light and dark form, resolution for light, dark and an appearance that is
 // neither (light), the per-window appearance override, repainting when the desktop switches, and the font
-// helper's points-to-pixels.
+// helper's points-to-pixels, and one-line texts that shrink before they elide.
 #include "ThemeTestSupport.h"
 
+#include "settings-ui/TextLabel.h"
 #include "settings-ui/Theme.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
@@ -144,4 +146,78 @@ TEST(Theme, FontsAreDesignedPointsAsPixels)
         EXPECT_EQ(font.weight(), QFont::DemiBold);
     }
     EXPECT_EQ(QFontInfo(Theme::font(13)).pixelSize(), 13);
+}
+
+// One-line texts shrink only as far as they must, never below their factor, and elide past it; labels and
+// painted texts fit the same way.
+TEST(Theme, OneLineTextsShrinkBeforeTheyElide)
+{
+    const QString text = QStringLiteral("Minimal and quiet");
+    QFont pixelFont = Theme::font(13);
+    pixelFont.setPixelSize(20);
+    struct Case
+    {
+        const char *name;
+        QFont font;
+        qreal widthFraction; // of the text's natural width
+        qreal factor;
+        bool shrinks;
+        bool elides;
+    };
+    const Case cases[] = {
+        {"fits", Theme::font(11.5, QFont::DemiBold), 1.0, 0.8, false, false},
+        {"a little too wide", Theme::font(11.5, QFont::DemiBold), 0.9, 0.8, true, false},
+        {"far too wide", Theme::font(11.5, QFont::DemiBold), 0.5, 0.8, true, true},
+        {"no shrinking allowed", Theme::font(11.5, QFont::DemiBold), 0.9, 1.0, false, true},
+        {"pixel-sized font", pixelFont, 0.9, 0.8, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qreal natural = QFontMetricsF(c.font).horizontalAdvance(text);
+        const qreal width = natural * c.widthFraction;
+        const Theme::FittedText fitted = Theme::fitText(text, c.font, width, c.factor);
+        EXPECT_LE(QFontMetricsF(fitted.font).horizontalAdvance(fitted.text), width + 0.01);
+        EXPECT_EQ(fitted.text != text, c.elides) << fitted.text.toStdString();
+        if (c.elides)
+            EXPECT_TRUE(fitted.text.endsWith(QStringLiteral("…")));
+        EXPECT_GE(fitted.scale, c.factor - 1e-9);
+        if (!c.shrinks) {
+            EXPECT_EQ(fitted.scale, 1);
+            EXPECT_EQ(fitted.font, c.font);
+            continue;
+        }
+        const qreal size = c.font.pointSizeF() > 0 ? c.font.pointSizeF() : c.font.pixelSize();
+        const qreal shrunk = c.font.pointSizeF() > 0 ? fitted.font.pointSizeF() : fitted.font.pixelSize();
+        EXPECT_LT(shrunk, size);
+        EXPECT_NEAR(shrunk / size, fitted.scale, 0.03);
+        // Only as far as it must: close to the proportional size, not straight down to the factor.
+        if (!c.elides)
+            EXPECT_GT(fitted.scale, c.widthFraction - 0.06);
+    }
+    EXPECT_EQ(Theme::fitText(QString(), Theme::font(12), 0, 0.8).text, QString());
+}
+
+TEST(Theme, LabelsShrinkToTheirFactorBeforeEliding)
+{
+    const QString text = QStringLiteral("Mechanical");
+    TextLabel label(text, Theme::font(11.5, QFont::DemiBold), Theme::primary());
+    label.setShrinkFactor(0.8);
+    const int natural = label.sizeHint().width();
+
+    label.resize(natural, label.sizeHint().height());
+    EXPECT_EQ(label.fitted().text, text);
+    EXPECT_EQ(label.fitted().scale, 1);
+
+    label.resize(int(natural * 0.88), label.height());
+    EXPECT_EQ(label.fitted().text, text);
+    EXPECT_LT(label.fitted().font.pointSizeF(), label.font().pointSizeF());
+
+    label.resize(natural / 2, label.height());
+    EXPECT_TRUE(label.fitted().text.endsWith(QStringLiteral("…")));
+    EXPECT_DOUBLE_EQ(label.fitted().scale, 0.8);
+
+    label.setShrinkFactor(1); // a plain label elides at once
+    label.resize(int(natural * 0.88), label.height());
+    EXPECT_TRUE(label.fitted().text.endsWith(QStringLiteral("…")));
+    EXPECT_LT(label.minimumSizeHint().width(), natural / 2);
 }
