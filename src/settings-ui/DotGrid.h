@@ -29,6 +29,11 @@ public:
     // value (0 to 1) at the dot's centre: how the hero icon fades its grid out from the middle.
     static void paint(QPainter &painter, const QSizeF &size, qreal offset, const QColor &color,
         const std::function<qreal(const QPointF &)> &strength = {});
+    // Fills the dots of a `size` area in `color`, leaving out those `keep` turns down. Every dot of a grid has
+    // the same place within its pixel, so one dot is drawn and copied to the others: a few hundred small
+    // antialiased fills would cost many times more.
+    static void paintDots(QPainter &painter, const QSizeF &size, qreal offset, const QColor &color,
+        const std::function<bool(const QPointF &)> &keep = {});
     // The centres of the dots of a `size` area, row by row.
     static QList<QPointF> dotCentres(const QSizeF &size, qreal offset);
 

@@ -1,6 +1,7 @@
 // SettingsView.cpp: layout of the settings window, the panes per tab and the requested-tab hand-off.
 #include "settings-ui/SettingsView.h"
 
+#include "settings-ui/ClickPad.h"
 #include "settings-ui/ControlsPane.h"
 #include "settings-ui/CustomizePane.h"
 #include "settings-ui/PaneScrollArea.h"
@@ -62,6 +63,7 @@ SettingsView::SettingsView(const SettingsContext &context, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(m_sidebar);
+    m_sidebar->padPlace()->layout()->addWidget(new ClickPad(context.model, context.animator));
     row->addWidget(new PaneDivider(this));
 
     auto *column = new QWidget(this);

@@ -24,6 +24,8 @@ StagePane::StagePane(AppModel &model, QWidget *parent)
     , m_footer(new StageFooter(model, this))
 {
     setFixedWidth(kWidth);
+    // A material lets clicks through to what lies below it; the sidebar holds controls of its own.
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, kTopBand, 0, 0);
     column->setSpacing(0);

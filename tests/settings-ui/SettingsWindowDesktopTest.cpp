@@ -3,11 +3,16 @@
 // background, the icon's place, the footer's last line) and, switched off, the grey icon and still grey dot.
 // In the Basics tab: a drag along the volume slider writes "volume" and, at the release, plays a preview
 // press and its release 0.08 s later at the sink; a click on the login switch writes the autostart entry.
+// The try-it pad: the face's place, three held glows in their buttons' colours, the grid slid by a wheel
+// notch, the chips lit by what the program heard, no menu on a right click; a click that activates the window
+// (another one active, under openbox) still leaves its glow.
 // Where a control is comes from the same pane built in this process, with the same fonts.
 #include "app/AppModel.h"
 #include "app/LaunchAtLogin.h"
 #include "app/Settings.h"
 #include "platform/Scheduler.h"
+#include "settings-ui/ClickPad.h"
+#include "settings-ui/HeardChips.h"
 #include "settings-ui/ControlsPane.h"
 #include "settings-ui/LaunchAtLoginRow.h"
 #include "settings-ui/SegmentedControl.h"
@@ -21,12 +26,14 @@
 #include "support/DesktopTools.h"
 #include "support/ZinnetProcess.h"
 #include "ScreenshotSupport.h"
+#include "TestWindowManager.h"
 #include "ThemeTestSupport.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -286,5 +293,173 @@ TEST(SettingsWindow, VolumeDragPreviewsAtTheReleaseAndTheLoginSwitchWritesTheEnt
     for (int i = 0; i < 20 && !QFile::exists(entry); ++i)
         QThread::msleep(100);
     EXPECT_TRUE(QFile::exists(entry)) << "the click wrote the autostart entry";
+    EXPECT_EQ(w.zinnet.stop(), 0);
+}
+
+namespace {
+
+// The try-it pad's face in window coordinates.
+const QPoint kPad(16, 80);
+
+// Sum of the channel differences of two colours.
+int distance(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// How far the 3 x 3 pixels around a pad point stand out from `face`: a dot of the grid shows here.
+int ink(const QImage &image, QPoint local, const QColor &face)
+{
+    int sum = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            sum += distance(image.pixelColor(kPad + local + QPoint(dx, dy)), face);
+    return sum;
+}
+
+// Pixels of a chip that carry the accent: a lit chip has its tint, text and check mark in it.
+int accentPixels(const QImage &image, const QRect &chip)
+{
+    int count = 0;
+    for (int y = chip.top(); y <= chip.bottom(); ++y)
+        for (int x = chip.left(); x <= chip.right(); ++x)
+            count += blue(image.pixel(kPad + QPoint(x, y)));
+    return count;
+}
+
+void pointerAt(const OpenWindow &w, QPoint local)
+{
+    const QPoint g = w.frame.topLeft() + kPad + local;
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(g.x()), QString::number(g.y())});
+}
+
+// The pad as the window lays it out, built here with the same fonts, for where its chips are.
+struct PadReplica
+{
+    QRect chip(int i) const
+    {
+        const QRectF r = pad.chips()->chipRect(i);
+        return r.translated(pad.chips()->pos()).toAlignedRect().adjusted(2, 2, -2, -2);
+    }
+
+    TempDefaults temp;
+    Settings settings {temp.defaults()};
+    LaunchAtLogin login {QStringLiteral("/usr/bin/zinnet")};
+    VirtualScheduler scheduler;
+    AppModel model {settings, login, scheduler};
+    ClickPad pad {model, nullptr};
+};
+
+} // namespace
+
+TEST(SettingsWindow, TryPadShowsGlowsMovesItsGridAndTicksTheChips)
+{
+    PadReplica replica;
+    for (const char *scheme : {"light", "dark"}) {
+        SCOPED_TRACE(scheme);
+        OpenWindow w;
+        // Without the desktop's ripples over the pad, its own pixels can be checked.
+        ASSERT_TRUE(open(w, scheme, {{QStringLiteral("ripples"), false}}));
+        QImage before = shot(w);
+
+        // The face spans (16, 80)-(264, 342): scan a row and a column from outside in.
+        const QColor sidebarLeft = before.pixelColor(8, 211), sidebarTop = before.pixelColor(140, 72);
+        int left = -1, right = -1, top = -1, bottom = -1;
+        for (int x = 8; x < 60 && left < 0; ++x)
+            left = distance(before.pixelColor(x, 211), sidebarLeft) > 1 ? x : -1;
+        for (int x = 275; x > 220 && right < 0; --x)
+            right = distance(before.pixelColor(x, 211), sidebarLeft) > 1 ? x : -1;
+        for (int y = 72; y < 120 && top < 0; ++y)
+            top = distance(before.pixelColor(140, y), sidebarTop) > 1 ? y : -1;
+        for (int y = 355; y > 300 && bottom < 0; --y)
+            bottom = distance(before.pixelColor(140, y), sidebarTop) > 1 ? y : -1;
+        EXPECT_EQ(left, 16);
+        EXPECT_EQ(right, 263);
+        EXPECT_EQ(top, 80);
+        EXPECT_EQ(bottom, 341);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_LT(accentPixels(before, replica.chip(i)), 3) << "chip " << i << " grey before any input";
+
+        // Between dots: columns at 7 + 14k, rows at 14k before any scroll.
+        const QColor face = before.pixelColor(kPad + QPoint(42, 147));
+        EXPECT_GT(ink(before, {7, 28}, face), 40) << "a dot of the grid";
+        EXPECT_LT(ink(before, {7, 22}, face), 20);
+
+        // One notch up slides the rows 8 down.
+        pointerAt(w, {124, 160});
+        xdotool({QStringLiteral("click"), QStringLiteral("4")});
+        // Middle, right and left held at three places.
+        const QPoint a(42, 35), b(112, 35), c(182, 35);
+        pointerAt(w, a);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("2")});
+        pointerAt(w, b);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("3")});
+        pointerAt(w, c);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        pointerAt(w, {124, 250});
+        QThread::msleep(500);
+        const QImage held = shot(w);
+        saveArtefact(held, QStringLiteral("try-pad-%1.png").arg(QLatin1String(scheme)));
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("3")});
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("2")});
+
+        EXPECT_LT(ink(held, {7, 28}, face), 20) << "the grid moved";
+        EXPECT_GT(ink(held, {7, 22}, face), 40);
+        // Each glow's centre: its button's ripple colour at 0.3 over the face (middle takes the other colour).
+        const struct
+        {
+            QPoint at;
+            const char *colour;
+        } glows[] = {{a, Settings::kDefaultOtherColor}, {b, Settings::kDefaultRightColor}, {c, Settings::kDefaultLeftColor}};
+        for (const auto &g : glows) {
+            QColor tint(QString::fromLatin1(g.colour));
+            tint.setAlphaF(0.3f);
+            EXPECT_TRUE(sameColor(held.pixelColor(kPad + g.at), over(tint, face), 8)) << g.colour;
+        }
+        EXPECT_GT(accentPixels(held, replica.chip(0)), 10) << "Left ticked (the middle button counts there)";
+        EXPECT_GT(accentPixels(held, replica.chip(1)), 10) << "Right ticked";
+        EXPECT_GT(accentPixels(held, replica.chip(2)), 10) << "Scroll ticked";
+
+        // The right button's release opened no menu: the pad below its glow is still the pad.
+        QThread::msleep(700);
+        const QImage after = shot(w);
+        EXPECT_TRUE(sameColor(after.pixelColor(kPad + b + QPoint(40, 60)), face, 12));
+        EXPECT_TRUE(sameColor(after.pixelColor(kPad + b), face, 12)) << "glows gone after their release";
+        EXPECT_EQ(w.zinnet.stop(), 0);
+    }
+}
+
+TEST(SettingsWindow, TryPadTakesAClickWhileAnotherWindowIsActive)
+{
+    TestWindowManager wm;
+    ASSERT_TRUE(wm.started());
+    OpenWindow w;
+    ASSERT_TRUE(open(w, "light", {{QStringLiteral("ripples"), false}}));
+    QProcess other;
+    other.start(QStringLiteral(ZINNET_TEST_WINDOW), {QStringLiteral("--geometry"), QStringLiteral("1400"),
+                                                        QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("200")});
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.canReadLine(); }, 10000));
+    const QString id = QString::fromLatin1(other.readLine()).trimmed();
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+    QThread::msleep(300);
+    ASSERT_EQ(DesktopTools::run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed().toULongLong(),
+        id.toULongLong())
+        << "the other window is active";
+    w.frame = DesktopTools::geometry(DesktopTools::windowsNamed(kTitle).value(0));
+    const QColor face = shot(w).pixelColor(kPad + QPoint(42, 147));
+
+    pointerAt(w, {42, 35});
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    QThread::msleep(400);
+    const QImage held = shot(w);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    QColor tint(QString::fromLatin1(Settings::kDefaultLeftColor));
+    tint.setAlphaF(0.3f);
+    EXPECT_TRUE(sameColor(held.pixelColor(kPad + QPoint(42, 35)), over(tint, face), 8))
+        << "the click that activates the window leaves its glow";
+    other.kill();
+    other.waitForFinished();
     EXPECT_EQ(w.zinnet.stop(), 0);
 }
