@@ -7,6 +7,7 @@
 #include "tour/BottomBar.h"
 #include "tour/FinishStep.h"
 #include "tour/PageDots.h"
+#include "tour/TryItStep.h"
 #include "tour/WelcomeStep.h"
 
 #include <QPainter>
@@ -98,8 +99,9 @@ QWidget *OnboardingView::stepView(OnboardingModel::Step step)
     case OnboardingModel::Step::Finish:
         return new FinishStep(m_model, m_appModel.launchAtLogin(),
             [this] { return m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable(); });
-    case OnboardingModel::Step::Permission:
     case OnboardingModel::Step::TryIt:
+        return new TryItStep(m_appModel, m_model);
+    case OnboardingModel::Step::Permission:
         break;
     }
     // Pages that are not built yet leave the area empty.
