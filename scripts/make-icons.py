@@ -190,6 +190,8 @@ def gear_points(cx, cy, teeth=8, outer=9.6, inner=7.4):
 
 
 ICONS = {
+    "arrow.counterclockwise": lambda: svg(
+        stroke("M6.68 17.32A7.53 7.53 0 1 0 7.2 6.2", 1.9), arrow_triangle(7.2, 6.2, -0.77, 0.64, 2.8, 3.4)),
     "arrow.triangle.2.circlepath": lambda: svg(
         stroke("M5 12A7 7 0 0 1 17 7"), arrow_triangle(17, 7, 1, 1),
         stroke("M19 12A7 7 0 0 1 7 17"), arrow_triangle(7, 17, -1, -1)),
@@ -307,6 +309,7 @@ ICONS = {
         circle_path(8.6, 17.6, 3.3) + "M10.1 17.6V4.6L18.6 2.6V6.8L11.9 8.4V17.6Z", round_by=0.6)),
     "paperplane": lambda: svg(stroke(polygon_path([(2.8, 11), (21, 3.4), (13.8, 21), (11, 13)]), 1.8),
                               stroke("M11 13L21 3.4", 1.8)),
+    "pause.fill": lambda: svg(fill(rounded_rect_path(5.6, 4.2, 4.6, 15.6, 1.5) + rounded_rect_path(13.8, 4.2, 4.6, 15.6, 1.5))),
     "phone": lambda: svg(stroke(
         "M6.2 3.5H8.8L10.4 7.6 8.4 9.2C9.4 11.6 11.1 13.3 13.5 14.3L15.1 12.3 19.2 13.9V16.5C19.2 17.8 18.1 18.8 "
         "16.8 18.6 9.9 17.8 4.9 12.8 4.1 5.9 3.9 4.6 4.9 3.5 6.2 3.5Z", 1.8)),
@@ -331,8 +334,13 @@ ICONS = {
     "speaker.wave.2.fill": lambda: svg(fill(polygon_path(speaker_body(2.8)), round_by=1.6), *waves(11.4, [4.2, 7.7])),
     "speaker.wave.3.fill": lambda: svg(
         fill(polygon_path(speaker_body(1.4)), round_by=1.6), *waves(10, [3.6, 6.8, 10.0])),
+    "square.and.arrow.up": lambda: svg(
+        stroke("M8.6 9.6H7.2A2.2 2.2 0 0 0 5 11.8V18.8A2.2 2.2 0 0 0 7.2 21H16.8A2.2 2.2 0 0 0 19 18.8V11.8"
+               "A2.2 2.2 0 0 0 16.8 9.6H15.4", 1.8),
+        stroke("M12 3V14.4M8.4 6.6L12 3L15.6 6.6", 1.8)),
     "stop.circle.fill": lambda: svg(fill(circle_path(12, 12, 10) + rounded_rect_path(8.4, 8.4, 7.2, 7.2, 1.6),
                                          evenodd=True)),
+    "sum": lambda: svg(stroke("M17.6 4.6H6.4L12.6 12L6.4 19.4H17.6", 2.1)),
     "switch.2": lambda: svg(
         stroke("M3 8H12.4", 1.8), stroke(circle_path(16.6, 8, 3.1), 1.8),
         stroke("M11.6 16H21", 1.8), stroke(circle_path(7.4, 16, 3.1), 1.8)),

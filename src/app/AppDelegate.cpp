@@ -46,6 +46,7 @@
 #include "recordings/RecordingLibrary.h"
 #include "settings-ui/SettingsView.h"
 #include "stats-ui/StatsApps.h"
+#include "stats-ui/StatsPane.h"
 #include "stats/ClickStats.h"
 #include "stats/StatsFile.h"
 #include "stats/StatsStore.h"
@@ -612,8 +613,10 @@ SettingsContext AppDelegate::settingsContext() const
     context.playStyleTick = [engine = m_engine.get()](const ScrollSound &style) {
         engine->playTick(std::nullopt, style, 1.0);
     };
-    // The sections of subsystems that are not built yet stay empty: statsPane, petSection, updatesRow,
-    // recordingsSection.
+    context.statsPane = [](const SettingsContext &c) -> QWidget * {
+        return c.model.stats() ? new StatsPane(c) : nullptr;
+    };
+    // The sections of subsystems that are not built yet stay empty: petSection, updatesRow, recordingsSection.
     return context;
 }
 

@@ -195,9 +195,21 @@ SegmentedControl::SegmentedControl(const QStringList &titles, Look look, QWidget
 
 SegmentedControl::Metrics SegmentedControl::metrics() const
 {
-    if (m_look == Look::Tabs)
+    if (m_look == Look::Tabs) {
+        if (m_controlSize == ControlSize::Small)
+            return {22, 2, 2, 12, -1, 11.5};
         return {24, 2, 2, 14, -1, 12};
+    }
     return {20, 2, 0, 12, 7, 12};
+}
+
+void SegmentedControl::setControlSize(ControlSize size)
+{
+    if (size == m_controlSize)
+        return;
+    m_controlSize = size;
+    updateGeometry();
+    update();
 }
 
 QFont SegmentedControl::titleFont(bool chosen) const

@@ -20,9 +20,17 @@ public:
         Tabs,
     };
 
+    // Regular: the settings window's tab header. Small: a section switch inside a pane (22 high, 11.5-point
+    // titles, 12 at each side of a title); only the tab look comes in it.
+    enum class ControlSize {
+        Regular,
+        Small,
+    };
     explicit SegmentedControl(const QStringList &titles, Look look = Look::Picker, QWidget *parent = nullptr);
 
     Look look() const { return m_look; }
+    ControlSize controlSize() const { return m_controlSize; }
+    void setControlSize(ControlSize size);
     int count() const { return int(m_titles.size()); }
     QString title(int index) const { return m_titles.value(index); }
     int currentIndex() const { return m_current; }
@@ -76,6 +84,7 @@ private:
     friend class AccessibleSegment;
 
     Look m_look;
+    ControlSize m_controlSize = ControlSize::Regular;
     QStringList m_titles;
     QStringList m_accessibleNames;
     int m_current = -1;

@@ -1,0 +1,120 @@
+// DataGroup.cpp: the three rows, the export through a save dialog and the confirmed reset.
+#include "stats-ui/DataGroup.h"
+
+#include "platform/AtomicFile.h"
+#include "settings-ui/RowDivider.h"
+#include "settings-ui/SecondaryButton.h"
+#include "settings-ui/SettingRow.h"
+#include "settings-ui/Theme.h"
+#include "stats-ui/StatsDates.h"
+#include "stats/ClickStats.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QString exportSubtitle()
+{
+    return QStringLiteral("Every day's counts as a JSON file");
+}
+
+QString failure(const QString &reason)
+{
+    return QStringLiteral("Couldn't save: ") + reason;
+}
+
+} // namespace
+
+DataGroup::DataGroup(ClickStats &stats, QWidget *parent)
+    : SettingsGroup(nullptr, parent)
+    , m_stats(stats)
+{
+    addRow(new SettingRow(QStringLiteral("lock.fill"), Theme::green(),
+        QStringLiteral("Stats are stored only on this computer."),
+        QStringLiteral("Counts per day and hour, the app in front and your recordings' length. Never where you "
+                       "click, never window titles.")));
+    addDivider(RowDivider::kSettingRowInset);
+    m_exportButton = new SecondaryButton(QStringLiteral("Export…"));
+    m_exportRow = new SettingRow(QStringLiteral("square.and.arrow.up"), Theme::system(Theme::SystemColor::Teal),
+        QStringLiteral("Export stats"), exportSubtitle(), m_exportButton);
+    addRow(m_exportRow);
+    addDivider(RowDivider::kSettingRowInset);
+    m_resetButton = new SecondaryButton(QStringLiteral("Reset…"));
+    m_resetRow = new SettingRow(QStringLiteral("arrow.counterclockwise"), Theme::system(Theme::SystemColor::Gray),
+        QStringLiteral("Reset stats"), QString(), m_resetButton);
+    addRow(m_resetRow);
+
+    connect(m_exportButton, &QAbstractButton::clicked, this, &DataGroup::exportStats);
+    connect(m_resetButton, &QAbstractButton::clicked, this, &DataGroup::confirmReset);
+    connect(&stats, &ClickStats::summaryChanged, this, &DataGroup::refresh);
+    refresh();
+}
+
+QString DataGroup::proposedFileName(const QDateTime &instant, const QTimeZone &zone)
+{
+    return QStringLiteral("Zinnet Stats %1.json").arg(instant.toTimeZone(zone).date().toString(Qt::ISODate));
+}
+
+void DataGroup::refresh()
+{
+    m_exportRow->setSubtitle(m_exportError.value_or(exportSubtitle()));
+    QString since = QStringLiteral("Nothing counted yet");
+    if (const std::optional<QDateTime> &first = m_stats.summary().since)
+        since = QStringLiteral("Counting since ") + StatsDates::abbreviatedDate(*first);
+    m_resetRow->setSubtitle(m_resetError.value_or(since));
+}
+
+void DataGroup::exportStats()
+{
+    QFileDialog dialog(window(), QStringLiteral("Export Click Stats"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
+    dialog.setNameFilter(QStringLiteral("JSON (*.json)"));
+    dialog.setDefaultSuffix(QStringLiteral("json"));
+    dialog.setDirectory(QDir::homePath());
+    dialog.selectFile(proposedFileName(QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    exportTo(dialog.selectedFiles().constFirst());
+}
+
+bool DataGroup::exportTo(const QString &path)
+{
+    const Expected<void> written = AtomicFile::write(path, m_stats.store().exportJSON());
+    if (written)
+        m_exportError.reset();
+    else
+        m_exportError = failure(written.error().message);
+    refresh();
+    return bool(written);
+}
+
+void DataGroup::confirmReset()
+{
+    QMessageBox box(window());
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(QStringLiteral("Reset your stats?"));
+    box.setText(QStringLiteral("Reset your stats?"));
+    box.setInformativeText(QStringLiteral("Every count, streak, record, recording stat and the app list are deleted "
+                                          "from this computer. This can't be undone."));
+    QPushButton *resetButton = box.addButton(QStringLiteral("Reset Stats"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == resetButton)
+        reset();
+}
+
+void DataGroup::reset()
+{
+    const Expected<void> saved = m_stats.reset();
+    if (saved)
+        m_resetError.reset();
+    else
+        m_resetError = failure(saved.error().message);
+    refresh();
+}

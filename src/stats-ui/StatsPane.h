@@ -1,0 +1,76 @@
+// StatsPane.h: the Stats tab: a header with the Clicks / Recording switch and the share button, the paused
+// note while clicks aren't counted, the chosen section (Clicks with the tray group, or Recording), and the
+// "Your data" group under both. While on screen it counts as one watcher of the insights, so they stay
+// current. Drawn for a still picture (the context's isSnapshot) it lays its content out at natural height
+// without scrolling, cut at the pane's bottom, and ignores the pointer. Built afresh each time the tab is
+// chosen. Main thread only.
+#pragma once
+
+#include "settings-ui/PaneScrollArea.h"
+
+#include <functional>
+
+struct SettingsContext;
+class ClickStats;
+class ClicksStats;
+class DataGroup;
+class MenuBarGroup;
+class SecondaryButton;
+class SectionTitle;
+class SegmentedControl;
+class Settings;
+class StatsNote;
+
+class StatsPane : public PaneScrollArea
+{
+    Q_OBJECT
+
+public:
+    enum class Section {
+        Clicks,
+        Recording,
+    };
+
+    // The context's model must hold the statistics.
+    explicit StatsPane(const SettingsContext &context, QWidget *parent = nullptr);
+    ~StatsPane() override;
+
+    Section section() const { return m_section; }
+    void setSection(Section section, bool animated = false);
+
+    SegmentedControl *sectionSwitch() const { return m_switch; }
+    SecondaryButton *shareButton() const { return m_share; }
+    StatsNote *pausedNote() const { return m_paused; }
+    QWidget *clicksPlace() const { return m_clicks; }
+    ClicksStats *clicksSection() const { return m_clicksSection; }
+    QWidget *recordingPlace() const { return m_recording; }
+    MenuBarGroup *menuBarGroup() const { return m_menuBar; }
+    DataGroup *dataGroup() const { return m_data; }
+    bool isSnapshot() const { return m_snapshot; }
+
+    // Opens the share sheet for the section shown; the share button shows only once it is set.
+    void setShareAction(std::function<void(Section)> share);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void refresh();
+    void watch(bool on);
+
+    ClickStats &m_stats;
+    Settings &m_settings;
+    bool m_snapshot;
+    Section m_section = Section::Clicks;
+    bool m_watching = false;
+    std::function<void(Section)> m_shareAction;
+    SegmentedControl *m_switch;
+    SecondaryButton *m_share;
+    StatsNote *m_paused;
+    QWidget *m_clicks;
+    ClicksStats *m_clicksSection;
+    QWidget *m_recording;
+    MenuBarGroup *m_menuBar;
+    DataGroup *m_data;
+};
