@@ -1,0 +1,175 @@
+// ButtonSplit.cpp: the bar's segments and the legend, painted.
+#include "stats-ui/ButtonSplit.h"
+
+#include "app/Settings.h"
+#include "settings-ui/Shapes.h"
+#include "settings-ui/Theme.h"
+#include "stats/StatsFormat.h"
+
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kRowSpacing = 10;
+constexpr qreal kLegendSpacing = 14;
+constexpr qreal kItemSpacing = 5;
+constexpr qreal kDot = 8;
+
+struct Entry
+{
+    Button button;
+    const char *label;
+    qint64 StatsCounts::*count;
+};
+constexpr Entry kEntries[] = {
+    {Button::Left, "Left", &StatsCounts::left},
+    {Button::Right, "Right", &StatsCounts::right},
+    {Button::Other, "Other", &StatsCounts::other},
+};
+
+QFont legendFont(bool bold)
+{
+    return Theme::font(11.5, bold ? QFont::DemiBold : QFont::Normal);
+}
+
+qreal lineHeight()
+{
+    return std::ceil(std::max(QFontMetricsF(legendFont(true)).height(), QFontMetricsF(Theme::font(11)).height()));
+}
+
+} // namespace
+
+ButtonSplit::ButtonSplit(Settings &settings, QWidget *parent)
+    : QWidget(parent)
+    , m_settings(settings)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&settings, &Settings::changed, this, qOverload<>(&QWidget::update));
+}
+
+void ButtonSplit::setCounts(const StatsCounts &counts)
+{
+    if (counts == m_counts)
+        return;
+    m_counts = counts;
+    QStringList spoken;
+    for (const Entry &entry : kEntries)
+        spoken.append(QString::fromLatin1(entry.label) + QLatin1Char(' ') + StatsFormat::number(counts.*entry.count));
+    if (counts.doubles > 0)
+        spoken.append(doublesText(counts));
+    setAccessibleName(spoken.join(QStringLiteral(", ")));
+    update();
+}
+
+QList<ButtonSplit::Segment> ButtonSplit::segments(const StatsCounts &counts, qreal width)
+{
+    QList<Segment> parts;
+    for (const Entry &entry : kEntries) {
+        if (counts.*entry.count >= 1)
+            parts.append({entry.button, double(counts.*entry.count)});
+    }
+    const double total = std::max<double>(double(counts.clicks()), 1);
+    const qreal room = width - kGap * qreal(std::max<qsizetype>(parts.size() - 1, 0));
+    for (Segment &part : parts)
+        part.width = std::max(room * part.width / total, kMinimumSegment);
+    return parts;
+}
+
+QColor ButtonSplit::colour(Button button) const
+{
+    const HexColor::Rgb rgb = m_settings.rippleColor(button);
+    return QColor::fromRgbF(float(rgb.red), float(rgb.green), float(rgb.blue), 1.0f);
+}
+
+QString ButtonSplit::doublesText(const StatsCounts &counts)
+{
+    if (counts.doubles <= 0)
+        return {};
+    return StatsFormat::number(counts.doubles) + QStringLiteral(" double");
+}
+
+QSize ButtonSplit::sizeHint() const
+{
+    return QSize(200, int(std::ceil(2 * kPadding + kBarHeight + kRowSpacing + lineHeight())));
+}
+
+QSize ButtonSplit::minimumSizeHint() const
+{
+    return QSize(100, sizeHint().height());
+}
+
+QRectF ButtonSplit::doublesRect() const
+{
+    const QString text = doublesText(m_counts);
+    const qreal w = QFontMetricsF(Theme::font(11)).horizontalAdvance(text);
+    return QRectF(width() - kPadding - w, kPadding + kBarHeight + kRowSpacing, w, lineHeight());
+}
+
+bool ButtonSplit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (m_counts.doubles > 0 && doublesRect().contains(help->pos()))
+            QToolTip::showText(help->globalPos(), QStringLiteral("Double-clicks today"), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ButtonSplit::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bar(kPadding, kPadding, width() - 2 * kPadding, kBarHeight);
+    const QPainterPath capsule = Shapes::capsule(bar);
+    const QList<Segment> parts = segments(m_counts, bar.width());
+    if (parts.isEmpty()) {
+        painter.fillPath(capsule, Theme::primary().withOpacity(0.06).resolve(this));
+    } else {
+        painter.save();
+        painter.setClipPath(capsule);
+        qreal x = bar.left();
+        for (const Segment &part : parts) {
+            painter.fillRect(QRectF(x, bar.top(), part.width, bar.height()), colour(part.button));
+            x += part.width + kGap;
+        }
+        painter.restore();
+        painter.fillPath(capsule - Shapes::capsule(bar.adjusted(0.5, 0.5, -0.5, -0.5)), QColor(0, 0, 0, 20));
+    }
+
+    const qreal top = bar.bottom() + kRowSpacing;
+    const qreal line = lineHeight();
+    qreal x = kPadding;
+    for (const Entry &entry : kEntries) {
+        const QRectF dot(x, top + (line - kDot) / 2, kDot, kDot);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour(entry.button));
+        painter.drawEllipse(dot);
+        painter.setPen(QPen(QColor(0, 0, 0, 38), 0.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(dot.adjusted(0.25, 0.25, -0.25, -0.25));
+        x = dot.right() + kItemSpacing;
+        const QString label = QString::fromLatin1(entry.label);
+        painter.setFont(legendFont(false));
+        painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
+        painter.drawText(QRectF(x, top, width(), line), Qt::AlignLeft | Qt::AlignVCenter, label);
+        x += QFontMetricsF(legendFont(false)).horizontalAdvance(label) + kItemSpacing;
+        const QString count = StatsFormat::number(m_counts.*entry.count);
+        painter.setFont(legendFont(true));
+        painter.setPen(Theme::primary().resolve(this));
+        painter.drawText(QRectF(x, top, width(), line), Qt::AlignLeft | Qt::AlignVCenter, count);
+        x += QFontMetricsF(legendFont(true)).horizontalAdvance(count) + kLegendSpacing;
+    }
+    if (m_counts.doubles > 0) {
+        painter.setFont(Theme::font(11));
+        painter.setPen(Theme::text(Theme::TextRole::Tertiary).resolve(this));
+        painter.drawText(doublesRect(), Qt::AlignRight | Qt::AlignVCenter, doublesText(m_counts));
+    }
+}

@@ -1,0 +1,48 @@
+// ClicksStats.h: the Clicks section of the Stats tab: the Today card, the week, all-time and streak tiles,
+// the insight groups and today's split by button. It formats the tiles' texts from the summary and the
+// insights it is given each time they change. Main thread only.
+#pragma once
+
+#include "stats-ui/TileCaption.h"
+#include "stats/StatsInsights.h"
+#include "stats/StatsSummary.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class ButtonSplit;
+class QVBoxLayout;
+class Settings;
+class StatTile;
+class TodayCard;
+
+class ClicksStats : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ClicksStats(Settings &settings, bool isSnapshot, QWidget *parent = nullptr);
+
+    void setStats(const StatsSummary &summary, const StatsInsights &insights);
+
+    TodayCard *todayCard() const { return m_today; }
+    StatTile *weekTile() const { return m_week; }
+    StatTile *allTimeTile() const { return m_allTime; }
+    StatTile *streakTile() const { return m_streak; }
+    ButtonSplit *buttonSplit() const { return m_split; }
+
+    // "↑ 13% vs last week" in green, "↓ 50% …" in orange, "Same as last week"; none without a change.
+    static std::optional<TileCaption> weekCaption(const StatsInsights &insights);
+    // "Since Mar 4"; none before the first count.
+    static std::optional<TileCaption> allTimeCaption(const StatsSummary &summary);
+    // "30 more today", "Best 12" or "50+ clicks a day".
+    static TileCaption streakCaption(const StatsSummary &summary, const StatsInsights &insights);
+
+private:
+    TodayCard *m_today;
+    StatTile *m_week;
+    StatTile *m_allTime;
+    StatTile *m_streak;
+    ButtonSplit *m_split;
+};

@@ -1,0 +1,154 @@
+// TodayCard.cpp: the card's count column (painted), its corner and chart, and its washed box.
+#include "stats-ui/TodayCard.h"
+
+#include "settings-ui/Shapes.h"
+#include "settings-ui/Theme.h"
+#include "stats-ui/BusiestApp.h"
+#include "stats-ui/DayChart.h"
+#include "stats/StatsFormat.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kLineSpacing = 2;
+constexpr qreal kUnitSpacing = 6;
+
+QFont headingFont()
+{
+    QFont font = Theme::font(10.5, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    return font;
+}
+
+QFont countFont()
+{
+    return Theme::font(38, QFont::DemiBold);
+}
+
+qreal lineHeight(const QFont &font)
+{
+    return std::ceil(QFontMetricsF(font).height());
+}
+
+// "TODAY", the count with its unit, and the detail line; one element for assistive technology.
+class CountColumn : public QWidget
+{
+public:
+    CountColumn() { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
+
+    void set(qint64 clicks, const QString &detail)
+    {
+        m_clicks = clicks;
+        m_detail = detail;
+        setAccessibleName(QStringLiteral("Today %1 %2, %3")
+                              .arg(StatsFormat::number(clicks), TodayCard::unit(clicks), detail));
+        updateGeometry();
+        update();
+    }
+
+    QSize sizeHint() const override
+    {
+        const qreal width = std::max(QFontMetricsF(Theme::font(11.5)).horizontalAdvance(m_detail),
+            QFontMetricsF(countFont()).horizontalAdvance(StatsFormat::number(m_clicks)) + kUnitSpacing
+                + QFontMetricsF(Theme::font(13, QFont::Medium)).horizontalAdvance(TodayCard::unit(m_clicks)));
+        const qreal height = lineHeight(headingFont()) + kLineSpacing + lineHeight(countFont()) + kLineSpacing
+            + lineHeight(Theme::font(11.5));
+        return QSize(int(std::ceil(width)), int(std::ceil(height)));
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        qreal y = 0;
+        painter.setFont(headingFont());
+        painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
+        painter.drawText(QRectF(0, y, width(), lineHeight(headingFont())), Qt::AlignLeft | Qt::AlignVCenter,
+            QStringLiteral("TODAY"));
+        y += lineHeight(headingFont()) + kLineSpacing;
+
+        const QString count = StatsFormat::number(m_clicks);
+        const qreal baseline = y + QFontMetricsF(countFont()).ascent();
+        painter.setFont(countFont());
+        painter.setPen(Theme::primary().resolve(this));
+        painter.drawText(QPointF(0, baseline), count);
+        const qreal countWidth = QFontMetricsF(countFont()).horizontalAdvance(count);
+        painter.setFont(Theme::font(13, QFont::Medium));
+        painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
+        painter.drawText(QPointF(countWidth + kUnitSpacing, baseline), TodayCard::unit(m_clicks));
+        y += lineHeight(countFont()) + kLineSpacing;
+
+        painter.setFont(Theme::font(11.5));
+        painter.drawText(QRectF(0, y, width(), lineHeight(Theme::font(11.5))), Qt::AlignLeft | Qt::AlignVCenter,
+            m_detail);
+    }
+
+private:
+    qint64 m_clicks = 0;
+    QString m_detail;
+};
+
+} // namespace
+
+TodayCard::TodayCard(bool isSnapshot, QWidget *parent)
+    : QWidget(parent)
+    , m_count(new CountColumn)
+    , m_busiest(new BusiestApp)
+    , m_chart(new DayChart(isSnapshot))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(m_count, 1, Qt::AlignTop);
+    top->addSpacing(8);
+    top->addWidget(m_busiest, 0, Qt::AlignTop | Qt::AlignRight);
+    column->addLayout(top);
+    column->addWidget(m_chart);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSummary(StatsSummary());
+}
+
+QString TodayCard::unit(qint64 clicks)
+{
+    return clicks == 1 ? QStringLiteral("click") : QStringLiteral("clicks");
+}
+
+QString TodayCard::detail(const StatsCounts &today)
+{
+    return StatsFormat::number(today.scroll) + QStringLiteral(" scroll ")
+        + (today.scroll == 1 ? QStringLiteral("notch") : QStringLiteral("notches")) + QStringLiteral(" · ")
+        + StatsFormat::number(today.drags) + QStringLiteral(" ")
+        + (today.drags == 1 ? QStringLiteral("drag") : QStringLiteral("drags"));
+}
+
+void TodayCard::setSummary(const StatsSummary &summary)
+{
+    static_cast<CountColumn *>(m_count)->set(summary.today.clicks(), detail(summary.today));
+    m_busiest->setApp(summary.busiestToday);
+    m_chart->setDays(summary.days);
+}
+
+void TodayCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect());
+    const QPainterPath shape = Shapes::roundedRect(box, kCornerRadius);
+    painter.fillPath(shape, Theme::box().resolve(this));
+    QLinearGradient wash(box.topRight(), box.center());
+    wash.setColorAt(0, Theme::accent().withOpacity(0.09).resolve(this));
+    wash.setColorAt(1, Theme::accent().withOpacity(0).resolve(this));
+    painter.fillPath(shape, wash);
+    painter.fillPath(Shapes::insetStroke(box, kCornerRadius, 1), Theme::boxStroke().resolve(this));
+}

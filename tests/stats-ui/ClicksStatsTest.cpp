@@ -1,0 +1,250 @@
+// The Clicks section offscreen: the tiles' captions and values as a table, the day chart's bars, average,
+// labels and hover rule, the Today card's texts, and the button split's segments, colours and legend.
+#include "app/Settings.h"
+#include "settings-ui/Theme.h"
+#include "stats-ui/BusiestApp.h"
+#include "stats-ui/ButtonSplit.h"
+#include "stats-ui/ChartColumn.h"
+#include "stats-ui/ClicksStats.h"
+#include "stats-ui/DayChart.h"
+#include "stats-ui/StatTile.h"
+#include "stats-ui/TodayCard.h"
+#include "support/TempDefaults.h"
+#include "../settings-ui/ThemeTestSupport.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Fourteen days ending today (Wednesday 4 March 2026), noon each, with these clicks (oldest first).
+QList<StatsSummary::Day> fortnight(const QList<qint64> &clicks)
+{
+    QList<StatsSummary::Day> days;
+    const QDate today(2026, 3, 4);
+    for (int i = 0; i < 14; ++i) {
+        StatsSummary::Day day;
+        const QDate date = today.addDays(i - 13);
+        day.key = date.toString(Qt::ISODate);
+        day.date = QDateTime(date, QTime(12, 0), Qt::UTC);
+        day.counts.left = clicks.value(i);
+        day.isToday = i == 13;
+        days.append(day);
+    }
+    return days;
+}
+
+void enter(QWidget *widget)
+{
+    QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void leave(QWidget *widget)
+{
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+class ClicksStatsTest : public ThemeFixture
+{
+protected:
+    void SetUp() override
+    {
+        ThemeFixture::SetUp();
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        ThemeFixture::TearDown();
+    }
+
+    TempDefaults temp;
+    Settings settings {temp.defaults()};
+};
+
+} // namespace
+
+TEST_F(ClicksStatsTest, TileCaptions)
+{
+    const struct
+    {
+        std::optional<double> change;
+        const char *text; // null: no caption
+        std::optional<DynamicColor> tint;
+    } weeks[] = {
+        {0.125, "↑ 13% vs last week", Theme::green()},
+        {0.005, "↑ 1% vs last week", Theme::green()},
+        {0.0049, "Same as last week", std::nullopt},
+        {-0.004, "Same as last week", std::nullopt},
+        {-0.5, "↓ 50% vs last week", Theme::orange()},
+        {12.5, "↑ 1250% vs last week", Theme::green()},
+        {std::nullopt, nullptr, std::nullopt},
+    };
+    for (const auto &w : weeks) {
+        SCOPED_TRACE(w.change.value_or(-99));
+        StatsInsights insights;
+        insights.weekChange = w.change;
+        const std::optional<TileCaption> caption = ClicksStats::weekCaption(insights);
+        if (!w.text) {
+            EXPECT_FALSE(caption);
+            continue;
+        }
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->text, QString::fromUtf8(w.text));
+        EXPECT_EQ(caption->tint, w.tint);
+    }
+
+    StatsSummary summary;
+    EXPECT_FALSE(ClicksStats::allTimeCaption(summary));
+    summary.since = QDateTime(QDate(2026, 3, 4), QTime(12, 0), Qt::UTC);
+    EXPECT_EQ(ClicksStats::allTimeCaption(summary)->text, QStringLiteral("Since Mar 4"));
+    QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+    EXPECT_EQ(ClicksStats::allTimeCaption(summary)->text, QStringLiteral("Since 4 Mar"));
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+
+    StatsInsights insights;
+    StatsSummary streak;
+    EXPECT_EQ(ClicksStats::streakCaption(streak, insights).text, QStringLiteral("50+ clicks a day"));
+    streak.streak = 4;
+    streak.streakToGo = 30;
+    insights.bestStreak = 12;
+    EXPECT_EQ(ClicksStats::streakCaption(streak, insights).text, QStringLiteral("30 more today"));
+    streak.streakToGo = 0;
+    EXPECT_EQ(ClicksStats::streakCaption(streak, insights).text, QStringLiteral("Best 12"));
+    EXPECT_FALSE(ClicksStats::streakCaption(streak, insights).tint);
+}
+
+TEST_F(ClicksStatsTest, TileValuesAreGroupedExceptTheStreak)
+{
+    ClicksStats section(settings, false);
+    StatsSummary summary;
+    summary.week.left = 12345;
+    summary.allTime.left = 1234567;
+    summary.streak = 1200;
+    section.setStats(summary, StatsInsights());
+    EXPECT_EQ(section.weekTile()->value(), QStringLiteral("12,345"));
+    EXPECT_EQ(section.allTimeTile()->value(), QStringLiteral("1,234,567"));
+    EXPECT_EQ(section.streakTile()->value(), QStringLiteral("1200"));
+    EXPECT_EQ(section.streakTile()->unit(), QStringLiteral("days"));
+    summary.streak = 1;
+    section.setStats(summary, StatsInsights());
+    EXPECT_EQ(section.streakTile()->unit(), QStringLiteral("day"));
+    EXPECT_FALSE(section.weekTile()->caption()) << "no change, a blank caption line";
+}
+
+TEST_F(ClicksStatsTest, DayChartBarsAverageAndLabels)
+{
+    DayChart chart(false);
+    chart.setDays(fortnight({}));
+    ASSERT_EQ(chart.columns().size(), 14);
+    EXPECT_EQ(DayChart::peak(chart.days()), 1);
+    EXPECT_FALSE(DayChart::average(chart.days()));
+    EXPECT_EQ(chart.title(), QStringLiteral("Last 14 days"));
+    for (ChartColumn *column : chart.columns())
+        EXPECT_EQ(column->barHeight(), 0) << "tracks only";
+
+    QList<qint64> clicks(14, 0);
+    clicks[0] = 1;
+    clicks[5] = 10000;
+    chart.setDays(fortnight(clicks));
+    EXPECT_EQ(chart.columns().at(0)->barHeight(), ChartColumn::kMinimumBar);
+    EXPECT_EQ(chart.columns().at(5)->barHeight(), DayChart::kBarHeight);
+    EXPECT_EQ(chart.columns().at(0)->toolTip(), QStringLiteral("Thu, Feb 19: 1 click"));
+    EXPECT_EQ(chart.columns().at(0)->accessibleName(), QStringLiteral("Thu, Feb 19: 1 click"));
+    EXPECT_EQ(chart.columns().at(5)->toolTip(), QStringLiteral("Tue, Feb 24: 10,000 clicks"));
+    EXPECT_EQ(chart.columns().at(0)->look().initial, QStringLiteral("T"));
+
+    EXPECT_EQ(DayChart::average(fortnight({3, 0, 4})), 3) << "7 over 2 days with clicks";
+    QList<qint64> onlyToday(14, 0);
+    onlyToday[13] = 1204;
+    EXPECT_FALSE(DayChart::average(fortnight(onlyToday))) << "today never counts";
+    EXPECT_EQ(DayChart::label(fortnight(onlyToday).at(13)), QStringLiteral("Today: 1,204 clicks"));
+}
+
+TEST_F(ClicksStatsTest, DayChartHoverKeepsTheNewerDayAndSnapshotsIgnoreThePointer)
+{
+    DayChart chart(false);
+    chart.setDays(fortnight({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 3}));
+    ChartColumn *yesterday = chart.columns().at(12);
+    ChartColumn *today = chart.columns().at(13);
+    enter(yesterday);
+    EXPECT_EQ(chart.title(), QStringLiteral("Tue, Mar 3: 12 clicks"));
+    EXPECT_EQ(yesterday->look().fill, Theme::accent().withOpacity(0.6));
+    enter(today);
+    leave(yesterday); // reported late
+    EXPECT_EQ(chart.title(), QStringLiteral("Today: 3 clicks"));
+    EXPECT_EQ(yesterday->look().fill, StatsCharts::pastBar());
+    EXPECT_TRUE(today->look().gradient) << "today keeps its gradient while hovered";
+    leave(today);
+    EXPECT_EQ(chart.title(), QStringLiteral("Last 14 days"));
+
+    DayChart still(true);
+    still.setDays(fortnight({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 3}));
+    enter(still.columns().at(12));
+    EXPECT_EQ(still.title(), QStringLiteral("Last 14 days"));
+    EXPECT_EQ(still.columns().at(12)->look().fill, StatsCharts::pastBar());
+    EXPECT_EQ(still.columns().at(12)->toolTip(), QStringLiteral("Tue, Mar 3: 12 clicks")) << "tooltips stay";
+}
+
+TEST_F(ClicksStatsTest, TodayCardTexts)
+{
+    EXPECT_EQ(TodayCard::unit(1), QStringLiteral("click"));
+    EXPECT_EQ(TodayCard::unit(0), QStringLiteral("clicks"));
+    EXPECT_EQ(TodayCard::unit(2), QStringLiteral("clicks"));
+    StatsCounts today;
+    today.scroll = 1;
+    EXPECT_EQ(TodayCard::detail(today), QStringLiteral("1 scroll notch · 0 drags"));
+    today.scroll = 1204;
+    today.drags = 1;
+    EXPECT_EQ(TodayCard::detail(today), QStringLiteral("1,204 scroll notches · 1 drag"));
+
+    EXPECT_EQ(BusiestApp::spokenText(std::nullopt), QStringLiteral("No busiest app yet"));
+    EXPECT_EQ(BusiestApp::spokenText(StatsAppCount {QStringLiteral("org.example.Unknown"), 1}),
+        QStringLiteral("Busiest app today: Unknown, 1 click")) << "named from the id's last piece without a desktop entry";
+    BusiestApp corner;
+    corner.setApp(StatsAppCount {QStringLiteral("org.example.A-Very-Long-Application-Name-That-Goes-On"), 1234});
+    EXPECT_LE(corner.sizeHint().width(), BusiestApp::kMaximumWidth);
+    EXPECT_TRUE(corner.accessibleName().endsWith(QStringLiteral(", 1,234 clicks")));
+}
+
+TEST_F(ClicksStatsTest, ButtonSplitSegmentsColoursAndLegend)
+{
+    StatsCounts counts;
+    EXPECT_TRUE(ButtonSplit::segments(counts, 400).isEmpty()) << "one faint capsule";
+    counts.left = 500;
+    QList<ButtonSplit::Segment> parts = ButtonSplit::segments(counts, 400);
+    ASSERT_EQ(parts.size(), 1);
+    EXPECT_EQ(parts.at(0).width, 400) << "only left: one segment across";
+    counts.left = 10000;
+    counts.right = 1;
+    parts = ButtonSplit::segments(counts, 400);
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts.at(1).button, Button::Right);
+    EXPECT_EQ(parts.at(1).width, ButtonSplit::kMinimumSegment);
+    EXPECT_NEAR(parts.at(0).width, 398 * 10000.0 / 10001, 1e-9);
+
+    counts.doubles = 1024;
+    EXPECT_EQ(ButtonSplit::doublesText(counts), QStringLiteral("1,024 double"));
+    counts.doubles = 0;
+    EXPECT_EQ(ButtonSplit::doublesText(counts), QString());
+
+    ButtonSplit split(settings);
+    split.resize(400, split.sizeHint().height());
+    counts.left = 1;
+    counts.right = 0;
+    split.setCounts(counts);
+    settings.setLeftColor(QStringLiteral("not a colour"));
+    EXPECT_EQ(split.colour(Button::Left), QColor(47, 107, 255));
+    // A new colour is painted at once: the bar's middle takes it.
+    const auto barMiddle = [&split] {
+        return split.grab().toImage().pixelColor(split.width() / 2, int(ButtonSplit::kPadding + ButtonSplit::kBarHeight / 2));
+    };
+    EXPECT_TRUE(sameColor(barMiddle(), QColor(47, 107, 255)));
+    settings.setLeftColor(QStringLiteral("#10C060"));
+    EXPECT_TRUE(sameColor(barMiddle(), QColor(0x10, 0xC0, 0x60)));
+}
