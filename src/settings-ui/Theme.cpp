@@ -171,6 +171,8 @@ const DynamicColor &system(SystemColor color)
     static const DynamicColor teal = dynamic(QColor(48, 176, 199), QColor(64, 200, 224));
     static const DynamicColor pink = dynamic(QColor(255, 45, 85), QColor(255, 55, 95));
     static const DynamicColor purple = dynamic(QColor(175, 82, 222), QColor(191, 90, 242));
+    static const DynamicColor yellow = dynamic(QColor(255, 204, 0), QColor(255, 214, 10));
+    static const DynamicColor indigo = dynamic(QColor(88, 86, 214), QColor(94, 92, 230));
     switch (color) {
     case SystemColor::Red:
         return red;
@@ -184,6 +186,10 @@ const DynamicColor &system(SystemColor color)
         return pink;
     case SystemColor::Purple:
         return purple;
+    case SystemColor::Yellow:
+        return yellow;
+    case SystemColor::Indigo:
+        return indigo;
     }
     return gray;
 }

@@ -58,6 +58,8 @@ enum class SystemColor {
     Teal,
     Pink,
     Purple,
+    Yellow,
+    Indigo,
 };
 const DynamicColor &system(SystemColor color);
 
