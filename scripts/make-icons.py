@@ -176,6 +176,11 @@ SHIELD = ("M11.2 2.8Q12 2.5 12.8 2.8L18.8 5Q19.6 5.3 19.6 6.1V11C19.6 15.9 16.3 
           "C7.7 19.7 4.4 15.9 4.4 11V6.1Q4.4 5.3 5.2 5L11.2 2.8Z")
 TRIANGLE = "M10.3 3.6C11.1 2.2 12.9 2.2 13.7 3.6L21.6 17.6C22.4 19 21.4 20.7 19.8 20.7H4.2C2.6 20.7 1.6 19 2.4 17.6Z"
 CHECK = [(7.3, 12.4), (10.6, 15.7), (16.8, 8.6)]
+HAND = fill(
+        rounded_rect_path(6.6, 6.2, 2.6, 8.8, 1.3) + rounded_rect_path(9.5, 3.2, 2.6, 10.8, 1.3)
+        + rounded_rect_path(12.4, 3.8, 2.6, 10.2, 1.3) + rounded_rect_path(15.3, 6.2, 2.6, 8.8, 1.3)
+        + "M6.6 11.4H17.9V15.4C17.9 19.1 15.5 21.6 12.5 21.6 10.1 21.6 8.6 20.6 7.3 18.7L3.8 13.6C3.3 12.8 3.6 11.9 "
+          "4.3 11.6 5 11.3 5.7 11.6 6.1 12.2L6.6 13Z")
 POINTER = "M8.5 8.5L8.5 21L11.6 17.9L13.9 22.4L16 21.4L13.8 17H18.2Z"
 
 
@@ -195,6 +200,7 @@ ICONS = {
     "arrow.triangle.2.circlepath": lambda: svg(
         stroke("M5 12A7 7 0 0 1 17 7"), arrow_triangle(17, 7, 1, 1),
         stroke("M19 12A7 7 0 0 1 7 17"), arrow_triangle(7, 17, -1, -1)),
+    "arrow.up.and.down": lambda: svg(stroke("M12 3.5V20.5M7.8 7.7L12 3.5L16.2 7.7M7.8 16.3L12 20.5L16.2 16.3", 2)),
     "arrow.up.arrow.down": lambda: svg(
         stroke("M8 20V4M3.8 8.2 8 4l4.2 4.2"), stroke("M16 4v16M11.8 15.8 16 20l4.2-4.2")),
     "arrow.up.left.and.arrow.down.right": lambda: svg(
@@ -202,6 +208,8 @@ ICONS = {
     "battery.75": lambda: svg(
         stroke(rounded_rect_path(2.4, 7, 17, 10, 2.6), 1.7), fill(rounded_rect_path(4.6, 9.2, 9.6, 5.6, 1)),
         fill(rounded_rect_path(20.4, 10.2, 1.8, 3.6, 0.8))),
+    "bolt.fill": lambda: svg(fill(polygon_path(
+        [(13.8, 2.4), (5, 13.6), (11.2, 13.6), (10.2, 21.6), (19, 10.2), (12.8, 10.2)]), round_by=1.2)),
     "bolt.horizontal": lambda: svg(fill(polygon_path(
         [(2.6, 13), (10.2, 5.6), (10.8, 10.6), (21.4, 11), (13.8, 18.4), (13.2, 13.4)]), round_by=1.2)),
     "bubble.left": lambda: svg(stroke(
@@ -239,6 +247,8 @@ ICONS = {
     "cursorarrow.click.2": lambda: svg(
         stroke(POINTER, 1.7), stroke("M4.6 8.5A3.9 3.9 0 0 1 8.5 4.6", 1.7), stroke("M1.8 8.5A6.7 6.7 0 0 1 8.5 1.8",
                                                                                    1.7)),
+    "cursorarrow.click.badge.clock": lambda: svg(
+        fill(POINTER, round_by=1), stroke(circle_path(17.2, 6.8, 4.4), 1.6), stroke("M17.2 4.6V6.8L18.6 8.1", 1.4)),
     "drop": lambda: svg(stroke("M12 3C12 3 5.6 10 5.6 14.6A6.4 6.4 0 0 0 18.4 14.6C18.4 10 12 3 12 3Z", 1.9)),
     "exclamationmark.shield.fill": lambda: svg(fill(
         SHIELD + exclamation_holes(12, 6.6, 13.1, 16.1, 1.1), evenodd=True)),
@@ -262,11 +272,9 @@ ICONS = {
         stroke("M12 8V21", 1.7),
         stroke("M12 8C10.4 4.3 6.6 3.6 6.3 5.9 6.1 7.6 9.6 8 12 8ZM12 8C13.6 4.3 17.4 3.6 17.7 5.9 17.9 7.6 14.4 8 12 "
                "8Z", 1.6)),
-    "hand.raised.fill": lambda: svg(fill(
-        rounded_rect_path(6.6, 6.2, 2.6, 8.8, 1.3) + rounded_rect_path(9.5, 3.2, 2.6, 10.8, 1.3)
-        + rounded_rect_path(12.4, 3.8, 2.6, 10.2, 1.3) + rounded_rect_path(15.3, 6.2, 2.6, 8.8, 1.3)
-        + "M6.6 11.4H17.9V15.4C17.9 19.1 15.5 21.6 12.5 21.6 10.1 21.6 8.6 20.6 7.3 18.7L3.8 13.6C3.3 12.8 3.6 11.9 "
-          "4.3 11.6 5 11.3 5.7 11.6 6.1 12.2L6.6 13Z")),
+    "hand.draw.fill": lambda: svg(
+        '<g transform="translate(7 0) scale(0.72)">', HAND, "</g>", stroke("M2.6 19.2C4.4 15.6 6.4 15.6 7.4 18.2S10.6 21.4 12.6 18", 1.8)),
+    "hand.raised.fill": lambda: svg(HAND),
     "info.circle": lambda: svg(
         stroke(circle_path(12, 12, 8.8)), fill(circle_path(12, 7.9, 1.3)), stroke("M10.6 11.2H12V16.8M10.4 16.8H13.6",
                                                                                   1.9)),
@@ -353,6 +361,10 @@ ICONS = {
         fill(rounded_rect_path(3.4, 5, 17.2, 2.6, 1.3) + "M9 5.4V3.6H15V5.4H13.6V4.8H10.4V5.4Z"),
         fill("M5.6 8.6H18.4L17.3 20A1.8 1.8 0 0 1 15.5 21.6H8.5A1.8 1.8 0 0 1 6.7 20Z"
              + rounded_rect_path(9.2, 11, 1.6, 7, 0.8) + rounded_rect_path(13.2, 11, 1.6, 7, 0.8), evenodd=True)),
+    "trophy.fill": lambda: svg(
+        fill("M7 3.4H17V9.4A5 5 0 0 1 7 9.4Z", round_by=1),
+        stroke("M7 5.4H4.6V7.2A3.4 3.4 0 0 0 7.8 10.6M17 5.4H19.4V7.2A3.4 3.4 0 0 1 16.2 10.6", 1.7),
+        fill(rounded_rect_path(10.8, 13.6, 2.4, 4, 0.4)), fill(rounded_rect_path(7.4, 17.4, 9.2, 3.2, 1.2))),
     "waveform": lambda: svg(stroke(
         "M3 10.5V13.5M6 7.5V16.5M9 4V20M12 8.5V15.5M15 5.5V18.5M18 9V15M21 11V13", 2)),
     "wifi": lambda: svg(
