@@ -2,8 +2,8 @@
 #include "settings-ui/ControlsPane.h"
 
 #include "app/Settings.h"
-#include "settings-ui/AnimatedValue.h"
 #include "settings-ui/CallQuietBanner.h"
+#include "settings-ui/DisabledFade.h"
 #include "settings-ui/LaunchAtLoginRow.h"
 #include "settings-ui/PermissionRow.h"
 #include "settings-ui/PlayButton.h"
@@ -17,16 +17,9 @@
 #include "settings-ui/Theme.h"
 #include "settings-ui/VolumeRow.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 
 namespace {
-
-const Motion &fade()
-{
-    static const Motion m = Motion::easeOut(0.15);
-    return m;
-}
 
 // A row ending in a switch bound to one setting; the switch is named like the row.
 SettingRow *switchRow(const QString &symbol, const DynamicColor &tint, const QString &title, const QString &subtitle,
@@ -94,11 +87,7 @@ ControlsPane::ControlsPane(const SettingsContext &context, QWidget *parent)
     m_rippleSize = new RippleSizeSlider(settings, 130, false);
     m_rippleSizeRow = new SettingRow(QStringLiteral("arrow.up.left.and.arrow.down.right"),
         Theme::system(Theme::SystemColor::Purple), QStringLiteral("Ripple size"), QString(), m_rippleSize);
-    m_rippleSizeFade = new QGraphicsOpacityEffect(m_rippleSizeRow);
-    m_rippleSizeRow->setGraphicsEffect(m_rippleSizeFade);
-    m_rippleSizeOpacity = new AnimatedValue(settings.ripplesEnabled() ? 1 : kDisabledOpacity, this);
-    m_rippleSizeOpacity->onChange = [this] { m_rippleSizeFade->setOpacity(m_rippleSizeOpacity->value()); };
-    m_rippleSizeFade->setOpacity(m_rippleSizeOpacity->value());
+    m_rippleSizeFade = new DisabledFade(m_rippleSizeRow);
     addPiece(group({switchRow(QStringLiteral("circle.circle"), Theme::orange(), QStringLiteral("Click ripples"),
                         QStringLiteral("A ring under the cursor, visible in screen recordings"),
                         {settings, &Settings::ripplesEnabled, &Settings::setRipplesEnabled}),
@@ -131,11 +120,5 @@ void ControlsPane::refresh(bool animated)
 {
     const Settings &settings = m_settings;
     m_soundTitle->setDetail(soundDetail(settings));
-    const bool ripples = settings.ripplesEnabled();
-    m_rippleSizeRow->setEnabled(ripples);
-    const double opacity = ripples ? 1 : kDisabledOpacity;
-    if (animated && m_rippleSizeOpacity->target() != opacity)
-        m_rippleSizeOpacity->animateTo(opacity, fade());
-    else if (!animated)
-        m_rippleSizeOpacity->setValue(opacity);
+    m_rippleSizeFade->setEnabled(settings.ripplesEnabled(), animated);
 }

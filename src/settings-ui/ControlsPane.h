@@ -8,12 +8,11 @@
 #include "settings-ui/PaneScrollArea.h"
 
 struct SettingsContext;
-class AnimatedValue;
 class Settings;
 class CallQuietBanner;
 class LaunchAtLoginRow;
 class PermissionRow;
-class QGraphicsOpacityEffect;
+class DisabledFade;
 class RippleSizeSlider;
 class SectionTitle;
 class SettingRow;
@@ -36,8 +35,6 @@ public:
     // The Ripple size row's opacity now (0.5 while ripples are off).
     double rippleSizeOpacity() const;
 
-    static constexpr double kDisabledOpacity = 0.5;
-
 private:
     void refresh(bool animated);
 
@@ -47,8 +44,7 @@ private:
     VolumeRow *m_volume;
     SettingRow *m_rippleSizeRow;
     RippleSizeSlider *m_rippleSize;
-    QGraphicsOpacityEffect *m_rippleSizeFade;
-    AnimatedValue *m_rippleSizeOpacity;
+    DisabledFade *m_rippleSizeFade;
     LaunchAtLoginRow *m_login;
     PermissionRow *m_permission;
 };
