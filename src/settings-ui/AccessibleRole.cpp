@@ -8,6 +8,7 @@
 namespace {
 
 constexpr const char *kHiddenProperty = "zinnetAccessibleHidden";
+constexpr const char *kSelectedProperty = "zinnetAccessibleSelected";
 
 struct Entry
 {
@@ -47,6 +48,11 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         const QVariant own = widget()->property(kHiddenProperty);
         state.invisible = state.invisible || (own.isValid() ? own.toBool() : m_hidden);
+        const QVariant selected = widget()->property(kSelectedProperty);
+        if (selected.isValid()) {
+            state.selectable = true;
+            state.selected = selected.toBool();
+        }
         return state;
     }
 
@@ -86,4 +92,9 @@ void setMerged(const char *className, QAccessible::Role role)
 void AccessibleRole::setHidden(QWidget *widget, bool hidden)
 {
     widget->setProperty(kHiddenProperty, hidden);
+}
+
+void AccessibleRole::setSelected(QWidget *widget, bool selected)
+{
+    widget->setProperty(kSelectedProperty, selected);
 }

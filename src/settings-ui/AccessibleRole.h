@@ -16,5 +16,8 @@ void setMerged(const char *className, QAccessible::Role role);
 // Leaves this one widget of a registered class out (`hidden`) or offers it (its class's default aside):
 // a value another element already speaks, or a symbol that carries meaning of its own.
 void setHidden(QWidget *widget, bool hidden);
+// Makes this widget of a registered class a selectable element, selected or not (the chosen one of a row of
+// cards, say).
+void setSelected(QWidget *widget, bool selected);
 
 } // namespace AccessibleRole

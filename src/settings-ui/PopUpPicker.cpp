@@ -19,6 +19,7 @@
 namespace {
 
 constexpr qreal kFontSize = 12;
+constexpr qreal kSectionFontSize = 11;
 constexpr qreal kCornerRadius = 6;
 constexpr qreal kTextPadding = 9;
 constexpr qreal kArrowBox = 16;
@@ -57,18 +58,29 @@ PopUpPicker::~PopUpPicker() = default;
 
 void PopUpPicker::addItem(const QString &text, const QVariant &value)
 {
-    m_items.append({text, value, false, true});
+    m_items.append({text, value, false, true, false});
     updateGeometry();
 }
 
 void PopUpPicker::addSeparator()
 {
-    m_items.append({{}, {}, true, false});
+    m_items.append({{}, {}, true, false, false});
+}
+
+void PopUpPicker::addSection(const QString &title)
+{
+    m_items.append({title, {}, false, false, true});
+    updateGeometry();
+}
+
+bool PopUpPicker::isSection(int index) const
+{
+    return index >= 0 && index < count() && m_items[index].section;
 }
 
 void PopUpPicker::setItemEnabled(int index, bool enabled)
 {
-    if (index >= 0 && index < count() && !m_items[index].separator)
+    if (index >= 0 && index < count() && !m_items[index].separator && !m_items[index].section)
         m_items[index].enabled = enabled;
 }
 
@@ -92,14 +104,14 @@ QVariant PopUpPicker::itemValue(int index) const
 int PopUpPicker::findValue(const QVariant &value) const
 {
     for (int i = 0; i < count(); ++i)
-        if (!m_items[i].separator && m_items[i].value == value)
+        if (!m_items[i].separator && !m_items[i].section && m_items[i].value == value)
             return i;
     return -1;
 }
 
 void PopUpPicker::setCurrentIndex(int index)
 {
-    if (index < 0 || index >= count() || m_items[index].separator)
+    if (index < 0 || index >= count() || m_items[index].separator || m_items[index].section)
         index = -1;
     if (index == m_current)
         return;
@@ -127,6 +139,14 @@ void PopUpPicker::showMenu()
         const Item &item = m_items[i];
         if (item.separator) {
             m_menu->addSeparator();
+            continue;
+        }
+        if (item.section) {
+            // A plain disabled entry in small bold type: every style shows it, where a menu section's text
+            // is left out by some.
+            QAction *heading = m_menu->addAction(item.text);
+            heading->setFont(Theme::font(kSectionFontSize, QFont::DemiBold));
+            heading->setEnabled(false);
             continue;
         }
         QAction *action = m_menu->addAction(item.text);

@@ -1,6 +1,7 @@
 // PopUpPicker.h: a button showing the current choice that opens a menu of all choices, placed so the current
 // one sits over the button, as desktop pop-up buttons do. It sizes itself to its longest entry. Items carry a
-// value (QVariant); separators split the list. No choice (index -1) shows an empty button. Keyboard: Space,
+// value (QVariant); separators split the list and section headers name the items below them (neither can be
+// chosen). No choice (index -1) shows an empty button. Keyboard: Space,
 // Return or Down opens the menu. Main thread only.
 #pragma once
 
@@ -21,6 +22,9 @@ public:
 
     void addItem(const QString &text, const QVariant &value = {});
     void addSeparator();
+    // A heading over the items that follow, shown in the menu but never chosen.
+    void addSection(const QString &title);
+    bool isSection(int index) const;
     void setItemEnabled(int index, bool enabled);
     void clear();
 
@@ -33,7 +37,7 @@ public:
     int currentIndex() const { return m_current; }
     QString currentText() const { return itemText(m_current); }
     QVariant currentValue() const { return itemValue(m_current); }
-    // Chooses an item (-1: none); separators and indices out of range choose none.
+    // Chooses an item (-1: none); separators, section headers and indices out of range choose none.
     void setCurrentIndex(int index);
 
     // Opens the menu (as a click does).
@@ -67,6 +71,7 @@ private:
         QVariant value;
         bool separator = false;
         bool enabled = true;
+        bool section = false;
     };
 
     QVector<Item> m_items;
