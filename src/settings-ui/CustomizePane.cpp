@@ -2,16 +2,24 @@
 #include "settings-ui/CustomizePane.h"
 
 #include "settings-ui/ClickShortcutsSection.h"
+#include "settings-ui/PresetStrip.h"
 #include "settings-ui/SettingsContext.h"
+#include "settings-ui/SoundSection.h"
 
 CustomizePane::CustomizePane(const SettingsContext &context, QWidget *parent)
-    : PaneScrollArea(QMargins(20, 6, 20, 20), 18, parent)
+    : PaneScrollArea(QMargins(24, 8, 24, 24), kSpacing, parent)
 {
+    m_presets = new PresetStrip(context.model);
+    addPiece(m_presets);
+    m_sound = new SoundSection(context);
+    addPiece(m_sound, kSoundGap);
+    // Scroll, Moments, Ripple and Behaviour follow here, each kSectionGap below the last.
     if (QWidget *recordings = context.make(context.recordingsSection))
-        addPiece(recordings);
+        addPiece(recordings, kSectionGap);
     if (context.shortcutStore) {
         m_shortcuts = new ClickShortcutsSection(*context.shortcutStore, context.model.scheduler());
         m_shortcuts->onTick = context.playStyleTick;
-        addPiece(m_shortcuts);
+        addPiece(m_shortcuts, kSectionGap);
     }
+    // Privacy follows, kSectionGap below, and the reset row closes the column kResetGap below it.
 }

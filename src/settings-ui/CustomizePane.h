@@ -1,11 +1,13 @@
 // CustomizePane.h: the Customize tab: one scrolling column of the sections that fine-tune the sounds,
-// ripples and behaviour. Built afresh each time the tab is chosen. Main thread only.
+// ripples and behaviour, headed by the preset strip. Built afresh each time the tab is chosen. Main thread only.
 #pragma once
 
 #include "settings-ui/PaneScrollArea.h"
 
 struct SettingsContext;
 class ClickShortcutsSection;
+class PresetStrip;
+class SoundSection;
 
 class CustomizePane : public PaneScrollArea
 {
@@ -14,8 +16,18 @@ class CustomizePane : public PaneScrollArea
 public:
     explicit CustomizePane(const SettingsContext &context, QWidget *parent = nullptr);
 
+    PresetStrip *presetStrip() const { return m_presets; }
+    SoundSection *soundSection() const { return m_sound; }
     ClickShortcutsSection *clickShortcuts() const { return m_shortcuts; }
 
+    // The column's spacing, and the extra room above the sections after the strip.
+    static constexpr int kSpacing = 10;
+    static constexpr int kSoundGap = 12;
+    static constexpr int kSectionGap = 16;
+    static constexpr int kResetGap = 14;
+
 private:
+    PresetStrip *m_presets;
+    SoundSection *m_sound;
     ClickShortcutsSection *m_shortcuts = nullptr;
 };
