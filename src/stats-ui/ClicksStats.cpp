@@ -5,9 +5,14 @@
 #include "settings-ui/SettingsGroup.h"
 #include "settings-ui/Theme.h"
 #include "stats-ui/ButtonSplit.h"
+#include "stats-ui/FactsGroup.h"
+#include "stats-ui/HeatMapGroup.h"
+#include "stats-ui/RecordsGroup.h"
 #include "stats-ui/StatTile.h"
 #include "stats-ui/StatsDates.h"
 #include "stats-ui/TodayCard.h"
+#include "stats-ui/TopAppsGroup.h"
+#include "stats-ui/YearGroup.h"
 #include "stats/StatsFormat.h"
 
 #include <QHBoxLayout>
@@ -39,6 +44,11 @@ ClicksStats::ClicksStats(Settings &settings, bool isSnapshot, QWidget *parent)
     , m_allTime(new StatTile(QStringLiteral("sum"), Theme::system(Theme::SystemColor::Purple), QStringLiteral("All time")))
     , m_streak(new StatTile(QStringLiteral("flame.fill"), Theme::orange(), QStringLiteral("Streak")))
     , m_split(new ButtonSplit(settings))
+    , m_heatMap(new HeatMapGroup(isSnapshot))
+    , m_topApps(new TopAppsGroup)
+    , m_records(new RecordsGroup)
+    , m_year(new YearGroup)
+    , m_facts(new FactsGroup)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -49,9 +59,15 @@ ClicksStats::ClicksStats(Settings &settings, bool isSnapshot, QWidget *parent)
     for (StatTile *tile : {m_week, m_allTime, m_streak})
         tiles->addWidget(tile, 1);
     column->addLayout(tiles);
+    column->addWidget(below(kGroupGap, m_heatMap));
+    column->addWidget(below(kGroupGap, m_topApps));
     auto *split = new SettingsGroup(new GroupHeader(QStringLiteral("Today by button"), QStringLiteral("In your ripple colours")));
     split->addRow(m_split);
     column->addWidget(below(kGroupGap, split));
+    column->addWidget(below(kGroupGap, m_records));
+    column->addWidget(below(kGroupGap, m_year));
+    m_factsPlace = below(kGroupGap, m_facts);
+    column->addWidget(m_factsPlace);
     setStats(StatsSummary(), StatsInsights());
 }
 
@@ -65,6 +81,12 @@ void ClicksStats::setStats(const StatsSummary &summary, const StatsInsights &ins
     m_streak->setValue(QString::number(summary.streak), summary.streak == 1 ? QStringLiteral("day") : QStringLiteral("days"));
     m_streak->setCaption(streakCaption(summary, insights));
     m_split->setCounts(summary.today);
+    m_heatMap->setInsights(insights);
+    m_topApps->setInsights(insights, QDateTime::currentDateTimeUtc());
+    m_records->setInsights(insights);
+    m_year->setInsights(insights);
+    m_facts->setFacts(insights.facts);
+    m_factsPlace->setVisible(!insights.facts.isEmpty());
 }
 
 std::optional<TileCaption> ClicksStats::weekCaption(const StatsInsights &insights)

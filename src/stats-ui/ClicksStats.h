@@ -12,6 +12,11 @@
 #include <optional>
 
 class ButtonSplit;
+class FactsGroup;
+class HeatMapGroup;
+class RecordsGroup;
+class TopAppsGroup;
+class YearGroup;
 class QVBoxLayout;
 class Settings;
 class StatTile;
@@ -31,6 +36,13 @@ public:
     StatTile *allTimeTile() const { return m_allTime; }
     StatTile *streakTile() const { return m_streak; }
     ButtonSplit *buttonSplit() const { return m_split; }
+    HeatMapGroup *heatMapGroup() const { return m_heatMap; }
+    TopAppsGroup *topAppsGroup() const { return m_topApps; }
+    RecordsGroup *recordsGroup() const { return m_records; }
+    YearGroup *yearGroup() const { return m_year; }
+    FactsGroup *factsGroup() const { return m_facts; }
+    // The facts group with its room above; hidden while there is no fact.
+    QWidget *factsPlace() const { return m_factsPlace; }
 
     // "↑ 13% vs last week" in green, "↓ 50% …" in orange, "Same as last week"; none without a change.
     static std::optional<TileCaption> weekCaption(const StatsInsights &insights);
@@ -45,4 +57,10 @@ private:
     StatTile *m_allTime;
     StatTile *m_streak;
     ButtonSplit *m_split;
+    HeatMapGroup *m_heatMap;
+    TopAppsGroup *m_topApps;
+    RecordsGroup *m_records;
+    YearGroup *m_year;
+    FactsGroup *m_facts;
+    QWidget *m_factsPlace;
 };

@@ -1,9 +1,9 @@
 // StatTile.cpp: the tile's geometry, painted: badge row, value row on one baseline, caption line.
 #include "stats-ui/StatTile.h"
 
-#include "settings-ui/Icons.h"
 #include "settings-ui/Shapes.h"
 #include "settings-ui/Theme.h"
+#include "stats-ui/SymbolDisc.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -16,7 +16,6 @@ constexpr qreal kSidePadding = 11;
 constexpr qreal kVerticalPadding = 10;
 constexpr qreal kRowSpacing = 8; // between the badge row and the value
 constexpr qreal kBadgeSide = 20;
-constexpr qreal kBadgeSymbolSize = 10;
 constexpr qreal kBadgeSpacing = 6;
 constexpr qreal kLabelSize = 11;
 constexpr qreal kUnitSize = 10.5;
@@ -106,13 +105,7 @@ void StatTile::paintEvent(QPaintEvent *)
 
     // The badge and the label.
     const QRectF badge(left, y, kBadgeSide, kBadgeSide);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_tint.withOpacity(0.14).resolve(this));
-    painter.drawEllipse(badge);
-    const qreal symbolSide = Icons::sideForFontSize(kBadgeSymbolSize);
-    Icons::paint(painter,
-        QRectF(badge.center() - QPointF(symbolSide / 2, symbolSide / 2), QSizeF(symbolSide, symbolSide)), m_symbol,
-        m_tint.resolve(this));
+    SymbolDisc::paint(painter, badge, m_symbol, m_tint, this);
     const qreal labelLeft = badge.right() + kBadgeSpacing;
     painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
     Theme::drawFittedText(painter, QRectF(labelLeft, y, left + width - labelLeft, kBadgeSide),

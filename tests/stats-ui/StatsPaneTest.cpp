@@ -373,7 +373,8 @@ TEST_F(StatsPaneTest, ResetEmptiesEverythingAtOnceAndShowsAFailedSave)
 
 TEST_F(StatsPaneTest, SnapshotLaysTheWholeContentOutWithoutScrolling)
 {
-    // A crafted fortnight: clicks of every button, scrolls, drags and a few applications.
+    // A crafted fortnight: clicks of every button, scrolls, drags, a few applications and a sound.
+    stats->soundID = QStringLiteral("custom");
     for (int day = 13; day >= 0; --day) {
         wallClock = kNow.addDays(-day);
         stats->setFrontmostApp(day % 3 == 0 ? QStringLiteral("org.gnome.TextEditor") : QStringLiteral("firefox"));
@@ -395,7 +396,9 @@ TEST_F(StatsPaneTest, SnapshotLaysTheWholeContentOutWithoutScrolling)
         pane.resize(480, 640);
         pane.show();
         advance(0.5);
-        QCoreApplication::processEvents();
+        // Layout requests travel up one level per round.
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
         EXPECT_FALSE(pane.overlayBar()->isVisible()) << "a still picture has no scroll bar";
         EXPECT_GT(pane.widget()->height(), pane.height()) << "laid out at its natural height, cut at the bottom";
         QWheelEvent wheel(QPointF(200, 200), pane.mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, -240),
@@ -409,7 +412,16 @@ TEST_F(StatsPaneTest, SnapshotLaysTheWholeContentOutWithoutScrolling)
         pane.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         const ChartColumn *peak = pane.clicksSection()->todayCard()->chart()->columns().at(0);
         EXPECT_GT(peak->height(), 58) << "the chart's columns are laid out";
-        if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty())
-            image.save(folder + QStringLiteral("/stats-pane-%1.png").arg(scheme == ColorScheme::Dark ? "dark" : "light"));
+        if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty()) {
+            const char *name = scheme == ColorScheme::Dark ? "dark" : "light";
+            image.save(folder + QStringLiteral("/stats-pane-%1.png").arg(name));
+            // The whole Clicks section as laid out, past the pane's bottom edge.
+            QWidget *content = pane.widget();
+            QImage whole(content->size() * 2, QImage::Format_ARGB32_Premultiplied);
+            whole.setDevicePixelRatio(2);
+            whole.fill(Theme::paneBackground().resolve(scheme));
+            content->render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+            whole.save(folder + QStringLiteral("/stats-clicks-%1.png").arg(name));
+        }
     }
 }
