@@ -35,6 +35,7 @@
 #include "platform/DesktopApps.h"
 #include "platform/FrameTimer.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
 #include "platform/SessionEvents.h"
@@ -51,6 +52,9 @@
 #include "stats/StatsFile.h"
 #include "stats/StatsStore.h"
 #include "tour/OnboardingController.h"
+#include "tour/Updater.h"
+#include "tour/UpdatesRow.h"
+#include "tour/WhatsNew.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -105,6 +109,8 @@ void AppDelegate::start()
     m_started = true;
 
     m_settings = std::make_unique<Settings>(*m_defaults);
+    m_updater = std::make_unique<Updater>();
+    m_updater->start();
     Runtime::setScreenFramesProvider(&Screens::frames);
     m_engine = std::make_unique<SoundEngine>(*m_scheduler, LiveSoundOutput::engineConfig());
     startRecorderAutomation();
@@ -133,6 +139,9 @@ void AppDelegate::start()
     m_launchAtLogin = std::make_unique<LaunchAtLogin>(QCoreApplication::applicationFilePath());
     m_launchAtLogin->refresh();
     m_coordinator = std::make_unique<WindowCoordinator>();
+    const QString version = QCoreApplication::applicationVersion();
+    m_whatsNew = std::make_unique<WhatsNew>(*m_defaults, *m_scheduler, *m_coordinator,
+        version.isEmpty() ? std::nullopt : std::optional<QString>(version), Paths::resource(QStringLiteral("WhatsNew.json")));
     m_ownClicks = std::make_unique<OwnWindowClicks>(*m_scheduler, m_desktopWindows.get());
     m_model = std::make_unique<AppModel>(*m_settings, *m_launchAtLogin, *m_scheduler);
     m_model->setStats(m_stats.get());
@@ -166,6 +175,14 @@ void AppDelegate::start()
     wireEngine();
     wireClickShortcuts();
     wireTour();
+    m_menuBar->onShowWhatsNew = [self] {
+        if (self)
+            self->m_whatsNew->show();
+    };
+    m_menuBar->onCheckForUpdates = [self] {
+        if (self)
+            self->m_updater->checkForUpdates();
+    };
     m_hotKey->onPress = [self] {
         if (self)
             self->toggleFromShortcut();
@@ -176,6 +193,8 @@ void AppDelegate::start()
     // Linux never leaves input access undetermined: a display with XInput 2 is there or it is not, so
     // listening starts at once; the tour (when it exists) explains a missing one.
     startListening();
+    // A first install: the tour was never completed and no step waits to be resumed.
+    const bool firstInstall = m_defaults->integerValue(QStringLiteral("onboardingVersion")) <= 0 && !resumeStep();
     showOnboardingIfNeeded();
 
     // The haptics self-test names the application in front at each pulse, and in its foreground form
@@ -194,6 +213,8 @@ void AppDelegate::start()
             self->showSettings();
     };
     m_haptics->runTestIfRequested(*m_defaults);
+    // The release notes come last; they wait while a tour is open.
+    m_whatsNew->showAfterUpdateIfNeeded(firstInstall, [self] { return self && self->m_onboarding; });
     qCInfo(lcApp) << "Zinnet started";
 }
 
@@ -616,7 +637,8 @@ SettingsContext AppDelegate::settingsContext() const
     context.statsPane = [](const SettingsContext &c) -> QWidget * {
         return c.model.stats() ? new StatsPane(c) : nullptr;
     };
-    // The sections of subsystems that are not built yet stay empty: petSection, updatesRow, recordingsSection.
+    context.updatesRow = [updater = m_updater.get()](const SettingsContext &) { return new UpdatesRow(*updater); };
+    // The sections of subsystems that are not built yet stay empty: petSection, recordingsSection.
     return context;
 }
 

@@ -49,7 +49,9 @@ class SessionEvents;
 class SoundEngine;
 class Settings;
 class SettingsWindowController;
+class Updater;
 class UserDefaults;
+class WhatsNew;
 class WindowCoordinator;
 class X11DesktopWindows;
 class SoundChoice;
@@ -136,6 +138,7 @@ private:
     std::unique_ptr<QtScheduler> m_scheduler;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<Updater> m_updater;
     std::unique_ptr<SoundEngine> m_engine;
     std::unique_ptr<RecorderAutomation> m_recorderAutomation;
     std::unique_ptr<MicWatcher> m_micWatcher;
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<QuietAppWatcher> m_quietApps;
     std::unique_ptr<LaunchAtLogin> m_launchAtLogin;
     std::unique_ptr<WindowCoordinator> m_coordinator;
+    std::unique_ptr<WhatsNew> m_whatsNew;
     std::unique_ptr<OwnWindowClicks> m_ownClicks;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<Seasonal> m_seasonal;

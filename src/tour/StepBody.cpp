@@ -33,23 +33,29 @@ void StepBody::setText(const QString &text)
     update();
 }
 
-qreal StepBody::layOut(qreal width, QTextLayout *layout) const
+qreal StepBody::layOutLines(const QString &text, const QFont &font, qreal width, qreal extraSpacing,
+    Qt::Alignment alignment, QTextLayout *layout)
 {
-    const QFontMetricsF metrics(font());
-    QTextOption option(Qt::AlignHCenter);
+    const QFontMetricsF metrics(font);
+    QTextOption option(alignment);
     option.setWrapMode(QTextOption::WordWrap);
-    layout->setText(m_text);
-    layout->setFont(font());
+    layout->setText(text);
+    layout->setFont(font);
     layout->setTextOption(option);
     layout->beginLayout();
     qreal y = 0;
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
         line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
-        y += metrics.height() + kExtraLineSpacing;
+        y += metrics.height() + extraSpacing;
     }
     layout->endLayout();
-    return layout->lineCount() > 0 ? y - kExtraLineSpacing : 0;
+    return layout->lineCount() > 0 ? y - extraSpacing : 0;
+}
+
+qreal StepBody::layOut(qreal width, QTextLayout *layout) const
+{
+    return layOutLines(m_text, font(), width, kExtraLineSpacing, Qt::AlignHCenter, layout);
 }
 
 QSize StepBody::sizeHint() const

@@ -20,6 +20,11 @@ public:
 
     static constexpr qreal kExtraLineSpacing = 2;
 
+    // Lays `text` out in `layout` as wrapped lines `width` wide, `extraSpacing` further apart than the font's
+    // own, aligned by `alignment`; returns the height of the lines.
+    static qreal layOutLines(const QString &text, const QFont &font, qreal width, qreal extraSpacing,
+        Qt::Alignment alignment, QTextLayout *layout);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }

@@ -20,6 +20,8 @@
 #include "settings-ui/SwitchToggle.h"
 #include "settings-ui/ThemeSlider.h"
 #include "settings-ui/VolumeRow.h"
+#include "tour/Updater.h"
+#include "tour/UpdatesRow.h"
 #include "support/SoundCapture.h"
 #include "support/TempDefaults.h"
 #include "settings-ui/Theme.h"
@@ -223,7 +225,12 @@ struct BasicsReplica
     LaunchAtLogin login {QStringLiteral("/usr/bin/zinnet")};
     VirtualScheduler scheduler;
     AppModel model {settings, login, scheduler};
-    SettingsContext context {model};
+    Updater updater;
+    SettingsContext context = [this] {
+        SettingsContext c(model);
+        c.updatesRow = [this](const SettingsContext &) { return new UpdatesRow(updater); };
+        return c;
+    }();
     ControlsPane pane {context};
 };
 

@@ -81,6 +81,8 @@ bool ZinnetProcess::start(const QStringList &arguments)
     QStringList all = arguments;
     if (m_skipTour)
         all = QStringList {QStringLiteral("-onboardingVersion"), QStringLiteral("1")} + all;
+    if (m_skipNotes)
+        all = QStringList {QStringLiteral("-whatsNew.lastSeenVersion"), QStringLiteral("999999")} + all;
     m_process.start(m_program.isEmpty() ? QStringLiteral(ZINNET_BINARY) : m_program, all);
     return m_process.waitForStarted(5000);
 }

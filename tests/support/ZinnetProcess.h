@@ -28,6 +28,10 @@ public:
     // the tour ("-onboardingVersion 1" for that run, nothing written), so that no tour window covers the
     // screen it clicks on.
     void startWithTour() { m_skipTour = false; }
+    // Starts with the release-notes check as it is. By default a test starts as a user who has seen the notes
+    // of every version ("-whatsNew.lastSeenVersion 999999" for that run), so that no notes window covers
+    // the screen.
+    void startWithNotes() { m_skipNotes = false; }
 
     // Another build of the program than the one of this build tree.
     void setProgram(const QString &program) { m_program = program; }
@@ -58,4 +62,5 @@ private:
     qsizetype m_runStart = 0; // the first line of the latest run
     QByteArray m_partial;
     bool m_skipTour = true;
+    bool m_skipNotes = true;
 };

@@ -1,12 +1,16 @@
-// Screenshots of the tour window's content on the test desktop, light and dark, saved as test artefacts for
-// people to look at; each also checks that the screen shows what the widgets painted.
+// Screenshots of the tour window's content and of the what's-new window on the test desktop, light and dark,
+// saved as test artefacts for people to look at; each also checks that the screen shows what the widgets
+// painted.
 #include "tour/OnboardingView.h"
 
 #include "app/BrandImages.h"
 #include "tour/FrozenTime.h"
 #include "tour/PointerPanel.h"
+#include "tour/WhatsNew.h"
+#include "tour/WhatsNewView.h"
 
 #include "TourTestSupport.h"
+#include "platform/Paths.h"
 #include "settings-ui/ScreenshotSupport.h"
 
 #include <QApplication>
@@ -85,5 +89,27 @@ TEST_F(TourScreenshotTest, PointerPanelBothWays)
                 QStringLiteral("tour-pointer-%1-%2.png")
                     .arg(up ? QStringLiteral("below") : QStringLiteral("above"), QLatin1String(schemeName(scheme))));
         }
+    }
+}
+
+TEST_F(TourScreenshotTest, WhatsNewWindowWithTheShippedNotes)
+{
+    const std::optional<WhatsNewNotes> notes = WhatsNewNotes::load(Paths::resource(QStringLiteral("WhatsNew.json")));
+    ASSERT_TRUE(notes.has_value());
+    const std::optional<WhatsNewNotes::Release> release = notes->release(QStringLiteral(ZINNET_VERSION));
+    ASSERT_TRUE(release.has_value());
+    QApplication::setWindowIcon(BrandImages::appIcon());
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        SCOPED_TRACE(schemeName(scheme));
+        WhatsNewView view(*release, WhatsNew::builtWebAddress());
+        FrozenTime::set(&view, 0.2);
+        Theme::setColorScheme(&view, scheme);
+        view.setFixedSize(WhatsNew::kWidth, WhatsNew::windowHeight(int(release->items.size())));
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        advance(3); // the header has risen and every row slid in
+        QCoreApplication::processEvents();
+        const QImage image = screenshot(view);
+        saveArtefact(image, QStringLiteral("whats-new-%1.png").arg(QLatin1String(schemeName(scheme))));
     }
 }

@@ -1,0 +1,52 @@
+// UpdatesRow.cpp: the row's controls over the updater's state.
+#include "tour/UpdatesRow.h"
+
+#include "settings-ui/SecondaryButton.h"
+#include "settings-ui/SwitchToggle.h"
+#include "settings-ui/Theme.h"
+#include "tour/Updater.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+QWidget *controls(SecondaryButton *button, SwitchToggle *toggle)
+{
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(button, 0, Qt::AlignVCenter);
+    row->addWidget(toggle, 0, Qt::AlignVCenter);
+    return box;
+}
+
+// The desktop's blue, which the theme's named colours lack.
+const DynamicColor &systemBlue()
+{
+    static const DynamicColor blue = Theme::dynamic(QColor(0, 122, 255), QColor(10, 132, 255));
+    return blue;
+}
+
+} // namespace
+
+QString UpdatesRow::subtitleText()
+{
+    // The build never checks, so the row says so rather than promise a daily check.
+    return QStringLiteral("Zinnet doesn't check for updates in this build. Nothing about you is sent.");
+}
+
+UpdatesRow::UpdatesRow(Updater &updater, QWidget *parent)
+    : SettingRow(QStringLiteral("arrow.triangle.2.circlepath"), systemBlue(),
+          QStringLiteral("Automatic updates"), subtitleText(), nullptr, parent)
+    , m_updater(updater)
+    , m_checkNow(new SecondaryButton(QStringLiteral("Check Now")))
+    , m_switch(new SwitchToggle(SwitchToggle::Size::Small))
+{
+    setTrailing(controls(m_checkNow, m_switch));
+    m_switch->setAccessibleName(QStringLiteral("Check for updates automatically"));
+    m_switch->setChecked(m_updater.isAvailable() && m_updater.automaticallyChecks());
+    m_switch->setEnabled(m_updater.isAvailable());
+    m_checkNow->setEnabled(!m_updater.isAvailable() || m_updater.canCheck());
+    connect(m_checkNow, &SecondaryButton::clicked, this, [this] { m_updater.checkForUpdates(); });
+}

@@ -1,0 +1,227 @@
+// What's new and updates offscreen in virtual time: the check after start-up as a table (no version, first
+// install, absent key, equal/newer/older stored version, no notes, no release, no items, a tour open when the
+// notes are due), the on-demand choice of release and the web fallback, the window's heights, title and the
+// Return key, the rows' symbol fallback, the notes this build ships, and the updater that never checks: its one
+// log line, its alert, and the settings row that says so. The installed program's window and its sockets are
+// the desktop test's.
+#include "tour/UpdatesRow.h"
+#include "tour/Updater.h"
+#include "tour/WhatsNew.h"
+#include "tour/WhatsNewRow.h"
+#include "tour/WhatsNewView.h"
+
+#include "TourTestSupport.h"
+#include "platform/Paths.h"
+#include "settings-ui/Icons.h"
+#include "settings-ui/PrimaryButton.h"
+#include "settings-ui/QuietButton.h"
+#include "settings-ui/SecondaryButton.h"
+#include "settings-ui/SwitchToggle.h"
+#include "settings-ui/TextLabel.h"
+#include "support/LogCapture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kKey = QStringLiteral("whatsNew.lastSeenVersion");
+
+class WhatsNewTest : public TourFixture
+{
+protected:
+    // Writes a notes file whose releases are `releases` (JSON text) and returns its path.
+    QString notes(const QString &releases)
+    {
+        const QString path = dir.filePath(QStringLiteral("WhatsNew.json"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral(R"({"changelogURL": "https://x/changelog/", "releases": [%1]})").arg(releases).toUtf8());
+        return path;
+    }
+
+    static QString release(const QString &version, bool released, int items)
+    {
+        QStringList list;
+        for (int i = 0; i < items; ++i)
+            list << QStringLiteral(R"({"kind": "fixed", "title": "T%1", "body": "B"})").arg(i);
+        return QStringLiteral(R"({"version": "%1", "summary": "S %1", "released": %2, "items": [%3]})")
+            .arg(version, released ? QStringLiteral("true") : QStringLiteral("false"), list.join(QLatin1Char(',')));
+    }
+
+    std::unique_ptr<WhatsNew> make(std::optional<QString> version, const QString &path)
+    {
+        auto whatsNew = std::make_unique<WhatsNew>(defaults.defaults(), scheduler, coordinator, version, path);
+        whatsNew->openUrl = [this](const QUrl &url) { opened.append(url); };
+        return whatsNew;
+    }
+
+    QTemporaryDir dir;
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+TEST_F(WhatsNewTest, CheckAfterStartUp)
+{
+    struct Case
+    {
+        const char *what;
+        std::optional<QString> version;
+        std::optional<QString> stored;
+        bool firstInstall;
+        QString releases; // empty: no notes file
+        bool busy;
+        bool window;
+        std::optional<QString> storedAfter;
+    };
+    const QString good = release(QStringLiteral("1.2"), true, 2);
+    const Case cases[] = {
+        {"no version", std::nullopt, std::nullopt, false, good, false, false, std::nullopt},
+        {"first install", QStringLiteral("1.2"), std::nullopt, true, good, false, false, QStringLiteral("1.2")},
+        {"absent otherwise", QStringLiteral("1.2"), std::nullopt, false, good, false, true, QStringLiteral("1.2")},
+        {"older stored", QStringLiteral("1.10"), QStringLiteral("1.9"), false, release(QStringLiteral("1.10"), true, 1),
+            false, true, QStringLiteral("1.10")},
+        {"equal stored", QStringLiteral("1.2"), QStringLiteral("1.2"), false, good, false, false, QStringLiteral("1.2")},
+        {"newer stored", QStringLiteral("1.9"), QStringLiteral("1.10"), false, release(QStringLiteral("1.9"), true, 1),
+            false, false, QStringLiteral("1.10")},
+        {"no notes", QStringLiteral("1.2"), QStringLiteral("0.9"), false, QString(), false, false, QStringLiteral("1.2")},
+        {"no release", QStringLiteral("1.2"), QStringLiteral("0.9"), false, release(QStringLiteral("1.2.0"), true, 1),
+            false, false, QStringLiteral("1.2")},
+        {"no items", QStringLiteral("1.2"), QStringLiteral("0.9"), false, release(QStringLiteral("1.2"), true, 0), false,
+            false, QStringLiteral("1.2")},
+        {"a tour open", QStringLiteral("1.2"), QStringLiteral("0.9"), false, good, true, false, QStringLiteral("0.9")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        defaults.defaults().remove(kKey);
+        if (c.stored)
+            defaults.defaults().setValue(kKey, *c.stored);
+        const QString path = c.releases.isEmpty() ? dir.filePath(QStringLiteral("none.json")) : notes(c.releases);
+        auto whatsNew = make(c.version, path);
+        whatsNew->showAfterUpdateIfNeeded(c.firstInstall, [&c] { return c.busy; });
+        advance(1.1);
+        EXPECT_EQ(whatsNew->window(), nullptr) << "nothing before 1.2 s";
+        advance(0.2);
+        EXPECT_EQ(whatsNew->window() != nullptr, c.window);
+        EXPECT_EQ(defaults.defaults().stringValue(kKey), c.storedAfter);
+        if (whatsNew->window())
+            whatsNew->window()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(WhatsNewTest, OnDemandPicksARelease)
+{
+    struct Case
+    {
+        const char *what;
+        std::optional<QString> version;
+        QString releases;
+        const char *summary; // of the release shown; null: no window
+    };
+    const Case cases[] = {
+        {"the running version", QStringLiteral("2"),
+            release(QStringLiteral("1"), true, 1) + QLatin1Char(',') + release(QStringLiteral("2"), false, 0), "S 2"},
+        {"the first released", QStringLiteral("9"),
+            release(QStringLiteral("1"), false, 1) + QLatin1Char(',') + release(QStringLiteral("2"), true, 1), "S 2"},
+        {"the first", std::nullopt,
+            release(QStringLiteral("1"), false, 1) + QLatin1Char(',') + release(QStringLiteral("2"), false, 1), "S 1"},
+        {"no releases", QStringLiteral("1"), QString(), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto whatsNew = make(c.version, notes(c.releases));
+        whatsNew->show();
+        if (!c.summary) {
+            EXPECT_EQ(whatsNew->window(), nullptr);
+            continue;
+        }
+        ASSERT_NE(whatsNew->window(), nullptr);
+        bool found = false;
+        for (const TextLabel *label : whatsNew->window()->findChildren<TextLabel *>())
+            found = found || label->text() == QLatin1String(c.summary);
+        EXPECT_TRUE(found);
+        whatsNew->window()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(defaults.defaults().hasValue(kKey)) << "the on-demand path never touches the key";
+
+    auto without = make(QStringLiteral("1"), dir.filePath(QStringLiteral("none.json")));
+    without->show();
+    EXPECT_EQ(without->window(), nullptr);
+    EXPECT_EQ(opened, QList<QUrl> {QUrl(QStringLiteral("https://zinnet.example/changelog/"))});
+}
+
+TEST_F(WhatsNewTest, WindowSizesTitleAndReturn)
+{
+    for (const auto &[items, height] : {std::pair {0, 400}, {1, 400}, {2, 446}, {5, 644}, {6, 660}, {20, 660}})
+        EXPECT_EQ(WhatsNew::windowHeight(items), height) << items;
+
+    auto whatsNew = make(QStringLiteral("1"), notes(release(QStringLiteral("1"), true, 2)));
+    whatsNew->show();
+    QWidget *window = whatsNew->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("What’s New in Zinnet"));
+    EXPECT_EQ(window->size(), QSize(520, 446));
+    whatsNew->show();
+    EXPECT_EQ(whatsNew->window(), window) << "one window at a time";
+    auto *view = window->findChild<WhatsNewView *>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->seeAllButton()->toolTip(), QStringLiteral("Open zinnet.example/changelog in your browser"));
+    view->seeAllButton()->click();
+    EXPECT_EQ(opened, QList<QUrl> {QUrl(QStringLiteral("https://x/changelog/#v1"))});
+    EXPECT_TRUE(window->isVisible()) << "See All Changes leaves the window open";
+    QTest::keyClick(view, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(whatsNew->window(), nullptr) << "Return closes it";
+
+    using Item = WhatsNewNotes::Item;
+    EXPECT_EQ(WhatsNewRow::symbolFor(Item {WhatsNewNotes::Kind::Improved, {}, {}, QStringLiteral("no.such.symbol")}),
+        QStringLiteral("arrow.up.circle"));
+    EXPECT_EQ(WhatsNewRow::symbolFor(Item {WhatsNewNotes::Kind::Fixed, {}, {}, std::nullopt}), QStringLiteral("checkmark.seal"));
+    EXPECT_EQ(WhatsNewRow::symbolFor(Item {WhatsNewNotes::Kind::New, {}, {}, std::nullopt}), QStringLiteral("sparkles"));
+    EXPECT_EQ(WhatsNewRow::symbolFor(Item {WhatsNewNotes::Kind::New, {}, {}, QStringLiteral("gift")}), QStringLiteral("gift"));
+    for (const char *name : {"arrow.up.circle", "checkmark.seal", "arrow.up.right", "sparkles"})
+        EXPECT_TRUE(Icons::exists(QLatin1String(name))) << name;
+}
+
+TEST(ShippedNotes, DecodeAndHoldThisVersion)
+{
+    const std::optional<WhatsNewNotes> notes = WhatsNewNotes::load(Paths::resource(QStringLiteral("WhatsNew.json")));
+    ASSERT_TRUE(notes.has_value());
+    const std::optional<WhatsNewNotes::Release> release = notes->release(QStringLiteral(ZINNET_VERSION));
+    ASSERT_TRUE(release.has_value()) << "notes for " << ZINNET_VERSION;
+    EXPECT_GE(release->items.size(), 1);
+    for (const WhatsNewNotes::Release &r : notes->releases)
+        for (const WhatsNewNotes::Item &item : r.items)
+            if (item.symbol)
+                EXPECT_TRUE(Icons::exists(*item.symbol)) << item.symbol->toStdString();
+}
+
+TEST_F(WhatsNewTest, UpdaterExplainsAndTheRowTellsTheTruth)
+{
+    Updater updater;
+    QStringList alerts;
+    updater.showAlert = [&](const QString &title, const QString &text) { alerts << title << text; };
+    {
+        LogCapture log;
+        updater.start();
+        EXPECT_EQ(log.count(QStringLiteral("zinnet[updates] info: Updates off: this build has no update framework")), 1);
+    }
+    EXPECT_FALSE(updater.isAvailable());
+
+    UpdatesRow row(updater);
+    EXPECT_TRUE(row.checkNowButton()->isEnabled());
+    EXPECT_FALSE(row.toggle()->isEnabled());
+    EXPECT_FALSE(row.toggle()->isChecked()) << "no promise of checks that never happen";
+    EXPECT_EQ(row.toggle()->accessibleName(), QStringLiteral("Check for updates automatically"));
+    EXPECT_EQ(UpdatesRow::subtitleText(),
+        QStringLiteral("Zinnet doesn't check for updates in this build. Nothing about you is sent."));
+    row.checkNowButton()->click();
+    EXPECT_EQ(alerts, (QStringList {QStringLiteral("Updates aren't available in this build"),
+                          QStringLiteral("Zinnet doesn't update itself here. Newer versions come the way this one came: "
+                                         "from your package manager or a new build.")}));
+}
