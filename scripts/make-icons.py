@@ -332,6 +332,9 @@ ICONS = {
         "0 0 1 18.6 21H17M13.5 21H10.5M7 21H5.4A2.4 2.4 0 0 1 3 18.6V17M3 13.5V10.5", 1.9)),
     "rectangle.inset.filled": lambda: svg(
         stroke(rounded_rect_path(2.6, 4, 18.8, 16, 2.6), 1.8), fill(rounded_rect_path(6, 7.4, 12, 9.2, 1.2))),
+    "ruler": lambda: svg(
+        stroke(rounded_rect_path(2.6, 8, 18.8, 8, 1.6), 1.7),
+        stroke("M6.4 8V11.4M10.2 8V12.8M14 8V11.4M17.8 8V12.8", 1.5)),
     "sparkles": lambda: svg(fill(star_path(9.6, 13.6, 7.4) + star_path(18, 5.6, 3.4) + star_path(18.6, 17.6, 2.2))),
     "speaker.fill": lambda: svg(fill(polygon_path(speaker_body(7.2)), round_by=1.6)),
     "speaker.slash": lambda: svg(stroke(polygon_path(speaker_body(6)), 1.8), stroke("M4.2 4.2L19.8 19.8", 1.9)),

@@ -159,3 +159,11 @@ void AppModel::after(double seconds, std::function<void(AppModel &)> action)
 {
     m_scheduler.after(seconds, this, [this, action = std::move(action)] { action(*this); });
 }
+
+void AppModel::setRecorderAvailable(bool available)
+{
+    if (available == m_recorderAvailable)
+        return;
+    m_recorderAvailable = available;
+    Q_EMIT recorderAvailableChanged(available);
+}

@@ -41,6 +41,9 @@ public:
     // The click statistics the application installed (the same object as ClickStats::shared()), or none.
     ClickStats *stats() const { return m_stats; }
     void setStats(ClickStats *stats) { m_stats = stats; }
+    // Whether the screen recorder can record on this system; false until the recorder's check says so.
+    bool recorderAvailable() const { return m_recorderAvailable; }
+    void setRecorderAvailable(bool available);
 
     Status status() const;
     bool permissionMissing() const { return m_permissionMissing; }
@@ -82,6 +85,7 @@ public:
 Q_SIGNALS:
     // Any of the model's observable state, or the status derived from the settings, changed.
     void changed();
+    void recorderAvailableChanged(bool available);
 
 private:
     void call(const std::function<void()> &fn) const;
@@ -95,4 +99,5 @@ private:
     std::optional<Tab> m_requestedTab;
     bool m_lastEnabled = true;
     ClickStats *m_stats = nullptr;
+    bool m_recorderAvailable = false;
 };

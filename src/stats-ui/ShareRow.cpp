@@ -1,11 +1,15 @@
 // ShareRow.cpp: the row's icon or dot, text line and bar, painted.
 #include "stats-ui/ShareRow.h"
 
+#include "settings-ui/RowDivider.h"
 #include "settings-ui/Shapes.h"
 #include "settings-ui/Theme.h"
+#include "stats-ui/StatsApps.h"
+#include "stats/StatsPercent.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -51,6 +55,36 @@ qreal ShareRow::barWidth(qreal track, double fill)
 {
     const double clamped = std::isfinite(fill) ? std::clamp(fill, 0.0, 1.0) : 0.0;
     return std::min(track, std::max<qreal>(track * clamped, kBarHeight));
+}
+
+ShareRow::Content ShareRow::forApp(const QString &appID, qint64 amount, const QString &value, qint64 whole,
+    qint64 first, const DynamicColor &tint)
+{
+    Content content;
+    content.icon = StatsApps::icon(appID);
+    content.name = StatsApps::name(appID);
+    content.value = value;
+    content.percent = StatsPercent::truncated(amount, std::max<qint64>(whole, 1));
+    content.fill = double(amount) / double(std::max<qint64>(first, 1));
+    content.tint = tint;
+    return content;
+}
+
+QList<ShareRow *> ShareRow::placeRows(QVBoxLayout *list, const QList<Content> &contents)
+{
+    while (QLayoutItem *item = list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QList<ShareRow *> rows;
+    for (const Content &content : contents) {
+        if (!rows.isEmpty())
+            list->addWidget(new RowDivider(kDividerInset));
+        auto *row = new ShareRow(content);
+        list->addWidget(row);
+        rows.append(row);
+    }
+    return rows;
 }
 
 QString ShareRow::percentText() const

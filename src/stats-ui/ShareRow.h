@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class QVBoxLayout;
+
 class ShareRow : public QWidget
 {
     Q_OBJECT
@@ -34,6 +36,11 @@ public:
     static qreal barWidth(qreal track, double fill);
     // "29%".
     QString percentText() const;
+    // An application's row: its icon and name, `value`, its percentage of `whole` and a bar against `first`.
+    static Content forApp(const QString &appID, qint64 amount, const QString &value, qint64 whole, qint64 first,
+        const DynamicColor &tint);
+    // Replaces what `list` holds by one row per content, with dividers between them; returns the rows.
+    static QList<ShareRow *> placeRows(QVBoxLayout *list, const QList<Content> &contents);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

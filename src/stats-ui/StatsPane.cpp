@@ -10,6 +10,7 @@
 #include "stats-ui/ClicksStats.h"
 #include "stats-ui/DataGroup.h"
 #include "stats-ui/MenuBarGroup.h"
+#include "stats-ui/RecordingStats.h"
 #include "stats-ui/StatsNote.h"
 #include "stats/ClickStats.h"
 
@@ -87,6 +88,11 @@ StatsPane::StatsPane(const SettingsContext &context, QWidget *parent)
     addPiece(m_clicks);
     QVBoxLayout *recording = nullptr;
     m_recording = place(recording);
+    m_recordingSection = new RecordingStats(m_snapshot);
+    m_recordingSection->setRecorderAvailable(context.model.recorderAvailable());
+    connect(&context.model, &AppModel::recorderAvailableChanged, m_recordingSection,
+        &RecordingStats::setRecorderAvailable);
+    recording->addWidget(m_recordingSection);
     addPiece(m_recording);
 
     // 4, 5. Your data, under both.
@@ -138,6 +144,8 @@ void StatsPane::refresh()
     m_menuBar->setSummary(m_stats.summary());
     if (m_section == Section::Clicks)
         m_clicksSection->setStats(m_stats.summary(), m_stats.insights());
+    else
+        m_recordingSection->setRecording(m_stats.insights().recording);
 }
 
 void StatsPane::showEvent(QShowEvent *event)

@@ -15,6 +15,7 @@ class ClickStats;
 class ClicksStats;
 class DataGroup;
 class MenuBarGroup;
+class RecordingStats;
 class SecondaryButton;
 class SectionTitle;
 class SegmentedControl;
@@ -44,6 +45,7 @@ public:
     QWidget *clicksPlace() const { return m_clicks; }
     ClicksStats *clicksSection() const { return m_clicksSection; }
     QWidget *recordingPlace() const { return m_recording; }
+    RecordingStats *recordingSection() const { return m_recordingSection; }
     MenuBarGroup *menuBarGroup() const { return m_menuBar; }
     DataGroup *dataGroup() const { return m_data; }
     bool isSnapshot() const { return m_snapshot; }
@@ -71,6 +73,7 @@ private:
     QWidget *m_clicks;
     ClicksStats *m_clicksSection;
     QWidget *m_recording;
+    RecordingStats *m_recordingSection;
     MenuBarGroup *m_menuBar;
     DataGroup *m_data;
 };

@@ -2,14 +2,11 @@
 #include "stats-ui/TopAppsGroup.h"
 
 #include "settings-ui/GroupHeader.h"
-#include "settings-ui/RowDivider.h"
 #include "settings-ui/TextLabel.h"
 #include "settings-ui/Theme.h"
 #include "stats-ui/ShareRow.h"
-#include "stats-ui/StatsApps.h"
 #include "stats-ui/StatsDates.h"
 #include "stats/StatsFormat.h"
-#include "stats/StatsPercent.h"
 
 #include <QVBoxLayout>
 
@@ -47,24 +44,11 @@ void TopAppsGroup::setInsights(const StatsInsights &insights, const QDateTime &n
         return;
     m_shown = insights.topApps;
     m_shownTotal = insights.topAppsTotal;
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_rows.clear();
-    const qint64 first = insights.topApps.isEmpty() ? 1 : std::max<qint64>(insights.topApps.constFirst().clicks, 1);
+    const qint64 first = insights.topApps.isEmpty() ? 1 : insights.topApps.constFirst().clicks;
+    QList<ShareRow::Content> contents;
     for (const StatsAppCount &app : insights.topApps) {
-        if (!m_rows.isEmpty())
-            m_listLayout->addWidget(new RowDivider(ShareRow::kDividerInset));
-        ShareRow::Content content;
-        content.icon = StatsApps::icon(app.bundleID);
-        content.name = StatsApps::name(app.bundleID);
-        content.value = StatsFormat::number(app.clicks);
-        content.percent = StatsPercent::truncated(app.clicks, std::max<qint64>(insights.topAppsTotal, 1));
-        content.fill = double(app.clicks) / double(first);
-        content.tint = Theme::accent();
-        auto *row = new ShareRow(content);
-        m_listLayout->addWidget(row);
-        m_rows.append(row);
+        contents.append(ShareRow::forApp(app.bundleID, app.clicks, StatsFormat::number(app.clicks),
+            insights.topAppsTotal, first, Theme::accent()));
     }
+    m_rows = ShareRow::placeRows(m_listLayout, contents);
 }

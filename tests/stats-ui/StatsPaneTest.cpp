@@ -21,6 +21,8 @@
 #include "stats-ui/TodayCard.h"
 #include "stats-ui/MenuBarCounterPreview.h"
 #include "stats-ui/MenuBarGroup.h"
+#include "stats-ui/RecordingEmpty.h"
+#include "stats-ui/RecordingStats.h"
 #include "stats-ui/StatTile.h"
 #include "stats-ui/StatsNote.h"
 #include "stats-ui/StatsPane.h"
@@ -424,4 +426,58 @@ TEST_F(StatsPaneTest, SnapshotLaysTheWholeContentOutWithoutScrolling)
             whole.save(folder + QStringLiteral("/stats-clicks-%1.png").arg(name));
         }
     }
+}
+
+TEST_F(StatsPaneTest, RecordingSectionPicturesEmptyAndFull)
+{
+    const auto picture = [this](const char *name) {
+        for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+            Appearance::shared().overrideColorScheme(scheme);
+            StatsPane pane(context);
+            pane.resize(480, 900);
+            pane.setSection(StatsPane::Section::Recording);
+            pane.show();
+            for (int round = 0; round < 5; ++round)
+                QCoreApplication::processEvents();
+            QImage image(pane.size() * 2, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(2);
+            image.fill(Theme::paneBackground().resolve(scheme));
+            pane.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty())
+                image.save(folder + QStringLiteral("/stats-recording-%1-%2.png").arg(name, scheme == ColorScheme::Dark ? "dark" : "light"));
+        }
+    };
+    context.isSnapshot = true;
+    {
+        StatsPane pane(context);
+        pane.setSection(StatsPane::Section::Recording);
+        pane.show();
+        EXPECT_TRUE(pane.recordingSection()->empty()->isVisible());
+        EXPECT_EQ(pane.recordingSection()->empty()->note(), QStringLiteral("The screen recorder isn't available on this system."));
+        model.setRecorderAvailable(true);
+        EXPECT_TRUE(pane.recordingSection()->empty()->note().startsWith(QStringLiteral("Menu → Record Screen…")));
+    }
+    picture("empty");
+
+    // Three recordings over two days, across two applications.
+    for (int day = 1; day >= 0; --day) {
+        wallClock = kNow.addDays(-day);
+        stats->setFrontmostApp(QStringLiteral("firefox"));
+        stats->setRecording(true);
+        click(12);
+        wallClock = wallClock.addSecs(40);
+        stats->setFrontmostApp(QStringLiteral("org.gnome.TextEditor"));
+        wallClock = wallClock.addSecs(50);
+        stats->setRecording(false);
+        stats->recordingSaved(90, day == 0, day == 1);
+    }
+    {
+        StatsPane pane(context);
+        pane.setSection(StatsPane::Section::Recording);
+        pane.show();
+        EXPECT_FALSE(pane.recordingSection()->empty()->isVisible());
+        EXPECT_TRUE(pane.recordingSection()->full()->isVisible());
+        EXPECT_TRUE(pane.dataGroup()->isVisible());
+    }
+    picture("full");
 }

@@ -1,0 +1,43 @@
+// RecordingChart.h: the bar chart of the recording hero: the recorded time of the last 14 days, today and the
+// hovered day in the recording red, the others faded; over it the hovered day's label or "Last 14 days".
+// Main thread only.
+#pragma once
+
+#include "stats-ui/StatsCharts.h"
+#include "stats/StatsInsights.h"
+
+#include <QWidget>
+
+class ChartColumn;
+class QHBoxLayout;
+
+class RecordingChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RecordingChart(bool isSnapshot, QWidget *parent = nullptr);
+
+    void setDays(const QList<StatsInsights::RecordingDay> &days);
+    QList<ChartColumn *> columns() const { return m_columns; }
+    QString title() const;
+
+    // The longest day's seconds, at least 1.
+    static qint64 peak(const QList<StatsInsights::RecordingDay> &days);
+    // "Today: no recordings", "Wed, Mar 4: 12 min, 2 recordings".
+    static QString label(const StatsInsights::RecordingDay &day);
+
+    static constexpr qreal kBarHeight = 46;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void restyle();
+    qreal headerHeight() const;
+
+    QList<StatsInsights::RecordingDay> m_days;
+    QList<ChartColumn *> m_columns;
+    QHBoxLayout *m_row;
+    StatsCharts::Hover m_hover;
+};

@@ -1,0 +1,33 @@
+// RecordingHero.h: the first card of the Recording section: the total recorded time, the count of recordings
+// and clicks on camera, the clicks a minute while recording, and the chart of the last 14 days, on a box
+// washed with the recording red from its top-trailing corner. Main thread only.
+#pragma once
+
+#include "stats/StatsInsights.h"
+
+#include <QWidget>
+
+class RecordingChart;
+
+class RecordingHero : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RecordingHero(bool isSnapshot, QWidget *parent = nullptr);
+
+    void setRecording(const StatsInsights::Recording &recording);
+    RecordingChart *chart() const { return m_chart; }
+
+    // "–" under a minute of recording; from 10 up the rounded figure, below it one decimal.
+    static QString clicksPerMinute(qint64 seconds, qint64 clicks);
+    // "3 recordings · 1,240 clicks on camera".
+    static QString countsLine(const StatsRecordingTotals &totals);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *m_top;
+    RecordingChart *m_chart;
+};
