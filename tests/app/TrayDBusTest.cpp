@@ -3,7 +3,7 @@
 // com.canonical.dbusmenu GetLayout from a connection of its own, as a panel does. The exported tree has the
 // same visible items, titles, check marks and submenus as the QMenu, in plain-item form; clicking items with
 // Event and opening the menu with AboutToShow work as from a panel; the real program keeps its exported menu
-// in step with the settings. Runs only on the test desktop.
+// in step with the settings and its today line with the clicks it counts. Runs only on the test desktop.
 #include "app/AppModel.h"
 #include "app/LaunchAtLogin.h"
 #include "app/MenuBarActions.h"
@@ -32,6 +32,7 @@
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -357,4 +358,25 @@ TEST_F(TrayProgram, ExportedMenuFollowsTheSettings)
     const QSettings stored(zinnet.settingsFile(), QSettings::IniFormat);
     EXPECT_EQ(stored.value(QStringLiteral("scrollTicks")).toString(), QStringLiteral("false"));
     EXPECT_EQ(stored.value(QStringLiteral("enabled")).toString(), QStringLiteral("false"));
+}
+
+// The today line follows the clicks the program counts, as a panel reads it.
+TEST_F(TrayProgram, TodayLineCountsTheClicks)
+{
+    ZinnetProcess zinnet;
+    zinnet.environment().insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    ASSERT_TRUE(zinnet.start());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Listening for mouse clicks")));
+    ASSERT_TRUE(waitForItem(10000)) << "the program's tray icon never registered";
+    ASSERT_TRUE(waitUntil([&] { return layout().find(QStringLiteral("Today: 0 clicks")) != nullptr; }))
+        << "the today line shows from the start";
+
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300")});
+    for (int i = 0; i < 3; ++i) {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        QThread::msleep(600); // no double-clicks
+    }
+    EXPECT_TRUE(waitUntil([&] { return layout().find(QStringLiteral("Today: 3 clicks")) != nullptr; }, 5000));
+    EXPECT_EQ(zinnet.stop(), 0);
 }
