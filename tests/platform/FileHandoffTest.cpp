@@ -1,0 +1,128 @@
+// Handing files on: the private folder under the runtime folder or, without one, in the temporary folder,
+// where a folder someone else made first (a link, another owner) is refused; the default application reached
+// through a stand-in xdg-open first on PATH; e-mail offered only with xdg-email installed; the clipboard's
+// file forms.
+#include "platform/FileHandoff.h"
+#include "platform/PrivateFolder.h"
+#include "support/ScopedEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+// An executable script `name` in `folder` that appends its arguments to `log`, one a line.
+void standIn(const QString &folder, const QString &name, const QString &log)
+{
+    QFile script(folder + QLatin1Char('/') + name);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(log).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+TEST(PrivateFolder, UnderTheRuntimeFolder)
+{
+    QTemporaryDir runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const auto folder = PrivateFolder::ensure(QStringLiteral("Zinnet Share"), QStringLiteral("zinnet-share"));
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(*folder, runtime.path() + QStringLiteral("/Zinnet Share"));
+    EXPECT_EQ(modeOf(*folder), 0700u);
+    EXPECT_EQ(PrivateFolder::ensure(QStringLiteral("Zinnet Share"), QStringLiteral("zinnet-share")), folder)
+        << "the second time it is simply there";
+}
+
+TEST(PrivateFolder, InTheTemporaryFolderOnlyWhenItIsOurs)
+{
+    QTemporaryDir temp;
+    ScopedEnv noRuntime("XDG_RUNTIME_DIR", "");
+    ScopedEnv tmp("TMPDIR", QFile::encodeName(temp.path()));
+    const QString expected = temp.path() + QStringLiteral("/zinnet-share-") + QString::number(::getuid());
+    const auto ensure = [] { return PrivateFolder::ensure(QStringLiteral("Zinnet Share"), QStringLiteral("zinnet-share")); };
+
+    EXPECT_EQ(ensure(), expected);
+    EXPECT_EQ(modeOf(expected), 0700u);
+
+    ::chmod(QFile::encodeName(expected).constData(), 0777);
+    EXPECT_EQ(ensure(), expected) << "a folder of ours is taken back to 0700";
+    EXPECT_EQ(modeOf(expected), 0700u);
+
+    // A link made first by someone else, to a folder they can read.
+    ASSERT_TRUE(QDir(expected).removeRecursively());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), expected));
+    EXPECT_EQ(ensure(), std::nullopt);
+    ASSERT_TRUE(QFile::remove(expected));
+
+    // A folder of another user (the tests run as root, who may give it away).
+    if (::getuid() == 0) {
+        ASSERT_TRUE(QDir().mkdir(expected));
+        ASSERT_EQ(::chown(QFile::encodeName(expected).constData(), 65534, 65534), 0);
+        EXPECT_EQ(ensure(), std::nullopt);
+    }
+}
+
+TEST(FileHandoff, OpensTheFileInTheDefaultApplication)
+{
+    QTemporaryDir bin;
+    const QString log = bin.filePath(QStringLiteral("opened.txt"));
+    standIn(bin.path(), QStringLiteral("xdg-open"), log);
+    ScopedEnv path("PATH", QFile::encodeName(bin.path()) + ':' + qgetenv("PATH"));
+    const QString file = bin.filePath(QStringLiteral("Zinnet Stats This Week.png"));
+    EXPECT_TRUE(FileHandoff::openInDefaultApp(file));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(log); }, 5000)) << "xdg-open was not started";
+    QFile opened(log);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QUrl(QString::fromUtf8(opened.readAll().trimmed())), QUrl::fromLocalFile(file));
+}
+
+TEST(FileHandoff, EmailOnlyWithXdgEmail)
+{
+    QTemporaryDir bin;
+    {
+        ScopedEnv path("PATH", QFile::encodeName(bin.path()));
+        EXPECT_FALSE(FileHandoff::canEmail());
+        EXPECT_FALSE(FileHandoff::email(bin.filePath(QStringLiteral("a.png"))));
+    }
+    const QString log = bin.filePath(QStringLiteral("mailed.txt"));
+    standIn(bin.path(), QStringLiteral("xdg-email"), log);
+    ScopedEnv path("PATH", QFile::encodeName(bin.path()));
+    EXPECT_TRUE(FileHandoff::canEmail());
+    const QString file = bin.filePath(QStringLiteral("a b; rm -rf x.png"));
+    EXPECT_TRUE(FileHandoff::email(file));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(log); }, 5000));
+    QFile mailed(log);
+    ASSERT_TRUE(mailed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(mailed.readAll()), QStringLiteral("--attach\n") + file + QLatin1Char('\n'))
+        << "the name reaches it as one argument";
+}
+
+TEST(FileHandoff, FileOnTheClipboardInEveryForm)
+{
+    const QString file = QStringLiteral("/run/user/1000/Zinnet Share/Zinnet Stats All Time.png");
+    const std::unique_ptr<QMimeData> data(FileHandoff::fileMimeData(file));
+    EXPECT_EQ(data->urls(), QList<QUrl>({QUrl::fromLocalFile(file)}));
+    EXPECT_EQ(data->data(QStringLiteral("x-special/gnome-copied-files")),
+        "copy\nfile:///run/user/1000/Zinnet%20Share/Zinnet%20Stats%20All%20Time.png");
+    EXPECT_EQ(data->text(), file);
+}
