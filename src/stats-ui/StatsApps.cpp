@@ -1,10 +1,9 @@
 // StatsApps.cpp: process-wide caches over the installed DesktopApps.
 #include "stats-ui/StatsApps.h"
 
+#include "platform/AppIcon.h"
 #include "platform/DesktopApps.h"
-#include "settings-ui/Icons.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 namespace StatsApps {
@@ -16,15 +15,6 @@ namespace {
     const DesktopApps::Entry *entry(const QString &id)
     {
         return s_apps && !id.isEmpty() ? s_apps->find(id) : nullptr;
-    }
-
-    QIcon entryIcon(const QString &icon)
-    {
-        if (icon.isEmpty())
-            return {};
-        if (QFileInfo(icon).isAbsolute())
-            return QFileInfo::exists(icon) ? QIcon(icon) : QIcon();
-        return QIcon::fromTheme(icon);
     }
 
 } // namespace
@@ -55,13 +45,7 @@ QIcon icon(const QString &id)
     static QHash<QString, QIcon> s_icons;
     if (const auto found = s_icons.constFind(id); found != s_icons.cend())
         return *found;
-    QIcon result;
-    if (const DesktopApps::Entry *e = entry(id))
-        result = entryIcon(e->icon);
-    if (result.isNull())
-        result = QIcon::fromTheme(QStringLiteral("application-x-executable"));
-    if (result.isNull())
-        result = Icons::icon(QStringLiteral("circle.dotted"), QColor(0x8e, 0x8e, 0x93));
+    const QIcon result = AppIcon::forApp(s_apps, id, name(id));
     s_icons.insert(id, result);
     return result;
 }

@@ -15,8 +15,8 @@ void install(DesktopApps *apps);
 
 // The entry's Name=, else the id's last dot-separated piece, else the id itself ("" stays "").
 QString name(const QString &id);
-// The entry's Icon= (a theme name or a file), else the icon theme's generic application icon, else a
-// neutral symbol of our own.
+// The application's icon as DesktopApps finds it: the entry's Icon= (a theme name or a file), else the icon
+// theme's generic application icon, else a drawn tile.
 QIcon icon(const QString &id);
 
 } // namespace StatsApps

@@ -1,0 +1,67 @@
+// Application icons: the desktop entry's own (a file or a theme name), else the window's, else a stand-in;
+// never nothing, whatever the entry says.
+#include "platform/AppIcon.h"
+#include "platform/DesktopApps.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void write(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+QColor centre(const QIcon &icon)
+{
+    return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+}
+
+QIcon filled(const QColor &color)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TEST(AppIcon, EntryThenWindowThenAStandIn)
+{
+    QTemporaryDir folder;
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QString png = folder.filePath("viewer.png");
+    ASSERT_TRUE(image.save(png));
+    write(folder.filePath("org.example.Viewer.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Viewer\nIcon=" + png.toUtf8() + "\n");
+    write(folder.filePath("org.example.Broken.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Broken\nIcon=/nowhere/at/all.png\n");
+    write(folder.filePath("org.example.NotAnImage.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Text\nIcon=" + folder.filePath("org.example.Broken.desktop").toUtf8()
+            + "\n");
+    write(folder.filePath("org.example.Themed.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Themed\nIcon=no-such-theme-icon-anywhere\n");
+    DesktopApps apps({folder.path()});
+    const QIcon window = filled(Qt::blue);
+
+    EXPECT_EQ(centre(AppIcon::forApp(&apps, QStringLiteral("org.example.Viewer"), {}, window)), QColor(Qt::red))
+        << "the entry's own icon comes first";
+    for (const char *id : {"org.example.Broken", "org.example.NotAnImage", "org.example.Themed", "not.installed"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(centre(AppIcon::forApp(&apps, QString::fromLatin1(id), {}, window)), QColor(Qt::blue)) << "then the window's";
+        const QIcon standIn = AppIcon::forApp(&apps, QString::fromLatin1(id));
+        EXPECT_FALSE(standIn.isNull());
+        EXPECT_FALSE(standIn.pixmap(16, 16).isNull()) << "never nothing to draw";
+    }
+    EXPECT_FALSE(AppIcon::forApp(&apps, QString()).pixmap(16, 16).isNull());
+    EXPECT_FALSE(AppIcon::genericIcon(QString(4000, QChar(u'\uFFFD'))).pixmap(22, 22).isNull());
+}
