@@ -5,6 +5,7 @@
 #include "settings-ui/Theme.h"
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -40,6 +41,31 @@ void ChartColumn::setLabel(const QString &label)
 {
     setToolTip(label);
     setAccessibleName(label);
+}
+
+void ChartColumn::placeRow(QHBoxLayout *row, QList<ChartColumn *> &columns, const QStringList &keys, qreal barHeight,
+    StatsCharts::Hover &hover, QObject *context, const std::function<void()> &changed)
+{
+    bool same = keys.size() == columns.size();
+    for (qsizetype i = 0; same && i < keys.size(); ++i)
+        same = columns.at(i)->key() == keys.at(i);
+    if (same)
+        return;
+    qDeleteAll(columns);
+    columns.clear();
+    for (const QString &key : keys) {
+        auto *column = new ChartColumn(key, barHeight);
+        QObject::connect(column, &ChartColumn::entered, context, [&hover, changed](const QString &entered) {
+            if (hover.enter(entered))
+                changed();
+        });
+        QObject::connect(column, &ChartColumn::left, context, [&hover, changed](const QString &left) {
+            if (hover.leave(left))
+                changed();
+        });
+        row->addWidget(column, 1);
+        columns.append(column);
+    }
 }
 
 qreal ChartColumn::barHeight() const

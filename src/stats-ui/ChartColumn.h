@@ -5,10 +5,14 @@
 #pragma once
 
 #include "settings-ui/DynamicColor.h"
+#include "stats-ui/StatsCharts.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+
+class QHBoxLayout;
 
 class ChartColumn : public QWidget
 {
@@ -34,6 +38,11 @@ public:
     void setLabel(const QString &label);
     // The painted bar's height in points: the fraction of the full height, at least 4; 0 without a bar.
     qreal barHeight() const;
+
+    // Makes `columns` one column per key in `row`, unless they already are those keys, each driving `hover`
+    // and calling `changed` when the hovered day changes.
+    static void placeRow(QHBoxLayout *row, QList<ChartColumn *> &columns, const QStringList &keys, qreal barHeight,
+        StatsCharts::Hover &hover, QObject *context, const std::function<void()> &changed);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -9,6 +9,7 @@
 #include "stats-ui/HeatMapGroup.h"
 #include "stats-ui/RecordsGroup.h"
 #include "stats-ui/StatTile.h"
+#include "stats-ui/StatsPane.h"
 #include "stats-ui/StatsDates.h"
 #include "stats-ui/TodayCard.h"
 #include "stats-ui/TopAppsGroup.h"
@@ -24,16 +25,6 @@ namespace {
 
 constexpr int kSpacing = 10; // the pane's
 constexpr int kGroupGap = 6; // further above each group
-
-QWidget *below(int gap, QWidget *piece)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, gap, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(piece);
-    return holder;
-}
 
 } // namespace
 
@@ -59,14 +50,14 @@ ClicksStats::ClicksStats(Settings &settings, bool isSnapshot, QWidget *parent)
     for (StatTile *tile : {m_week, m_allTime, m_streak})
         tiles->addWidget(tile, 1);
     column->addLayout(tiles);
-    column->addWidget(below(kGroupGap, m_heatMap));
-    column->addWidget(below(kGroupGap, m_topApps));
+    column->addWidget(StatsPane::withRoomAbove(kGroupGap, m_heatMap));
+    column->addWidget(StatsPane::withRoomAbove(kGroupGap, m_topApps));
     auto *split = new SettingsGroup(new GroupHeader(QStringLiteral("Today by button"), QStringLiteral("In your ripple colours")));
     split->addRow(m_split);
-    column->addWidget(below(kGroupGap, split));
-    column->addWidget(below(kGroupGap, m_records));
-    column->addWidget(below(kGroupGap, m_year));
-    m_factsPlace = below(kGroupGap, m_facts);
+    column->addWidget(StatsPane::withRoomAbove(kGroupGap, split));
+    column->addWidget(StatsPane::withRoomAbove(kGroupGap, m_records));
+    column->addWidget(StatsPane::withRoomAbove(kGroupGap, m_year));
+    m_factsPlace = StatsPane::withRoomAbove(kGroupGap, m_facts);
     column->addWidget(m_factsPlace);
     setStats(StatsSummary(), StatsInsights());
 }

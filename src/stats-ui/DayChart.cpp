@@ -94,32 +94,12 @@ void DayChart::setDays(const QList<StatsSummary::Day> &days)
 {
     if (days == m_days)
         return;
-    bool sameKeys = days.size() == m_days.size();
-    for (qsizetype i = 0; sameKeys && i < days.size(); ++i)
-        sameKeys = days.at(i).key == m_days.at(i).key;
     m_days = days;
-    if (!sameKeys)
-        rebuildColumns();
+    QStringList keys;
+    for (const StatsSummary::Day &day : days)
+        keys.append(day.key);
+    ChartColumn::placeRow(m_row, m_columns, keys, kBarHeight, m_hover, this, [this] { restyle(); });
     restyle();
-}
-
-void DayChart::rebuildColumns()
-{
-    qDeleteAll(m_columns);
-    m_columns.clear();
-    for (const StatsSummary::Day &day : std::as_const(m_days)) {
-        auto *column = new ChartColumn(day.key, kBarHeight);
-        connect(column, &ChartColumn::entered, this, [this](const QString &key) {
-            if (m_hover.enter(key))
-                restyle();
-        });
-        connect(column, &ChartColumn::left, this, [this](const QString &key) {
-            if (m_hover.leave(key))
-                restyle();
-        });
-        m_row->addWidget(column, 1);
-        m_columns.append(column);
-    }
 }
 
 void DayChart::restyle()

@@ -40,7 +40,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void rebuildColumns();
     void restyle();
     qreal headerHeight() const;
 

@@ -2,14 +2,11 @@
 // recorded time, each with its share of all recorded applications' time, or a placeholder. Main thread only.
 #pragma once
 
-#include "settings-ui/SettingsGroup.h"
+#include "stats-ui/ShareListGroup.h"
 #include "stats/StatsInsights.h"
 
-class ShareRow;
-class TextLabel;
-class QVBoxLayout;
 
-class RecordedAppsGroup : public SettingsGroup
+class RecordedAppsGroup : public ShareListGroup
 {
     Q_OBJECT
 
@@ -17,12 +14,4 @@ public:
     explicit RecordedAppsGroup(QWidget *parent = nullptr);
 
     void setRecording(const StatsInsights::Recording &recording);
-    QList<ShareRow *> rows() const { return m_rows; }
-    TextLabel *placeholder() const { return m_placeholder; }
-
-private:
-    TextLabel *m_placeholder;
-    QWidget *m_list;
-    QVBoxLayout *m_listLayout;
-    QList<ShareRow *> m_rows;
 };

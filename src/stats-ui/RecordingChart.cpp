@@ -71,27 +71,11 @@ void RecordingChart::setDays(const QList<StatsInsights::RecordingDay> &days)
 {
     if (days == m_days)
         return;
-    bool sameKeys = days.size() == m_days.size();
-    for (qsizetype i = 0; sameKeys && i < days.size(); ++i)
-        sameKeys = days.at(i).key == m_days.at(i).key;
     m_days = days;
-    if (!sameKeys) {
-        qDeleteAll(m_columns);
-        m_columns.clear();
-        for (const StatsInsights::RecordingDay &day : std::as_const(m_days)) {
-            auto *column = new ChartColumn(day.key, kBarHeight);
-            connect(column, &ChartColumn::entered, this, [this](const QString &key) {
-                if (m_hover.enter(key))
-                    restyle();
-            });
-            connect(column, &ChartColumn::left, this, [this](const QString &key) {
-                if (m_hover.leave(key))
-                    restyle();
-            });
-            m_row->addWidget(column, 1);
-            m_columns.append(column);
-        }
-    }
+    QStringList keys;
+    for (const StatsInsights::RecordingDay &day : days)
+        keys.append(day.key);
+    ChartColumn::placeRow(m_row, m_columns, keys, kBarHeight, m_hover, this, [this] { restyle(); });
     restyle();
 }
 

@@ -2,17 +2,15 @@
 #include "stats-ui/RecordingEmpty.h"
 
 #include "settings-ui/Icons.h"
-#include "settings-ui/Shapes.h"
 #include "settings-ui/TextLabel.h"
 #include "settings-ui/Theme.h"
+#include "stats-ui/CardBackground.h"
 #include "stats-ui/StatsCharts.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr qreal kCornerRadius = 14;
 
 class RecordSymbol : public QWidget
 {
@@ -71,8 +69,5 @@ void RecordingEmpty::setRecorderAvailable(bool available)
 void RecordingEmpty::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    painter.fillPath(Shapes::roundedRect(box, kCornerRadius), Theme::box().resolve(this));
-    painter.fillPath(Shapes::insetStroke(box, kCornerRadius, 1), Theme::boxStroke().resolve(this));
+    CardBackground::paint(painter, QRectF(rect()), this);
 }

@@ -1,22 +1,19 @@
 // RecordingHero.cpp: the card's two columns (painted), its chart and its washed box.
 #include "stats-ui/RecordingHero.h"
 
-#include "settings-ui/Shapes.h"
 #include "settings-ui/Theme.h"
+#include "stats-ui/CardBackground.h"
 #include "stats-ui/RecordingChart.h"
 #include "stats-ui/StatsCharts.h"
 #include "stats/StatsFormat.h"
 
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace {
-
-constexpr qreal kCornerRadius = 14;
 
 QFont tracked(qreal size, qreal tracking)
 {
@@ -141,13 +138,5 @@ void RecordingHero::setRecording(const StatsInsights::Recording &recording)
 void RecordingHero::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    const QPainterPath shape = Shapes::roundedRect(box, kCornerRadius);
-    painter.fillPath(shape, Theme::box().resolve(this));
-    QLinearGradient wash(box.topRight(), box.center());
-    wash.setColorAt(0, StatsCharts::record().withOpacity(0.08).resolve(this));
-    wash.setColorAt(1, StatsCharts::record().withOpacity(0).resolve(this));
-    painter.fillPath(shape, wash);
-    painter.fillPath(Shapes::insetStroke(box, kCornerRadius, 1), Theme::boxStroke().resolve(this));
+    CardBackground::paint(painter, QRectF(rect()), this, StatsCharts::record(), 0.08);
 }

@@ -33,16 +33,6 @@ QWidget *place(QVBoxLayout *&layout)
     return holder;
 }
 
-// `piece` with extra room above it.
-QWidget *below(int gap, QWidget *piece)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, gap, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(piece);
-    return holder;
-}
 
 } // namespace
 
@@ -83,7 +73,7 @@ StatsPane::StatsPane(const SettingsContext &context, QWidget *parent)
     m_clicksSection = new ClicksStats(m_settings, m_snapshot);
     clicks->addWidget(m_clicksSection);
     m_menuBar = new MenuBarGroup(m_settings);
-    clicks->addWidget(below(kTitleGap, new SectionTitle(QStringLiteral("System tray"))));
+    clicks->addWidget(withRoomAbove(kTitleGap, new SectionTitle(QStringLiteral("System tray"))));
     clicks->addWidget(m_menuBar);
     addPiece(m_clicks);
     QVBoxLayout *recording = nullptr;
@@ -127,6 +117,16 @@ void StatsPane::setSection(Section section, bool animated)
     m_clicks->setVisible(section == Section::Clicks);
     m_recording->setVisible(section == Section::Recording);
     refresh();
+}
+
+QWidget *StatsPane::withRoomAbove(int gap, QWidget *piece)
+{
+    auto *holder = new QWidget;
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, gap, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(piece);
+    return holder;
 }
 
 void StatsPane::setShareAction(std::function<void(Section)> share)

@@ -50,6 +50,9 @@ public:
     DataGroup *dataGroup() const { return m_data; }
     bool isSnapshot() const { return m_snapshot; }
 
+    // `piece` in a holder that keeps `gap` points of extra room above it.
+    static QWidget *withRoomAbove(int gap, QWidget *piece);
+
     // Opens the share sheet for the section shown; the share button shows only once it is set.
     void setShareAction(std::function<void(Section)> share);
 

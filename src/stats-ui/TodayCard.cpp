@@ -1,15 +1,14 @@
 // TodayCard.cpp: the card's count column (painted), its corner and chart, and its washed box.
 #include "stats-ui/TodayCard.h"
 
-#include "settings-ui/Shapes.h"
 #include "settings-ui/Theme.h"
 #include "stats-ui/BusiestApp.h"
+#include "stats-ui/CardBackground.h"
 #include "stats-ui/DayChart.h"
 #include "stats/StatsFormat.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -142,13 +141,5 @@ void TodayCard::setSummary(const StatsSummary &summary)
 void TodayCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    const QPainterPath shape = Shapes::roundedRect(box, kCornerRadius);
-    painter.fillPath(shape, Theme::box().resolve(this));
-    QLinearGradient wash(box.topRight(), box.center());
-    wash.setColorAt(0, Theme::accent().withOpacity(0.09).resolve(this));
-    wash.setColorAt(1, Theme::accent().withOpacity(0).resolve(this));
-    painter.fillPath(shape, wash);
-    painter.fillPath(Shapes::insetStroke(box, kCornerRadius, 1), Theme::boxStroke().resolve(this));
+    CardBackground::paint(painter, QRectF(rect()), this, Theme::accent(), 0.09);
 }

@@ -25,7 +25,6 @@ public:
     // "1,204 scroll notches · 1 drag".
     static QString detail(const StatsCounts &today);
 
-    static constexpr qreal kCornerRadius = 14;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,29 +2,17 @@
 #include "stats-ui/TopAppsGroup.h"
 
 #include "settings-ui/GroupHeader.h"
-#include "settings-ui/TextLabel.h"
 #include "settings-ui/Theme.h"
 #include "stats-ui/ShareRow.h"
 #include "stats-ui/StatsDates.h"
 #include "stats/StatsFormat.h"
 
-#include <QVBoxLayout>
 
 TopAppsGroup::TopAppsGroup(QWidget *parent)
-    : SettingsGroup(nullptr, parent)
-    , m_header(new GroupHeader(QStringLiteral("Top apps"), QStringLiteral("Last 30 days")))
+    : ShareListGroup(new GroupHeader(QStringLiteral("Top apps"), QStringLiteral("Last 30 days")),
+        QStringLiteral("Apps you click in show up here."), parent)
+    , m_header(static_cast<GroupHeader *>(header()))
 {
-    setHeader(m_header);
-    m_placeholder = new TextLabel(QStringLiteral("Apps you click in show up here."), Theme::font(11.5),
-        Theme::text(Theme::TextRole::Secondary));
-    m_placeholder->setAlignment(Qt::AlignCenter);
-    m_placeholder->setMinimumHeight(44);
-    addRow(m_placeholder);
-    m_list = new QWidget;
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(0);
-    addRow(m_list);
     setInsights(StatsInsights(), QDateTime::currentDateTimeUtc());
 }
 
@@ -38,8 +26,6 @@ QString TopAppsGroup::detail(const std::optional<QDateTime> &since, const QDateT
 void TopAppsGroup::setInsights(const StatsInsights &insights, const QDateTime &now)
 {
     m_header->setDetail(detail(insights.since, now));
-    m_placeholder->setVisible(insights.topApps.isEmpty());
-    m_list->setVisible(!insights.topApps.isEmpty());
     if (insights.topApps == m_shown && insights.topAppsTotal == m_shownTotal)
         return;
     m_shown = insights.topApps;
@@ -50,5 +36,5 @@ void TopAppsGroup::setInsights(const StatsInsights &insights, const QDateTime &n
         contents.append(ShareRow::forApp(app.bundleID, app.clicks, StatsFormat::number(app.clicks),
             insights.topAppsTotal, first, Theme::accent()));
     }
-    m_rows = ShareRow::placeRows(m_listLayout, contents);
+    setContents(contents);
 }

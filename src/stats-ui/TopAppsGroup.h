@@ -2,15 +2,12 @@
 // every application click of those days and a bar against the first, or a placeholder. Main thread only.
 #pragma once
 
-#include "settings-ui/SettingsGroup.h"
+#include "stats-ui/ShareListGroup.h"
 #include "stats/StatsInsights.h"
 
 class GroupHeader;
-class ShareRow;
-class TextLabel;
-class QVBoxLayout;
 
-class TopAppsGroup : public SettingsGroup
+class TopAppsGroup : public ShareListGroup
 {
     Q_OBJECT
 
@@ -20,9 +17,6 @@ public:
     // The insights at `now` (for the header's detail).
     void setInsights(const StatsInsights &insights, const QDateTime &now);
 
-    QList<ShareRow *> rows() const { return m_rows; }
-    TextLabel *placeholder() const { return m_placeholder; }
-
     // "Since Mar 4" while counting began less than 29 days ago, else "Last 30 days".
     static QString detail(const std::optional<QDateTime> &since, const QDateTime &now);
 
@@ -30,10 +24,6 @@ public:
 
 private:
     GroupHeader *m_header;
-    TextLabel *m_placeholder;
-    QWidget *m_list;
-    QVBoxLayout *m_listLayout;
-    QList<ShareRow *> m_rows;
     QList<StatsAppCount> m_shown;
     qint64 m_shownTotal = -1;
 };

@@ -10,7 +10,7 @@
 #include "stats-ui/StatTile.h"
 #include "stats-ui/TodayCard.h"
 #include "support/TempDefaults.h"
-#include "../settings-ui/ThemeTestSupport.h"
+#include "StatsViewFixture.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -49,19 +49,9 @@ void leave(QWidget *widget)
     QCoreApplication::sendEvent(widget, &event);
 }
 
-class ClicksStatsTest : public ThemeFixture
+class ClicksStatsTest : public StatsViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        ThemeFixture::TearDown();
-    }
 
     TempDefaults temp;
     Settings settings {temp.defaults()};

@@ -13,7 +13,7 @@
 #include "stats-ui/YearRow.h"
 #include "settings-ui/RowDivider.h"
 #include "settings-ui/TextLabel.h"
-#include "../settings-ui/ThemeTestSupport.h"
+#include "StatsViewFixture.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -23,20 +23,7 @@
 
 namespace {
 
-class InsightGroupsTest : public ThemeFixture
-{
-protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        ThemeFixture::TearDown();
-    }
-};
+using InsightGroupsTest = StatsViewFixture;
 
 // Insights with a heat map whose busiest cell is Tuesday (row 1, Monday first) at 2 PM.
 StatsInsights heat()

@@ -12,7 +12,7 @@
 #include "stats-ui/ShareRow.h"
 #include "stats-ui/StatTile.h"
 #include "stats-ui/YearRow.h"
-#include "../settings-ui/ThemeTestSupport.h"
+#include "StatsViewFixture.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -22,20 +22,7 @@
 
 namespace {
 
-class RecordingStatsTest : public ThemeFixture
-{
-protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        ThemeFixture::TearDown();
-    }
-};
+using RecordingStatsTest = StatsViewFixture;
 
 QList<StatsInsights::RecordingDay> fortnight(const QList<qint64> &seconds)
 {

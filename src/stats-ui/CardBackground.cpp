@@ -1,0 +1,29 @@
+// CardBackground.cpp: the card's fill, wash and rim.
+#include "stats-ui/CardBackground.h"
+
+#include "settings-ui/Shapes.h"
+#include "settings-ui/Theme.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace CardBackground {
+
+void paint(QPainter &painter, const QRectF &box, const QWidget *widget, const std::optional<DynamicColor> &wash,
+    qreal opacity)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = Shapes::roundedRect(box, kCornerRadius);
+    painter.fillPath(shape, Theme::box().resolve(widget));
+    if (wash) {
+        QLinearGradient gradient(box.topRight(), box.center());
+        gradient.setColorAt(0, wash->withOpacity(opacity).resolve(widget));
+        gradient.setColorAt(1, wash->withOpacity(0).resolve(widget));
+        painter.fillPath(shape, gradient);
+    }
+    painter.fillPath(Shapes::insetStroke(box, kCornerRadius, 1), Theme::boxStroke().resolve(widget));
+    painter.restore();
+}
+
+} // namespace CardBackground
