@@ -47,6 +47,7 @@
 #include "recordings/RecordingLibrary.h"
 #include "settings-ui/SettingsView.h"
 #include "stats-ui/StatsApps.h"
+#include "stats-ui/ShareStatsSheet.h"
 #include "stats-ui/StatsPane.h"
 #include "stats/ClickStats.h"
 #include "stats/StatsFile.h"
@@ -635,7 +636,17 @@ SettingsContext AppDelegate::settingsContext() const
         engine->playTick(std::nullopt, style, 1.0);
     };
     context.statsPane = [](const SettingsContext &c) -> QWidget * {
-        return c.model.stats() ? new StatsPane(c) : nullptr;
+        ClickStats *stats = c.model.stats();
+        if (!stats)
+            return nullptr;
+        auto *pane = new StatsPane(c);
+        pane->setShareAction([pane, stats](StatsPane::Section section) {
+            auto *sheet = new ShareStatsSheet(*stats,
+                section == StatsPane::Section::Recording ? ShareKind::Recording : ShareKind::Clicks, pane->window());
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet->show();
+        });
+        return pane;
     };
     context.updatesRow = [updater = m_updater.get()](const SettingsContext &) { return new UpdatesRow(*updater); };
     // The sections of subsystems that are not built yet stay empty: petSection, recordingsSection.
