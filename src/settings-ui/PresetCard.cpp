@@ -145,6 +145,11 @@ double PresetCard::checkScale() const
     return 0.4 + 0.6 * std::max(0.0, m_activeValue->value());
 }
 
+QPainterPath PresetCard::hitShape() const
+{
+    return Shapes::roundedRect(cardRect(), kCornerRadius);
+}
+
 QSize PresetCard::sizeHint() const
 {
     const qreal title = QFontMetricsF(titleFont()).height();

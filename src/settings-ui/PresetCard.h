@@ -33,6 +33,8 @@ public:
 
     // The rounded card in widget coordinates.
     QRectF cardRect() const { return QRectF(rect()); }
+    // Presses land on the rounded card only.
+    QPainterPath hitShape() const override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -233,6 +233,13 @@ TEST_F(CustomizeTest, TappingTheActiveCardAppliesItAgain)
     const std::string expected = settings.releaseSoundsEnabled() ? "p@0 r@80" : "p@0";
     EXPECT_EQ(sequence(start), expected) << "one preview click";
 
+    // The card's rounded corner is outside it.
+    played.clear();
+    QTest::mouseClick(strip.card(Preset::Quiet), Qt::LeftButton, {}, QPoint(1, 1));
+    advance(0.5);
+    EXPECT_EQ(model.rippleSample(), sample + 1);
+    EXPECT_TRUE(played.empty());
+
     // Another card moves the mark there.
     QTest::mouseClick(strip.card(Preset::Playful), Qt::LeftButton);
     advance(1);
