@@ -166,6 +166,7 @@ const DynamicColor &text(TextRole role)
 const DynamicColor &system(SystemColor color)
 {
     static const DynamicColor red = dynamic(QColor(255, 59, 48), QColor(255, 69, 58));
+    static const DynamicColor blue = dynamic(QColor(0, 122, 255), QColor(10, 132, 255));
     static const DynamicColor green = dynamic(QColor(52, 199, 89), QColor(48, 209, 88));
     static const DynamicColor gray = dynamic(QColor(142, 142, 147), QColor(152, 152, 157));
     static const DynamicColor teal = dynamic(QColor(48, 176, 199), QColor(64, 200, 224));
@@ -176,6 +177,8 @@ const DynamicColor &system(SystemColor color)
     switch (color) {
     case SystemColor::Red:
         return red;
+    case SystemColor::Blue:
+        return blue;
     case SystemColor::Green:
         return green;
     case SystemColor::Gray:

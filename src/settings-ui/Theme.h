@@ -53,6 +53,7 @@ inline const DynamicColor &primary()
 // The desktop's named colours that views ask for besides the theme's own.
 enum class SystemColor {
     Red,
+    Blue,
     Green,
     Gray,
     Teal,

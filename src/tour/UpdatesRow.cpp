@@ -21,13 +21,6 @@ QWidget *controls(SecondaryButton *button, SwitchToggle *toggle)
     return box;
 }
 
-// The desktop's blue, which the theme's named colours lack.
-const DynamicColor &systemBlue()
-{
-    static const DynamicColor blue = Theme::dynamic(QColor(0, 122, 255), QColor(10, 132, 255));
-    return blue;
-}
-
 } // namespace
 
 QString UpdatesRow::subtitleText()
@@ -37,7 +30,7 @@ QString UpdatesRow::subtitleText()
 }
 
 UpdatesRow::UpdatesRow(Updater &updater, QWidget *parent)
-    : SettingRow(QStringLiteral("arrow.triangle.2.circlepath"), systemBlue(),
+    : SettingRow(QStringLiteral("arrow.triangle.2.circlepath"), Theme::system(Theme::SystemColor::Blue),
           QStringLiteral("Automatic updates"), subtitleText(), nullptr, parent)
     , m_updater(updater)
     , m_checkNow(new SecondaryButton(QStringLiteral("Check Now")))
