@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTransform>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -52,6 +53,7 @@ struct MovieReader::Private
     AvFramePtr frame {av_frame_alloc()};
     std::vector<float> samples;
     bool videoDraining = false;
+    double audioSkipUntil = -1; // after seekAudio: samples before this time are dropped
     bool readAny = false;
 
     AVStream *videoStream() const { return videoIndex >= 0 ? format->streams[videoIndex] : nullptr; }
@@ -121,6 +123,11 @@ std::unique_ptr<MovieReader> MovieReader::open(const QString &path, double timeo
             d->audioIndex = int(i);
     }
     return std::unique_ptr<MovieReader>(new MovieReader(std::move(d)));
+}
+
+void MovieReader::allowTime(double seconds)
+{
+    d->deadline.end = SteadyClock::now() + std::chrono::milliseconds(qint64(std::max(0.0, seconds) * 1000));
 }
 
 double MovieReader::duration() const
@@ -278,6 +285,21 @@ MovieReader::AudioStart MovieReader::startAudio()
     return AudioStart::Ready;
 }
 
+bool MovieReader::seekAudio(double seconds)
+{
+    AVStream *stream = d->audioStream();
+    if (!d->audio || !stream)
+        return false;
+    const double target = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+    const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+    const int64_t timestamp = start + int64_t(target / av_q2d(stream->time_base));
+    if (av_seek_frame(d->format.get(), d->audioIndex, timestamp, AVSEEK_FLAG_BACKWARD) < 0 && target > 0)
+        return false;
+    avcodec_flush_buffers(d->audio.get());
+    d->audioSkipUntil = target;
+    return true;
+}
+
 int MovieReader::audioChannels() const
 {
     return d->audio ? d->audio->ch_layout.nb_channels : 0;
@@ -318,16 +340,29 @@ bool MovieReader::readAudio(double maxSeconds, const std::function<bool(std::spa
             d->converterChannels = channels;
             d->converterRate = frame->sample_rate;
         }
-        const int count = frame->nb_samples;
+        int count = frame->nb_samples;
         d->samples.resize(std::size_t(count) * std::size_t(channels));
         auto *out = reinterpret_cast<uint8_t *>(d->samples.data());
         const int got
             = swr_convert(d->converter.get(), &out, count, const_cast<const uint8_t **>(frame->extended_data), count);
         if (got < 0)
             return false;
-        const int room = int(std::min<double>(got, std::max(0.0, limit - taken)));
-        taken += got;
-        if (room > 0 && !sink(std::span<const float>(d->samples.data(), std::size_t(room) * std::size_t(channels))))
+        int first = 0; // samples before a sought time are dropped
+        if (d->audioSkipUntil >= 0) {
+            if (frame->best_effort_timestamp != AV_NOPTS_VALUE) {
+                const double at = d->seconds(d->audioStream(), frame->best_effort_timestamp);
+                first = int(std::clamp(std::lround((d->audioSkipUntil - at) * frame->sample_rate), 0L, long(got)));
+            }
+            if (first < got)
+                d->audioSkipUntil = -1;
+        }
+        const float *begin = d->samples.data() + std::size_t(first) * std::size_t(channels);
+        count = got - first;
+        if (count <= 0)
+            return true;
+        const int room = int(std::min<double>(count, std::max(0.0, limit - taken)));
+        taken += count;
+        if (room > 0 && !sink(std::span<const float>(begin, std::size_t(room) * std::size_t(channels))))
             stop = true;
         if (taken >= limit)
             stop = true;

@@ -37,6 +37,10 @@ public:
     MovieReader(const MovieReader &) = delete;
     MovieReader &operator=(const MovieReader &) = delete;
 
+    // Gives the reading `seconds` from now before it is cut short, for a reader that lives longer than
+    // its first deadline (a player that loops, an export of a long movie).
+    void allowTime(double seconds);
+
     // Seconds; 0 when the container doesn't say or says something not finite.
     double duration() const;
     bool hasVideo() const;
@@ -56,6 +60,9 @@ public:
 
     // Prepares decoding of the first audio stream to interleaved float samples at its own rate.
     AudioStart startAudio();
+    // Moves the audio to `seconds` after startAudio(): the next readAudio() begins with the sample of
+    // that time. False when there is no started audio or the file can't be sought.
+    bool seekAudio(double seconds);
     int audioChannels() const;
     int audioSampleRate() const;
     // Hands decoded blocks (interleaved float) to `sink` in order for at most the first `maxSeconds`,
