@@ -20,4 +20,15 @@ QImage render(const QImage &source, const QRectF &crop, QSize output)
     return frame;
 }
 
+QImage render(const QImage &source, const RenderPlan &plan, double time)
+{
+    return render(source, plan.crop(time), plan.outputSize());
+}
+
+std::shared_ptr<const MoviePlayer::Composition> composition(const RenderPlan &plan)
+{
+    return std::make_shared<const MoviePlayer::Composition>(
+        [plan](const QImage &frame, double time) { return render(frame, plan, time); });
+}
+
 } // namespace FrameRenderer

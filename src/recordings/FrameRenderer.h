@@ -3,9 +3,14 @@
 // The exports and the preview's player share it, so what is previewed is what is saved. Any thread.
 #pragma once
 
+#include "platform/MoviePlayer.h"
+#include "recordings/RenderPlan.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QSize>
+
+#include <memory>
 
 namespace FrameRenderer {
 
@@ -13,5 +18,9 @@ namespace FrameRenderer {
 // from the output's is stretched to fill it. Whole-pixel crops would make a moving zoom jitter, so the
 // crop is used as it is.
 QImage render(const QImage &source, const QRectF &crop, QSize output);
+// The frame of movie time `time` through `plan`: its crop for that time, at its output size.
+QImage render(const QImage &source, const RenderPlan &plan, double time);
+// What the player draws every frame through for a plan; the plan is kept as it is.
+std::shared_ptr<const MoviePlayer::Composition> composition(const RenderPlan &plan);
 
 } // namespace FrameRenderer

@@ -1,7 +1,15 @@
 // FrameRendererTest.cpp: a frame drawn through a crop shows a marker where the crop predicts, within a
 // pixel, for the clip's 9:16 output and a zoom's output, and a crop moved by a fraction of a pixel moves
-// the picture by that fraction scaled (no snapping to whole pixels).
+// the picture by that fraction scaled (no snapping to whole pixels). On a movie made by ffmpeg whose
+// marker the pointer track follows, the clip and zoom plans' frames show the marker where their crop of
+// that time predicts.
 #include "recordings/FrameRenderer.h"
+
+#include "platform/MovieReader.h"
+#include "recordings/RenderPlan.h"
+#include "support/MovieMaker.h"
+
+#include <QTemporaryDir>
 
 #include <QPainter>
 
@@ -19,20 +27,9 @@ QImage frameWithMarker(QPointF at)
     return image;
 }
 
-// The brightness-weighted centre of the picture.
 QPointF centroid(const QImage &image)
 {
-    double sum = 0, x = 0, y = 0;
-    for (int row = 0; row < image.height(); ++row) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
-        for (int col = 0; col < image.width(); ++col) {
-            const double v = qGray(line[col]);
-            sum += v;
-            x += v * (col + 0.5);
-            y += v * (row + 0.5);
-        }
-    }
-    return sum > 0 ? QPointF(x / sum, y / sum) : QPointF(-1, -1);
+    return MovieMaker::brightCentre(image);
 }
 
 } // namespace
@@ -72,4 +69,47 @@ TEST(FrameRenderer, MovesByAFractionOfAPixel)
     const QPointF b = centroid(FrameRenderer::render(source, crop.translated(0.25, 0), {1200, 1200}));
     EXPECT_NEAR(a.x() - b.x(), 0.5, 0.1) << "a quarter source pixel is half an output pixel at twice the size";
     EXPECT_NEAR(a.y(), b.y(), 0.01);
+}
+
+TEST(FrameRenderer, ShowsTheMovieMarkerWhereThePlansPredict)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("marker.mov"));
+    ASSERT_TRUE(MovieMaker::markerMovie(path, QStringLiteral("640x360"), 2, 30, false));
+    const RenderPlan::Source source {{640, 360}, 30, 2};
+    const RecordingTrack track = MovieMaker::markerTrack(640, 360, 2);
+    const struct
+    {
+        const char *name;
+        RenderPlan plan;
+    } plans[] = {
+        {"clip", RenderPlan::clip(source, track)},
+        {"zoom", RenderPlan::zoom(source, track)},
+        {"follow preview", RenderPlan::preview(source, track, CameraPath::Style::follow(2.0))},
+    };
+    const std::unique_ptr<MovieReader> reader = MovieReader::open(path);
+    ASSERT_TRUE(reader);
+    int checked[3] = {};
+    while (std::optional<MovieReader::VideoFrame> frame = reader->nextVideoFrame()) {
+        if (std::lround(frame->time * 30) % 6 != 0) // every fifth of a second
+            continue;
+        const QPointF marker = MovieMaker::brightCentre(frame->image);
+        for (int i = 0; i < 3; ++i) {
+            const auto &p = plans[i];
+            SCOPED_TRACE(testing::Message() << p.name << " at " << frame->time);
+            const QRectF crop = p.plan.crop(frame->time);
+            if (!crop.adjusted(8, 8, -8, -8).contains(marker))
+                continue; // the camera is still on its way to the pointer
+            const QImage out = FrameRenderer::render(frame->image, p.plan, frame->time);
+            ASSERT_EQ(out.size(), p.plan.outputSize());
+            const QPointF expected((marker.x() - crop.x()) * out.width() / crop.width(),
+                (marker.y() - crop.y()) * out.height() / crop.height());
+            const QPointF found = MovieMaker::brightCentre(out);
+            EXPECT_NEAR(found.x(), expected.x(), 1.0);
+            EXPECT_NEAR(found.y(), expected.y(), 1.0);
+            ++checked[i];
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(checked[i], 7) << plans[i].name << ": the camera keeps the pointer in view";
 }

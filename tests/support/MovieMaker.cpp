@@ -1,0 +1,95 @@
+// MovieMaker.cpp: the ffmpeg command run as a child process.
+#include "support/MovieMaker.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace MovieMaker {
+
+bool ffmpeg(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"),
+        QStringList {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + arguments);
+    if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg failed: " << arguments.join(QLatin1Char(' ')).toStdString() << "\n"
+                      << process.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+QStringList lavfi(const QString &graph)
+{
+    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), graph};
+}
+
+QStringList h264(bool lossless)
+{
+    QStringList arguments {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-pix_fmt"),
+        QStringLiteral("yuv420p")};
+    if (lossless)
+        arguments << QStringLiteral("-qp") << QStringLiteral("0");
+    else
+        arguments << QStringLiteral("-preset") << QStringLiteral("ultrafast");
+    return arguments;
+}
+
+bool markerMovie(const QString &path, const QString &size, double seconds, int rate, bool withSound)
+{
+    const QString length = QString::number(seconds);
+    QStringList arguments
+        = lavfi(QStringLiteral("color=c=black:s=%1:r=%2:d=%3").arg(size).arg(rate).arg(length))
+        + lavfi(QStringLiteral("color=c=white:s=16x16:r=%1:d=%2").arg(rate).arg(length));
+    if (withSound)
+        arguments += lavfi(QStringLiteral("aevalsrc=0.5*sin(2*PI*1000*t):s=48000:d=%1").arg(length));
+    arguments << QStringLiteral("-filter_complex") << QStringLiteral("[0][1]overlay=x=100+150*t:y=60+80*t[v]")
+              << QStringLiteral("-map") << QStringLiteral("[v]");
+    if (withSound)
+        arguments << QStringLiteral("-map") << QStringLiteral("2") << QStringLiteral("-c:a") << QStringLiteral("aac")
+                  << QStringLiteral("-ac") << QStringLiteral("2");
+    return ffmpeg(arguments + h264(true) << path);
+}
+
+QPointF markerCentre(double t)
+{
+    return {100 + 150 * t + 8, 60 + 80 * t + 8};
+}
+
+RecordingTrack markerTrack(int width, int height, double seconds)
+{
+    RecordingTrack track;
+    track.duration = seconds;
+    track.capture.rect = QRectF(0, 0, width, height);
+    track.capture.videoWidth = width;
+    track.capture.videoHeight = height;
+    for (int i = 0; i <= int(seconds * 60); ++i) {
+        const double t = i / 60.0;
+        const QPointF at = markerCentre(t);
+        track.events.push_back({t, RecordingTrack::Kind::Move, at.x(), at.y(), -1});
+        if (i == 30 || i == 72) {
+            track.events.push_back({t, RecordingTrack::Kind::Down, at.x(), at.y(), 0});
+            track.events.push_back({t + 0.05, RecordingTrack::Kind::Up, at.x(), at.y(), 0});
+        }
+    }
+    return track;
+}
+
+QPointF brightCentre(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    double sum = 0, x = 0, y = 0;
+    for (int row = 0; row < rgb.height(); ++row) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(row));
+        for (int col = 0; col < rgb.width(); ++col) {
+            const double v = qGray(line[col]);
+            sum += v;
+            x += v * (col + 0.5);
+            y += v * (row + 0.5);
+        }
+    }
+    return sum > 0 ? QPointF(x / sum, y / sum) : QPointF(-1, -1);
+}
+
+} // namespace MovieMaker
