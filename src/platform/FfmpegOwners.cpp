@@ -1,6 +1,9 @@
 // FfmpegOwners.cpp: the deleters, error texts and the encode loop.
 #include "platform/FfmpegOwners.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -52,6 +55,34 @@ void SwrDeleter::operator()(SwrContext *context) const
 }
 
 namespace Ffmpeg {
+
+AvInputPtr openMovie(const QString &path, const AVIOInterruptCB *interrupt)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return nullptr;
+    AVFormatContext *raw = avformat_alloc_context();
+    if (!raw)
+        return nullptr;
+    if (interrupt)
+        raw->interrupt_callback = *interrupt;
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    // Recordings are .mov, .mp4 or .m4v: nothing else is probed.
+    av_dict_set(&options, "format_whitelist", "mov,mp4,m4a,3gp,3g2,mj2", 0);
+    av_dict_set(&options, "probesize", "5000000", 0);
+    av_dict_set(&options, "analyzeduration", "5000000", 0);
+    // "file:" keeps a name that looks like another protocol a plain file name.
+    const QByteArray url = "file:" + QFile::encodeName(info.absoluteFilePath());
+    const int opened = avformat_open_input(&raw, url.constData(), nullptr, &options);
+    AvDictionaryPtr leftover(options);
+    if (opened < 0)
+        return nullptr; // avformat_open_input frees the context on failure
+    AvInputPtr format(raw);
+    if (avformat_find_stream_info(format.get(), nullptr) < 0)
+        return nullptr;
+    return format;
+}
 
 QString errorText(int code)
 {

@@ -12,6 +12,8 @@
 #include <memory>
 
 struct AVFormatContext;
+struct AVIOInterruptCB;
+struct AVStream;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -64,6 +66,10 @@ using SwsPtr = std::unique_ptr<SwsContext, SwsDeleter>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrDeleter>;
 
 namespace Ffmpeg {
+
+// Opens a local movie file (QuickTime/MP4 demuxers only, the "file" protocol only) and reads its stream
+// information; none when it can't be read as a movie. `interrupt` (may be null) can cut the reading short.
+AvInputPtr openMovie(const QString &path, const AVIOInterruptCB *interrupt = nullptr);
 
 // The library's words for an error code ("No space left on device", "Invalid argument", ...).
 QString errorText(int code);

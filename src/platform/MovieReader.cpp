@@ -24,8 +24,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// The QuickTime/MP4 demuxer only: recordings are .mov, .mp4 or .m4v, and nothing else is probed.
-constexpr const char *kMovieDemuxers = "mov,mp4,m4a,3gp,3g2,mj2";
 constexpr int kMaxChannels = 64;
 
 struct Deadline
@@ -89,30 +87,13 @@ MovieReader::~MovieReader() = default;
 
 std::unique_ptr<MovieReader> MovieReader::open(const QString &path, double timeoutSeconds)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
-        return nullptr;
     auto d = std::make_unique<Private>();
     if (!d->packet || !d->frame)
         return nullptr;
     d->deadline.end = SteadyClock::now() + std::chrono::milliseconds(qint64(timeoutSeconds * 1000));
-    AVFormatContext *raw = avformat_alloc_context();
-    if (!raw)
-        return nullptr;
-    raw->interrupt_callback = {&Deadline::expired, &d->deadline};
-    AVDictionary *options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", kMovieDemuxers, 0);
-    av_dict_set(&options, "probesize", "5000000", 0);
-    av_dict_set(&options, "analyzeduration", "5000000", 0);
-    // "file:" keeps a name that looks like another protocol a plain file name.
-    const QByteArray url = "file:" + QFile::encodeName(info.absoluteFilePath());
-    const int opened = avformat_open_input(&raw, url.constData(), nullptr, &options);
-    AvDictionaryPtr leftover(options);
-    if (opened < 0)
-        return nullptr; // avformat_open_input frees the context on failure
-    d->format.reset(raw);
-    if (avformat_find_stream_info(d->format.get(), nullptr) < 0)
+    const AVIOInterruptCB interrupt {&Deadline::expired, &d->deadline};
+    d->format = Ffmpeg::openMovie(path, &interrupt);
+    if (!d->format)
         return nullptr;
     for (unsigned i = 0; i < d->format->nb_streams; ++i) {
         const AVStream *stream = d->format->streams[i];
@@ -136,6 +117,15 @@ double MovieReader::duration() const
     if (duration == AV_NOPTS_VALUE || duration < 0)
         return 0;
     const double seconds = double(duration) / AV_TIME_BASE;
+    return std::isfinite(seconds) ? seconds : 0;
+}
+
+double MovieReader::videoDuration() const
+{
+    const AVStream *stream = d->videoStream();
+    if (!stream || stream->duration == AV_NOPTS_VALUE || stream->duration <= 0)
+        return 0;
+    const double seconds = double(stream->duration) * av_q2d(stream->time_base);
     return std::isfinite(seconds) ? seconds : 0;
 }
 

@@ -43,6 +43,8 @@ public:
 
     // Seconds; 0 when the container doesn't say or says something not finite.
     double duration() const;
+    // The first video stream's own duration in seconds; 0 when it doesn't say.
+    double videoDuration() const;
     bool hasVideo() const;
     bool hasAudio() const;
     // The first video stream's stored (coded) size, without rotation.

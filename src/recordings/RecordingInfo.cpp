@@ -90,7 +90,8 @@ Expected<RenderPlan::Source> readRenderSource(const QString &moviePath)
     const std::unique_ptr<MovieReader> reader = MovieReader::open(moviePath);
     if (!reader || !reader->hasVideo() || reader->videoSize().isEmpty())
         return CameraPath::noVideoError();
-    return RenderPlan::Source {reader->videoSize(), reader->frameRate(), reader->duration()};
+    const double duration = reader->duration() > 0 ? reader->duration() : reader->videoDuration();
+    return RenderPlan::Source {reader->videoSize(), reader->frameRate(), duration};
 }
 
 void facts(const QString &moviePath, const QObject *context, std::function<void(std::optional<Facts>)> done)
