@@ -22,7 +22,8 @@ Expected<std::unique_ptr<MovieWriter>> MovieWriter::open(const Settings &setting
     // "file:" keeps a name that looks like another protocol a plain file name.
     const QByteArray url = "file:" + QFile::encodeName(settings.path);
     AVFormatContext *context = nullptr;
-    const int made = avformat_alloc_output_context2(&context, nullptr, settings.format.constData(), nullptr);
+    // The file's name stays with the context: "+faststart" opens the file again by it to move the index.
+    const int made = avformat_alloc_output_context2(&context, nullptr, settings.format.constData(), url.constData());
     writer->m_context.reset(context);
     if (made < 0 || !context)
         return Error {QStringLiteral("Can't write a %1 movie: %2")
@@ -33,6 +34,10 @@ Expected<std::unique_ptr<MovieWriter>> MovieWriter::open(const Settings &setting
         // Each finished fragment goes to the file at once, not when the output buffer happens to fill.
         writer->m_context->flush_packets = 1;
     }
+    if (settings.fastStart)
+        av_opt_set(writer->m_context->priv_data, "movflags", "+faststart", 0);
+    for (const auto &[name, value] : settings.muxerOptions)
+        av_opt_set(writer->m_context->priv_data, name.constData(), value.constData(), 0);
     const int opened = avio_open(&writer->m_context->pb, url.constData(), AVIO_FLAG_WRITE);
     if (opened < 0)
         return Error {QStringLiteral("Can't write the movie “%1”: %2").arg(settings.path, Ffmpeg::errorText(opened))};
@@ -59,6 +64,28 @@ Expected<int> MovieWriter::addStream(const AVCodecContext *encoder)
     stream->encoderTimeBase = encoder->time_base;
     m_streams.push_back(std::move(stream));
     return int(m_streams.size() - 1);
+}
+
+Expected<int> MovieWriter::addCopiedStream(const AVStream *source)
+{
+    auto stream = std::make_unique<Stream>();
+    stream->stream = avformat_new_stream(m_context.get(), nullptr);
+    if (!stream->stream)
+        return Error {Ffmpeg::errorText(AVERROR(ENOMEM))};
+    const int copied = avcodec_parameters_copy(stream->stream->codecpar, source->codecpar);
+    if (copied < 0)
+        return Error {Ffmpeg::errorText(copied)};
+    stream->stream->codecpar->codec_tag = 0; // the muxer picks the tag its container uses
+    stream->stream->time_base = source->time_base;
+    stream->encoderTimeBase = source->time_base;
+    m_streams.push_back(std::move(stream));
+    return int(m_streams.size() - 1);
+}
+
+void MovieWriter::setMuxerOption(const QByteArray &name, const QByteArray &value)
+{
+    if (m_context)
+        av_opt_set(m_context->priv_data, name.constData(), value.constData(), 0);
 }
 
 Expected<void> MovieWriter::writeHeader()

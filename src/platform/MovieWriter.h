@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class MovieWriter
@@ -21,6 +22,10 @@ public:
         // Cut a fragment at each video key frame and at least every second; the first one carries the
         // movie header.
         bool fragmented = false;
+        // Move the index before the data when finishing ("+faststart"), so that a player can start at once.
+        bool fastStart = false;
+        // Options of the muxer itself, by name ("loop", "final_delay" of the GIF muxer).
+        std::vector<std::pair<QByteArray, QByteArray>> muxerOptions;
     };
 
     // Creates (or truncates) the file; fails with the reason when it can't be written.
@@ -34,7 +39,11 @@ public:
     bool wantsGlobalHeader() const;
     // Adds a stream with the parameters and time base of an open encoder; its index for write().
     Expected<int> addStream(const AVCodecContext *encoder);
+    // Adds a stream that takes the packets of `source` (another file's stream) unchanged, in its time base.
+    Expected<int> addCopiedStream(const AVStream *source);
     Expected<void> writeHeader();
+    // Sets an option of the muxer that it reads late (the GIF muxer's "final_delay" at the end).
+    void setMuxerOption(const QByteArray &name, const QByteArray &value);
     bool headerWritten() const { return m_headerWritten; }
     // Writes a packet whose timestamps are in its stream's encoder time base; packets of all streams are
     // interleaved by time. Takes the packet's data.
