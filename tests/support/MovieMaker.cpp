@@ -20,6 +20,18 @@ bool ffmpeg(const QStringList &arguments)
     return true;
 }
 
+QString ffprobe(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffprobe"), QStringList {QStringLiteral("-v"), QStringLiteral("error")} + arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << "ffprobe failed: " << arguments.join(QLatin1Char(' ')).toStdString() << "\n"
+                      << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 QStringList lavfi(const QString &graph)
 {
     return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), graph};

@@ -13,6 +13,8 @@ namespace MovieMaker {
 
 // Runs `ffmpeg -v error -y <arguments>`; false (and a test failure) when it fails.
 bool ffmpeg(const QStringList &arguments);
+// What `ffprobe -v error <arguments>` prints; empty (and a test failure) when it fails.
+QString ffprobe(const QStringList &arguments);
 // "-f lavfi -i <graph>": one generated input.
 QStringList lavfi(const QString &graph);
 // H.264 in 4:2:0, as recordings are; `lossless` keeps the pixels exactly.
