@@ -4,6 +4,7 @@
 // and Share into the private folder with its menu of hand-offs (e-mail only with xdg-email installed).
 #include "platform/Scheduler.h"
 #include "settings-ui/TextLabel.h"
+#include "settings-ui/Theme.h"
 #include "stats-ui/SharePreview.h"
 #include "stats-ui/ShareStatsSheet.h"
 #include "stats/ClickStats.h"
@@ -222,4 +223,21 @@ TEST_F(ShareStatsSheetTest, ShareWritesNothingIntoAFolderNotOurs)
     sheet.share();
     EXPECT_EQ(sheet.shareMenu(), nullptr);
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << "nothing written through the link";
+}
+
+// Pictures of the sheet in both appearances, kept as test artifacts when the test desktop names a folder.
+TEST_F(ShareStatsSheetTest, PicturesInLightAndDark)
+{
+    const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS");
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        ShareStatsSheet sheet(stats, ShareKind::Clicks);
+        Theme::setColorScheme(&sheet, scheme);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        const QImage picture = sheet.grab().toImage();
+        EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(660, 470));
+        if (!folder.isEmpty())
+            EXPECT_TRUE(picture.save(folder + (scheme == ColorScheme::Light ? QStringLiteral("/share-sheet-light.png")
+                                                                             : QStringLiteral("/share-sheet-dark.png"))));
+    }
 }
