@@ -30,6 +30,7 @@
 #include "input/MicWatcher.h"
 #include "input/Moments.h"
 #include "input/OwnWindowClicks.h"
+#include "pet/DesktopPet.h"
 #include "platform/ActiveWindowWatcher.h"
 #include "platform/Animator.h"
 #include "platform/DesktopApps.h"
@@ -59,6 +60,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMenu>
 #include <QPointer>
 
 #include <cstdlib>
@@ -190,6 +192,7 @@ void AppDelegate::start()
     };
     connect(m_settings.get(), &Settings::changed, this, &AppDelegate::applySettings);
     applySettings();
+    startPet();
 
     // Linux never leaves input access undetermined: a display with XInput 2 is there or it is not, so
     // listening starts at once; the tour (when it exists) explains a missing one.
@@ -789,6 +792,25 @@ void AppDelegate::showPermissionHelp()
 void AppDelegate::previewClick()
 {
     m_model->previewClick();
+}
+
+// Nibbo on the desktop: made after the first application of the settings and before listening starts, with
+// its tray item.
+
+void AppDelegate::startPet()
+{
+    m_pet = std::make_unique<DesktopPet>(*m_defaults, *m_scheduler, *m_animator);
+    m_pet->currentSkin = [] {
+        const Seasonal *seasonal = Seasonal::shared();
+        return seasonal && seasonal->isHalloween() ? NibboSkin::Halloween : NibboSkin::Normal;
+    };
+    m_menuBar->setPetItem(m_pet->makeMenuItem(m_menuBar->menu()), QStringLiteral("face.smiling"));
+    DesktopPet *pet = m_pet.get();
+    connect(m_sessionEvents.get(), &SessionEvents::wokeFromSleep, pet, &DesktopPet::skinMayHaveChanged);
+    connect(m_sessionEvents.get(), &SessionEvents::sessionActiveChanged, pet,
+        [pet](bool active) { pet->setSessionInactive(!active); });
+    connect(m_sessionEvents.get(), &SessionEvents::sessionLockedChanged, pet, &DesktopPet::setScreenLocked);
+    m_pet->start();
 }
 
 // The first-run tour: when it opens at start-up, from the tray, and what its closing leaves behind.

@@ -29,6 +29,7 @@ class ClickShortcutStore;
 class ClickShortcuts;
 class CustomSounds;
 class DesktopApps;
+class DesktopPet;
 class EventTap;
 class GestureHUD;
 class GlobalHotKey;
@@ -124,6 +125,7 @@ private:
     void startPermissionTimer();
     void pollPermission();
 
+    void startPet();
     void wireTour();
     void showOnboardingIfNeeded();
     std::optional<QString> resumeStep() const;
@@ -170,6 +172,7 @@ private:
     std::unique_ptr<GlobalHotKey> m_hotKey;
     std::unique_ptr<ToggleHUD> m_toggleHud;
     std::unique_ptr<GestureHUD> m_gestureHud;
+    std::unique_ptr<DesktopPet> m_pet;
     QList<QAction *> m_windowActions;
     QPointer<SettingsWindowController> m_settingsWindow;
     QPointer<AboutPanel> m_aboutPanel; // deletes itself when closed

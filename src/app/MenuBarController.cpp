@@ -498,9 +498,11 @@ void MenuBarController::setRecordingLook(const std::optional<QString> &elapsed)
         m_shownCount.reset();
 }
 
-void MenuBarController::setPetItem(QAction *item)
+void MenuBarController::setPetItem(QAction *item, const QString &symbol)
 {
     m_menu->insertAction(m_launchAtLoginItem, item);
+    m_symbolItems.push_back({item, m_menu.get(), symbol, QColor()});
+    tintSymbols();
 }
 
 void MenuBarController::menuWillOpen()

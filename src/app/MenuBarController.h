@@ -91,8 +91,8 @@ public:
     // Recorder: the recording look with the recording's clock (`elapsed`, e.g. "0:05"), or none to go back
     // to the plain or count look.
     void setRecordingLook(const std::optional<QString> &elapsed);
-    // Desktop pet: its own item, placed after "Click Ripples".
-    void setPetItem(QAction *item);
+    // Desktop pet: its own item with its symbol (tinted like the other items'), placed after "Click Ripples".
+    void setPetItem(QAction *item, const QString &symbol);
     // Recorder, recordings window, tour, release notes and updates: each item shows once its action is set
     // (at the next refresh).
     std::function<void()> onRecordScreen;

@@ -18,12 +18,14 @@ constexpr int kShapeThreshold = 77;
 
 } // namespace
 
-OverlayWindow::OverlayWindow(Animator &animator, const QRect &frame, Kind kind, bool clickThrough)
+OverlayWindow::OverlayWindow(Animator &animator, const QRect &frame, Kind kind, bool clickThrough, Stacking stacking)
     : LayerWidget(animator)
     , m_shaped(kind == Kind::Shaped)
 {
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-        | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint;
+    Qt::WindowFlags flags
+        = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+    if (stacking == Stacking::Unmanaged)
+        flags |= Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
     if (clickThrough)
         flags |= Qt::WindowTransparentForInput;
     setWindowFlags(flags);

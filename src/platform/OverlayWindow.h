@@ -19,8 +19,15 @@ public:
         Shaped, // works everywhere; costs a shape update per frame
     };
 
+    // How the window stands among the others.
+    enum class Stacking {
+        Unmanaged, // placed by the program alone, above every managed window
+        Managed, // placed by the window manager, whose layers (above, below) its owner sets
+    };
+
     // A window covering `frame` (global logical pixels).
-    OverlayWindow(Animator &animator, const QRect &frame, Kind kind, bool clickThrough = true);
+    OverlayWindow(Animator &animator, const QRect &frame, Kind kind, bool clickThrough = true,
+        Stacking stacking = Stacking::Unmanaged);
 
     bool isShaped() const { return m_shaped; }
     // Brings the window above windows that were raised since it was shown.

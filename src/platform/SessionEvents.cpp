@@ -1,4 +1,4 @@
-// SessionEvents.cpp: logind's PrepareForSleep signal and the session's Active property, and Qt's
+// SessionEvents.cpp: logind's PrepareForSleep signal and the session's Active and LockedHint properties, and Qt's
 // screen signals (each one reported; a screen that appears often brings several).
 #include "platform/SessionEvents.h"
 
@@ -88,7 +88,10 @@ void SessionEvents::onSessionPropertiesChanged(const QString &interface, const Q
 {
     if (interface != kSession)
         return;
+    if (const auto it = changed.constFind(QStringLiteral("LockedHint")); it != changed.constEnd())
+        Q_EMIT sessionLockedChanged(it->toBool());
     if (const auto it = changed.constFind(QStringLiteral("Active")); it != changed.constEnd()) {
+        Q_EMIT sessionActiveChanged(it->toBool());
         if (it->toBool())
             Q_EMIT sessionBecameActive();
     } else if (invalidated.contains(QStringLiteral("Active"))) {
@@ -104,7 +107,11 @@ void SessionEvents::askWhetherActive()
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
         w->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *w;
-        if (!reply.isError() && reply.value().variant().toBool())
+        if (reply.isError())
+            return;
+        const bool active = reply.value().variant().toBool();
+        Q_EMIT sessionActiveChanged(active);
+        if (active)
             Q_EMIT sessionBecameActive();
     });
 }

@@ -27,6 +27,10 @@ Q_SIGNALS:
     void goingToSleep();
     void shuttingDown();
     void sessionBecameActive();
+    // logind's Active (the session is the one on screen, not switched away from) and LockedHint (the screen
+    // locker runs) as they change.
+    void sessionActiveChanged(bool active);
+    void sessionLockedChanged(bool locked);
     void displaysChanged();
     // The session's path became known (tests wait for it).
     void sessionFound();

@@ -27,11 +27,7 @@ bool hasShape(Display *display)
     return XShapeQueryExtension(display, &event, &error);
 }
 
-} // namespace
-
-namespace WindowShape {
-
-void set(QWindow *window, const QRegion &region)
+void combine(QWindow *window, int kind, const QRegion &region)
 {
     Display *display = qtDisplay();
     if (!display || !window || !hasShape(display))
@@ -46,8 +42,22 @@ void set(QWindow *window, const QRegion &region)
                 static_cast<unsigned short>(clipped.height())});
     }
     XShapeCombineRectangles(
-        display, Window(window->winId()), ShapeBounding, 0, 0, rects.data(), int(rects.size()), ShapeSet, YXBanded);
+        display, Window(window->winId()), kind, 0, 0, rects.data(), int(rects.size()), ShapeSet, YXBanded);
     XFlush(display);
+}
+
+} // namespace
+
+namespace WindowShape {
+
+void set(QWindow *window, const QRegion &region)
+{
+    combine(window, ShapeBounding, region);
+}
+
+void setInput(QWindow *window, const QRegion &region)
+{
+    combine(window, ShapeInput, region);
 }
 
 void clear(QWindow *window)

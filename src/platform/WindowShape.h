@@ -1,5 +1,6 @@
 // WindowShape.h: cutting a top-level window to a region of its pixels (the X Shape extension's bounding
-// shape), for overlays on desktops without a compositing manager. Does nothing off X11. Main thread.
+// shape), for overlays on desktops without a compositing manager, and to the part that takes the mouse (the
+// input shape). Does nothing off X11. Main thread.
 #pragma once
 
 #include <QRegion>
@@ -12,5 +13,8 @@ namespace WindowShape {
 void set(QWindow *window, const QRegion &region);
 // Shows the whole window again.
 void clear(QWindow *window);
+// Lets the window take the mouse only inside `region` (device pixels, window coordinates); elsewhere
+// presses and hovering reach the window below.
+void setInput(QWindow *window, const QRegion &region);
 
 } // namespace WindowShape

@@ -127,7 +127,8 @@ TEST_F(MenuBarControllerTest, LaterPartsPlugInAtTheirPlaces)
     controller->setPermissionMissing(true);
     controller->setToday(12, 0);
     auto *pet = new QAction(QStringLiteral("Nibbo on Desktop"), controller->menu());
-    controller->setPetItem(pet);
+    controller->setPetItem(pet, QStringLiteral("face.smiling"));
+    EXPECT_FALSE(pet->icon().isNull()) << "the pet's symbol is painted like its neighbours'";
     int recorded = 0;
     controller->onRecordScreen = [&] { ++recorded; };
     controller->onShowRecordings = [] {};
