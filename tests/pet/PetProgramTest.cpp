@@ -1,0 +1,286 @@
+// Nibbo in the real program, on an X server of the test's own (1440 × 900, no panels), read from outside:
+// where the two "Nibbo" windows sit for each size and each stored centre (unreadable centres give the default
+// corner); no window without "petEnabled"; dragging with xdotool (a move within 3 pixels does nothing, a drag
+// moves both windows and stores the centre, a drop half off the screen snaps back); the transparent margin
+// lets presses through; the tile's orange shows with and without a compositing manager, never a black square;
+// under openbox the window states skip the taskbar and say the layer, and clicking the pet takes no focus.
+#include "support/DesktopTools.h"
+#include "support/PrivateDisplay.h"
+#include "support/ScopedEnv.h"
+#include "support/ZinnetProcess.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Nibbo");
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(30);
+    }
+    return true;
+}
+
+QString artifactPath(const QString &name)
+{
+    QString dir = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS");
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+void xdotool(const QStringList &args)
+{
+    DesktopTools::run(QStringLiteral("xdotool"), args);
+}
+
+void pointerTo(QPoint p)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+}
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The program on a display of the test's own; the tools the test runs look at the same display.
+class PetProgram : public ::testing::Test
+{
+protected:
+    PetProgram() : display(QSize(1440, 900)), env("DISPLAY", display.name().toLocal8Bit()) { }
+
+    ~PetProgram() override
+    {
+        program.stop();
+        if (wm.state() != QProcess::NotRunning) {
+            wm.terminate();
+            wm.waitForFinished(5000);
+        }
+    }
+
+    void startWindowManager()
+    {
+        wm.setProcessEnvironment(display.environment());
+        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(wm.waitForStarted(5000));
+        ASSERT_TRUE(waitFor(
+            [] {
+                return DesktopTools::run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QStringLiteral("window id"));
+            },
+            10000));
+    }
+
+    // Starts the program with `settings`; true when `windows` "Nibbo" windows appeared.
+    bool start(const QVariantMap &settings, int windows = 2)
+    {
+        program.environment().insert(QStringLiteral("DISPLAY"), display.name());
+        program.writeSettings(settings);
+        if (!program.start() || !program.waitForLog(QStringLiteral("Zinnet started")))
+            return false;
+        found = DesktopTools::waitForWindows(kTitle, windows, 10000);
+        return found.size() == windows;
+    }
+
+    // The pet window (the smaller) and the effects window.
+    std::pair<QRect, QRect> frames() const
+    {
+        QList<QRect> rects;
+        for (quint64 id : DesktopTools::windowsNamed(kTitle))
+            rects << DesktopTools::geometry(id);
+        if (rects.size() != 2)
+            return {};
+        if (rects[0].width() > rects[1].width())
+            std::swap(rects[0], rects[1]);
+        return {rects[0], rects[1]};
+    }
+    quint64 windowOfWidth(int width) const
+    {
+        for (quint64 id : DesktopTools::windowsNamed(kTitle))
+            if (DesktopTools::geometry(id).width() == width)
+                return id;
+        return 0;
+    }
+
+    PrivateDisplay display;
+    ScopedEnv env;
+    ZinnetProcess program;
+    QProcess wm;
+    QList<quint64> found;
+};
+
+} // namespace
+
+TEST_F(PetProgram, WindowsSitWhereTheSizeAndTheStoredCentreSay)
+{
+    ASSERT_TRUE(display.isRunning()) << qPrintable(display.error());
+    struct Case
+    {
+        QString size;
+        QVariant center; // invalid: none stored
+        QRect pet;
+        QRect fx;
+    };
+    const QRect smallDefault(1320, 784, 96, 96);
+    const QRect smallDefaultFx(1289, 753, 158, 158);
+    const QList<Case> cases = {
+        {QStringLiteral("small"), {}, smallDefault, smallDefaultFx},
+        {QStringLiteral("medium"), {}, QRect(1307, 771, 110, 110), QRect(1270, 734, 185, 185)},
+        {QStringLiteral("large"), {}, QRect(1293, 758, 126, 126), QRect(1251, 716, 211, 211)},
+        {QStringLiteral("small"), QStringLiteral("500,400"), QRect(452, 356, 96, 96), QRect(421, 325, 158, 158)},
+        {QStringLiteral("small"), QStringLiteral("5,5"), QRect(-12, -8, 96, 96), QRect(-43, -39, 158, 158)},
+        {QStringLiteral("small"), QStringLiteral("5000,5000"), QRect(1356, 820, 96, 96), QRect(1325, 789, 158, 158)},
+        {QStringLiteral("small"), QStringLiteral("1e300,5"), QRect(1356, -8, 96, 96), QRect(1325, -39, 158, 158)},
+        {QStringLiteral("small"), QStringLiteral("100,,200"), QRect(52, 156, 96, 96), QRect(21, 125, 158, 158)},
+        {QStringLiteral("small"), QStringLiteral("100,abc,200"), QRect(52, 156, 96, 96), QRect(21, 125, 158, 158)},
+        {QStringLiteral("small"), QStringLiteral("abc"), smallDefault, smallDefaultFx},
+        {QStringLiteral("small"), QStringLiteral("100"), smallDefault, smallDefaultFx},
+        {QStringLiteral("small"), QStringLiteral("1,2,3"), smallDefault, smallDefaultFx},
+        {QStringLiteral("small"), QStringLiteral(" 100,200"), smallDefault, smallDefaultFx},
+        {QStringLiteral("small"), QStringLiteral("nan,0"), smallDefault, smallDefaultFx},
+        {QStringLiteral("small"), QStringLiteral("inf,5"), smallDefault, smallDefaultFx},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString(c.size + QLatin1Char(' ') + c.center.toString()).toStdString());
+        QVariantMap settings {{QStringLiteral("petEnabled"), true}, {QStringLiteral("petSize"), c.size}};
+        if (c.center.isValid())
+            settings.insert(QStringLiteral("petCenter"), c.center);
+        else
+            QSettings(program.settingsFile(), QSettings::IniFormat).remove(QStringLiteral("petCenter"));
+        ASSERT_TRUE(start(settings)) << qPrintable(program.logLines().join(QLatin1Char('\n')));
+        EXPECT_TRUE(waitFor([&] { return frames() == std::pair(c.pet, c.fx); }))
+            << "pet " << frames().first.x() << "," << frames().first.y() << " " << frames().first.width()
+            << ", effects " << frames().second.x() << "," << frames().second.y() << " " << frames().second.width();
+        program.stop();
+    }
+
+    ASSERT_TRUE(start({{QStringLiteral("petEnabled"), false}}, 0));
+    QThread::msleep(500);
+    EXPECT_TRUE(DesktopTools::windowsNamed(kTitle).isEmpty()) << "no pet while it is off";
+}
+
+TEST_F(PetProgram, DraggingMovesThePetAndStoresWhereItLanded)
+{
+    ASSERT_TRUE(display.isRunning()) << qPrintable(display.error());
+    ASSERT_TRUE(start({{QStringLiteral("petEnabled"), true}}));
+    const auto atRest = frames();
+    ASSERT_EQ(atRest.first, QRect(1320, 784, 96, 96));
+
+    // Within 3 pixels: nothing moves, nothing is stored.
+    pointerTo({1368, 828});
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    pointerTo({1370, 829});
+    QThread::msleep(300);
+    EXPECT_EQ(frames(), atRest);
+    pointerTo({1268, 778});
+    EXPECT_TRUE(waitFor([&] { return frames().first.topLeft() == QPoint(1220, 734); }));
+    EXPECT_EQ(frames().second.topLeft(), QPoint(1189, 703)) << "the effects window moves with it";
+    EXPECT_FALSE(program.storedSetting(QStringLiteral("petCenter")).isValid()) << "stored only when dropped";
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_TRUE(waitFor([&] { return program.storedSetting(QStringLiteral("petCenter")).toString() == "1268,778"; }))
+        << qPrintable(program.storedSetting(QStringLiteral("petCenter")).toString());
+
+    // Dropped half off the right edge: snaps back inside.
+    pointerTo({1268, 778});
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    pointerTo({1300, 700});
+    pointerTo({1430, 500});
+    QThread::msleep(200);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_TRUE(waitFor([&] { return frames().first.topLeft() == QPoint(1356, 456); }))
+        << frames().first.x() << "," << frames().first.y();
+    EXPECT_TRUE(waitFor([&] { return program.storedSetting(QStringLiteral("petCenter")).toString() == "1404,500"; }));
+
+    // The transparent margin: the pointer there is over whatever lies below, and a press drags nothing.
+    const QRect pet = frames().first;
+    const quint64 petId = windowOfWidth(96);
+    pointerTo(pet.topLeft() + QPoint(2, 2));
+    const QString under = DesktopTools::run(QStringLiteral("xdotool"), {QStringLiteral("getmouse"), QStringLiteral("--shell")});
+    EXPECT_FALSE(under.contains(QStringLiteral("WINDOW=%1\n").arg(petId))) << qPrintable(under);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    pointerTo(pet.topLeft() + QPoint(-80, -80));
+    QThread::msleep(300);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_EQ(frames().first, pet);
+}
+
+TEST_F(PetProgram, TheTileShowsWithAndWithoutACompositingManager)
+{
+    ASSERT_TRUE(display.isRunning()) << qPrintable(display.error());
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "composited" : "shaped");
+        if (composited)
+            ASSERT_TRUE(display.startCompositor());
+        ASSERT_TRUE(start({{QStringLiteral("petEnabled"), true}}));
+        pointerTo({10, 10});
+        const QColor orange(239, 157, 48);
+        QImage shot;
+        const bool shown = waitFor(
+            [&] {
+                shot = DesktopTools::grabScreen();
+                return !shot.isNull() && near(shot.pixelColor(1340, 855), orange, 25);
+            },
+            8000);
+        shot.save(artifactPath(composited ? QStringLiteral("pet-composited.png") : QStringLiteral("pet-shaped.png")));
+        EXPECT_TRUE(shown) << qPrintable(shot.pixelColor(1340, 855).name());
+        // The pet window's corner and the effects window's margin show the desktop (white, or the grey the
+        // compositing manager paints it), never black.
+        const QColor desktop = shot.pixelColor(700, 450);
+        EXPECT_GT(desktop.lightness(), 100);
+        for (const QPoint p : {QPoint(1321, 785), QPoint(1292, 756)})
+            EXPECT_TRUE(near(shot.pixelColor(p), desktop, 10)) << qPrintable(shot.pixelColor(p).name());
+        program.stop();
+    }
+}
+
+TEST_F(PetProgram, UnderAWindowManagerItSkipsTheTaskbarKeepsItsLayerAndTakesNoFocus)
+{
+    ASSERT_TRUE(display.isRunning()) << qPrintable(display.error());
+    startWindowManager();
+    ASSERT_TRUE(start({{QStringLiteral("petEnabled"), true}, {QStringLiteral("petOnTop"), true}}));
+    const quint64 petId = windowOfWidth(96);
+    const quint64 fxId = windowOfWidth(158);
+    ASSERT_NE(petId, 0u);
+    ASSERT_NE(fxId, 0u);
+    for (quint64 id : {petId, fxId}) {
+        const QString state = DesktopTools::property(id, QStringLiteral("_NET_WM_STATE"));
+        EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << qPrintable(state);
+        EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << qPrintable(state);
+        EXPECT_FALSE(state.contains(QStringLiteral("_NET_WM_STATE_BELOW"))) << qPrintable(state);
+    }
+    EXPECT_EQ(frames().first, QRect(1320, 784, 96, 96)) << "the window manager keeps the pet where it is put";
+
+    const auto active = [] {
+        return DesktopTools::run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    };
+    const QString before = active();
+    pointerTo({1368, 828});
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(500);
+    EXPECT_EQ(active(), before) << "clicking the pet takes no focus";
+    program.stop();
+
+    ASSERT_TRUE(start({{QStringLiteral("petEnabled"), true}, {QStringLiteral("petOnTop"), false}}));
+    const QString state = DesktopTools::property(windowOfWidth(96), QStringLiteral("_NET_WM_STATE"));
+    EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_BELOW"))) << qPrintable(state);
+    EXPECT_FALSE(state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << qPrintable(state);
+}
