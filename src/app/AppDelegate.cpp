@@ -368,6 +368,9 @@ void AppDelegate::handle(const Input &input)
 {
     if (!m_settings->isEnabled())
         return;
+    // The pet sees every input first, before any sound or ripple answers it.
+    if (m_pet)
+        m_pet->input(input);
     const bool windowOpen = m_coordinator->hasWindows();
     switch (input.kind) {
     case Input::Kind::Press: {
@@ -803,6 +806,15 @@ void AppDelegate::startPet()
     m_pet->currentSkin = [] {
         const Seasonal *seasonal = Seasonal::shared();
         return seasonal && seasonal->isHalloween() ? NibboSkin::Halloween : NibboSkin::Normal;
+    };
+    QPointer<AppDelegate> self(this);
+    // The user's sound for a double click on the pet: never with the master switch off or a call quieting
+    // sounds (checked once, before the press take).
+    m_pet->soundAllowed = [self] { return self && self->m_settings->isEnabled() && !Runtime::callQuietsSounds(); };
+    m_pet->playClick = [self](bool down) {
+        if (self)
+            self->m_engine->playClick(
+                self->m_settings->sound(), down ? SoundEngine::Phase::Down : SoundEngine::Phase::Up);
     };
     m_menuBar->setPetItem(m_pet->makeMenuItem(m_menuBar->menu()), QStringLiteral("face.smiling"));
     DesktopPet *pet = m_pet.get();

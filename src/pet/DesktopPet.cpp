@@ -13,6 +13,7 @@
 #include "platform/StickyWindow.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QActionGroup>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -26,6 +27,26 @@ namespace {
 
 // More than this many seconds after the last click, the pet dozes.
 constexpr double kDozeAfter = 120.0;
+// Presses closer together than this count into a streak; this many make the pet giddy for that long.
+constexpr double kQuickGap = 0.42;
+constexpr int kGiddyStreak = 5;
+constexpr double kGiddySeconds = 1.5;
+constexpr double kClickDepth = 0.55;
+constexpr double kFaceRestore = 0.09;
+constexpr double kSpringVelocity = 8;
+constexpr double kHoverWinkChance = 0.35;
+constexpr double kIdleMin = 2.2;
+constexpr double kIdleMax = 5.8;
+constexpr double kGlanceChance = 0.14;
+constexpr double kTwinkleChance = 0.32;
+constexpr double kDoubleBlinkChance = 0.22;
+// Following the pointer, in body sizes: its reach, the distance of a full gaze, the band it fades out over.
+constexpr double kReach = 4.0;
+constexpr double kFullGaze = 0.8;
+constexpr double kFadeBand = 1.4;
+constexpr double kFollowTick = 0.05;
+constexpr int kStillTicks = 61;
+constexpr int kAwayTicks = 21;
 
 QSize windowSize(QSizeF stage)
 {
@@ -173,6 +194,8 @@ void DesktopPet::motionPrefsChanged()
         return;
     m_rig->setMotion(motionAllowed());
     m_rig->setRich(richAllowed());
+    if (!(m_rig->motion() && m_rig->rich()))
+        stopFollowing();
     if (m_isLive)
         m_rig->setLoops(true);
 }
@@ -406,10 +429,13 @@ void DesktopPet::updateLive()
     if (!m_rig->dozing() && m_scheduler.now() - m_lastClick > kDozeAfter)
         m_rig->setDozing(true);
     m_rig->setLoops(true);
+    scheduleIdle();
 }
 
 void DesktopPet::stopLife()
 {
+    m_scheduler.cancelAndClear(m_idleWork);
+    stopFollowing();
     if (m_rig)
         m_rig->stopAll();
 }
@@ -443,6 +469,199 @@ double DesktopPet::nextRandom()
     return r;
 }
 
+// Reactions to the desktop's clicks.
+
+void DesktopPet::input(const Input &input)
+{
+    if (!m_rig || input.kind == Input::Kind::ScrollNotch)
+        return;
+    const double now = m_scheduler.now();
+    if (input.kind == Input::Kind::Release) {
+        if (!m_isLive)
+            return;
+        springBack();
+        if (m_excitedUntil < now) {
+            // The previous restore is replaced, not cancelled: it re-checks when it runs.
+            m_faceRestore = m_scheduler.after(kFaceRestore, this, [this] {
+                if (m_rig && !(m_excitedUntil > m_scheduler.now()))
+                    m_rig->setFaceState(NibboFace::Open);
+            });
+        }
+        return;
+    }
+    m_lastClick = now;
+    if (m_rig->dozing())
+        wake();
+    if (!m_isLive)
+        return;
+    m_streak = now - m_lastPress < kQuickGap ? m_streak + 1 : 1;
+    m_lastPress = now;
+    m_scheduler.cancelAndClear(m_faceRestore);
+    const double excitedUntil = m_excitedUntil;
+    const bool calm = !(now < excitedUntil);
+    if (calm) {
+        if (input.button == Button::Right)
+            m_rig->wink();
+        else
+            m_rig->setFaceState(NibboFace::Squeeze);
+    }
+    m_rig->press(kClickDepth);
+    if (m_streak >= kGiddyStreak && calm) {
+        m_excitedUntil = now + kGiddySeconds;
+        m_streak = 0;
+        QPointer<DesktopPet> self(this);
+        m_rig->giddy(kGiddySeconds, [self] {
+            if (!self)
+                return;
+            self->m_excitedUntil = 0;
+            if (self->m_rig)
+                self->m_rig->setFaceState(NibboFace::Open);
+        });
+    }
+    // Locations are X11's, y down, like the tile centre: used as they come.
+    if (nearNibbo(input.location))
+        startFollowing();
+}
+
+void DesktopPet::springBack()
+{
+    m_rig->setPressed(0);
+    if (m_rig->motion())
+        m_rig->springCap(m_rig->capTransform(0, m_rig->lift()), kSpringVelocity);
+}
+
+void DesktopPet::wake()
+{
+    m_rig->setDozing(false);
+    m_rig->setLids(NibboLids::Happy, 0.26);
+    m_scheduler.after(1.2, this, [this] {
+        if (!m_rig || m_rig->dozing() || m_hovering || m_rig->lids() != NibboLids::Happy)
+            return;
+        m_rig->setLids(NibboLids::Open, 0.26);
+        m_scheduler.after(0.3, this, [this] {
+            if (m_rig)
+                m_rig->blink(0);
+        });
+    });
+    scheduleIdle();
+}
+
+void DesktopPet::nibboSound()
+{
+    if (!playClick || (soundAllowed && !soundAllowed()))
+        return;
+    playClick(true);
+    m_scheduler.after(0.07, this, [this] {
+        if (playClick)
+            playClick(false);
+    });
+}
+
+void DesktopPet::scheduleIdle()
+{
+    m_scheduler.cancelAndClear(m_idleWork);
+    if (!m_isLive || !m_rig || m_rig->dozing())
+        return;
+    const double delay = kIdleMin + (kIdleMax - kIdleMin) * nextRandom();
+    m_idleWork = m_scheduler.after(delay, this, [this] {
+        m_idleWork = 0;
+        idleTick();
+    });
+}
+
+void DesktopPet::idleTick()
+{
+    if (!m_isLive || !m_rig)
+        return;
+    if (m_scheduler.now() - m_lastClick > kDozeAfter && !m_hovering) {
+        m_rig->setDozing(true);
+        return;
+    }
+    const double r = nextRandom();
+    if (m_rig->motion() && m_rig->rich() && r < kGlanceChance) {
+        if (isFollowing())
+            m_rig->twinkle();
+        else
+            m_rig->lookAround();
+    } else if (m_rig->rich() && r < kTwinkleChance) {
+        m_rig->twinkle();
+    } else {
+        m_rig->blink(0);
+        if (nextRandom() < kDoubleBlinkChance)
+            m_scheduler.after(0.24, this, [this] {
+                if (m_rig)
+                    m_rig->blink(0);
+            });
+    }
+    scheduleIdle();
+}
+
+bool DesktopPet::nearNibbo(QPointF point) const
+{
+    const std::optional<QPointF> c = nibboCenter();
+    if (!c)
+        return false;
+    return std::hypot(point.x() - c->x(), point.y() - c->y()) < kReach * bodySize();
+}
+
+void DesktopPet::startFollowing()
+{
+    if (m_followTimer || !m_isLive || !m_rig || !m_rig->motion() || !m_rig->rich() || m_rig->dozing())
+        return;
+    m_followStill = 0;
+    m_followAway = 0;
+    scheduleFollowTick();
+    followTick();
+}
+
+void DesktopPet::scheduleFollowTick()
+{
+    m_followTimer = m_scheduler.after(kFollowTick, this, [this] {
+        m_followTimer = 0;
+        scheduleFollowTick();
+        followTick();
+    });
+}
+
+void DesktopPet::stopFollowing()
+{
+    m_scheduler.cancelAndClear(m_followTimer);
+}
+
+void DesktopPet::followTick()
+{
+    const std::optional<QPointF> c = nibboCenter();
+    if (!m_rig || !c) {
+        stopFollowing();
+        return;
+    }
+    const QPointF m = pointer ? pointer() : QPointF(QCursor::pos());
+    if (m == m_lastMouse) {
+        if (++m_followStill >= kStillTicks && !m_hovering)
+            stopFollowing();
+        return;
+    }
+    m_followStill = 0;
+    m_lastMouse = m;
+    // Both y down: positive dy when the pointer is below the centre, as the gaze takes it.
+    const double dx = m.x() - c->x();
+    const double dy = m.y() - c->y();
+    const double d = std::hypot(dx, dy);
+    const double b = bodySize();
+    if (d > kReach * b) {
+        m_rig->look(0, 0, 0.32);
+        if (++m_followAway >= kAwayTicks)
+            stopFollowing();
+        return;
+    }
+    m_followAway = 0;
+    double k = std::min(d / (kFullGaze * b), 1.0);
+    const double t = (kReach * b - d) / (kFadeBand * b);
+    if (t < 1)
+        k *= t;
+    m_rig->look(dx / std::max(d, 1.0) * k, dy / std::max(d, 1.0) * k, 0.25);
+}
+
 // The pet view's reports.
 
 void DesktopPet::hoverChanged(bool hovering)
@@ -455,7 +674,15 @@ void DesktopPet::hoverChanged(bool hovering)
         return;
     }
     m_lastClick = m_scheduler.now();
+    if (m_rig->dozing())
+        wake();
     m_rig->setLift(1);
+    if (nextRandom() < kHoverWinkChance)
+        m_scheduler.after(0.14, this, [this] {
+            if (m_rig)
+                m_rig->wink();
+        });
+    startFollowing();
 }
 
 void DesktopPet::doubleClicked()
@@ -463,6 +690,24 @@ void DesktopPet::doubleClicked()
     if (!m_rig)
         return;
     m_lastClick = m_scheduler.now();
+    if (m_rig->dozing())
+        wake();
+    m_scheduler.cancelAndClear(m_faceRestore);
+    m_rig->setFaceState(NibboFace::Squeeze);
+    m_rig->press(1);
+    m_rig->ring(1.9, 16, 0.6);
+    m_rig->popMarks(true);
+    m_scheduler.after(0.14, this, [this] {
+        if (!m_rig)
+            return;
+        springBack();
+        m_rig->ring(1.3, 10, 0.38, QColor(255, 255, 255));
+        nibboSound();
+        m_scheduler.after(0.12, this, [this] {
+            if (m_rig && !(m_excitedUntil > m_scheduler.now()))
+                m_rig->setFaceState(NibboFace::Open);
+        });
+    });
 }
 
 void DesktopPet::pressedOnPet()

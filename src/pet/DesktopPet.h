@@ -8,6 +8,7 @@
 // Screen positions are X11's: global logical pixels, y down, the same units as the event tap's inputs.
 #pragma once
 
+#include "input/Input.h"
 #include "pet/NibboSkin.h"
 #include "pet/PetSettings.h"
 
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +50,12 @@ public:
     std::function<NibboSkin()> currentSkin;
     std::function<bool()> powerSaving;
     std::function<double()> random;
+    // The pointer's place on screen now (QCursor::pos() unless replaced).
+    std::function<QPointF()> pointer;
+    // The user's click sound, press take (down) or release take; and whether it may sound now (master switch on,
+    // no call quieting sounds). Unset: no sound.
+    std::function<void(bool down)> playClick;
+    std::function<bool()> soundAllowed;
 
     // Shows the pet when it is enabled and from then on follows its settings; a second call does nothing.
     void start();
@@ -74,6 +82,9 @@ public:
     // The pet's right-click menu, made afresh each time; the caller owns it.
     std::unique_ptr<QMenu> contextMenu();
 
+    // One press, release or scroll notch anywhere on the desktop, before any sound or ripple answers it.
+    void input(const Input &input);
+
     // Hover over the tile, a double click on it, the end of a drag (PetView).
     void hoverChanged(bool hovering);
     void doubleClicked();
@@ -89,6 +100,9 @@ public:
     bool isHovering() const { return m_hovering; }
     bool isDragging() const { return m_dragging; }
     bool isHiddenForCapture() const { return m_hiddenForCapture; }
+    bool isFollowing() const { return m_followTimer != 0; }
+    int streak() const { return m_streak; }
+    double excitedUntil() const { return m_excitedUntil; }
     // The tile's centre on screen, or none without a pet window.
     std::optional<QPointF> nibboCenter() const;
     // Moves both windows so that the pet window's origin is `origin` (global pixels).
@@ -123,6 +137,16 @@ private:
     void applyCaptureHiding();
     void updateLive();
     void stopLife();
+    void springBack();
+    void wake();
+    void nibboSound();
+    void scheduleIdle();
+    void idleTick();
+    bool nearNibbo(QPointF point) const;
+    void startFollowing();
+    void followTick();
+    void stopFollowing();
+    void scheduleFollowTick();
     bool motionAllowed() const;
     bool richAllowed() const;
     NibboSkin skinNow() const;
@@ -147,6 +171,15 @@ private:
     bool m_captureRunning = false;
     bool m_hiddenForCapture = false;
     double m_lastClick = 0;
+    int m_streak = 0;
+    double m_lastPress = 0;
+    double m_excitedUntil = 0;
+    std::uint64_t m_faceRestore = 0;
+    std::uint64_t m_idleWork = 0;
+    std::uint64_t m_followTimer = 0;
+    int m_followStill = 0;
+    int m_followAway = 0;
+    QPointF m_lastMouse {-1, -1};
     bool m_hovering = false;
     bool m_dragging = false;
     bool m_occluded = false;

@@ -122,6 +122,8 @@ public:
     void setFaceState(NibboFace face);
     // Presses the cap down to depth `p` (0...1).
     void press(double p);
+    // Records the press depth without moving the cap (a spring-back moves it).
+    void setPressed(double p) { m_pressed = p; }
     // Springs the cap to `target`, starting with `velocity` (distances a second).
     void springCap(const LayerTransform &target, double velocity);
     // Raises the cap by `l` (0 or 1 in practice), brightening the face while it is up.

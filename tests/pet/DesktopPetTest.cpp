@@ -6,6 +6,7 @@
 // the recorder and "Hide in Recordings" takes both windows away while a capture runs.
 #include "pet/DesktopPet.h"
 
+#include "input/Input.h"
 #include "pet/NibboRig.h"
 #include "pet/PetView.h"
 #include "platform/Animator.h"
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QWindow>
+
+#include <deque>
 
 #include <gtest/gtest.h>
 
@@ -271,4 +274,204 @@ TEST_F(PetFixture, BadgeAndHidingFollowTheRecorder)
     EXPECT_TRUE(pet->effectsWindow()->isVisible());
     EXPECT_EQ(petFrame(), before) << "back in place";
     EXPECT_TRUE(pet->isLive());
+}
+
+// Reactions and idle life, in virtual time with a fake pointer, fixed random numbers and a sound recorder.
+namespace {
+
+struct LifeFixture : PetFixture
+{
+    std::deque<double> randoms;
+    QPointF mouse {0, 0};
+    QStringList sounds;
+    bool soundAllowed = true;
+
+    void makeLive()
+    {
+        make(false);
+        pet->random = [this] {
+            if (randoms.empty())
+                return 0.5;
+            const double r = randoms.front();
+            randoms.pop_front();
+            return r;
+        };
+        pet->pointer = [this] { return mouse; };
+        pet->playClick = [this](bool down) {
+            sounds << QStringLiteral("%1 %2").arg(down ? "down" : "up").arg(scheduler.now() - start, 0, 'f', 2);
+        };
+        pet->soundAllowed = [this] { return soundAllowed; };
+        pet->settings().setEnabled(true);
+        settle();
+        start = scheduler.now();
+    }
+    QPointF centre() const { return *pet->nibboCenter(); }
+    void press(Button b = Button::Left, QPointF at = {0, 0}) { pet->input(Input::press(b, at)); }
+    void release(Button b = Button::Left) { pet->input(Input::release(b, {0, 0})); }
+
+    double start = 0;
+};
+
+} // namespace
+
+TEST_F(LifeFixture, AStreakOfFiveMakesItGiddy)
+{
+    makeLive();
+    for (int i = 0; i < 4; ++i) {
+        press();
+        EXPECT_EQ(pet->rig()->faceState(), NibboFace::Squeeze);
+        release();
+        scheduler.advance(0.4);
+    }
+    press();
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Star) << "giddy on the fifth";
+    EXPECT_EQ(pet->streak(), 0);
+    EXPECT_DOUBLE_EQ(pet->excitedUntil(), scheduler.now() + 1.5);
+    release();
+    scheduler.advance(0.3);
+    press();
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Star) << "a press during the spin only presses the cap";
+    EXPECT_DOUBLE_EQ(pet->rig()->pressed(), 0.55);
+    release();
+    scheduler.advance(0.1);
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Star) << "no face restore during the spin";
+    scheduler.advance(1.2);
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Open);
+    EXPECT_EQ(pet->excitedUntil(), 0);
+
+    // The next streak of five spins again.
+    scheduler.advance(1);
+    for (int i = 0; i < 5; ++i) {
+        press();
+        release();
+        scheduler.advance(0.3);
+    }
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Star);
+}
+
+TEST_F(LifeFixture, ButtonsAndReleases)
+{
+    makeLive();
+    press(Button::Right);
+    EXPECT_TRUE(pet->rig()->winking());
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Open);
+    release(Button::Right);
+    scheduler.advance(1);
+    press(Button::Other);
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Squeeze);
+    release(Button::Other);
+    EXPECT_EQ(pet->rig()->pressed(), 0);
+    scheduler.advance(0.08);
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Squeeze);
+    scheduler.advance(0.02);
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Open) << "the face reopens 0.09 s after the release";
+    pet->input(Input::scrollNotch({0, 0}));
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Open) << "a scroll notch does nothing";
+
+    // Not live: a press only wakes a dozing pet, a release does nothing.
+    pet->rig()->setDozing(true);
+    pet->setScreenLocked(true);
+    const int streak = pet->streak();
+    press();
+    EXPECT_FALSE(pet->rig()->dozing());
+    EXPECT_EQ(pet->rig()->lids(), NibboLids::Happy);
+    EXPECT_EQ(pet->rig()->pressed(), 0);
+    EXPECT_EQ(pet->streak(), streak);
+    pet->rig()->press(0.55);
+    release();
+    EXPECT_EQ(pet->rig()->pressed(), 0.55);
+}
+
+TEST_F(LifeFixture, FollowsThePointerNearby)
+{
+    makeLive();
+    const QPointF c = centre();
+    press(Button::Left, c + QPointF(300, 0));
+    EXPECT_FALSE(pet->isFollowing()) << "300 px is out of a small pet's reach (288)";
+    release();
+    mouse = c;
+    press(Button::Left, c + QPointF(200, 0));
+    EXPECT_TRUE(pet->isFollowing());
+    release();
+    // Still pointer: stops on the 61st still tick.
+    scheduler.advance(0.05 * 60);
+    EXPECT_TRUE(pet->isFollowing());
+    scheduler.advance(0.05);
+    EXPECT_FALSE(pet->isFollowing());
+
+    // Moving out of reach: stops on the 21st far tick.
+    press(Button::Left, c);
+    release();
+    for (int i = 1; i <= 21; ++i) {
+        EXPECT_TRUE(pet->isFollowing()) << i;
+        mouse = c + QPointF(400 + i, 0);
+        scheduler.advance(0.05);
+    }
+    EXPECT_FALSE(pet->isFollowing());
+
+    // Never with motion or rich effects off.
+    for (const bool motion : {false, true}) {
+        pet->rig()->setMotion(motion);
+        pet->rig()->setRich(!motion);
+        press(Button::Left, c);
+        release();
+        EXPECT_FALSE(pet->isFollowing());
+    }
+}
+
+TEST_F(LifeFixture, IdlesDozesAndWakes)
+{
+    makeLive();
+    // Glance (r < 0.14), twinkle (< 0.32), blink with a second blink (second draw < 0.22).
+    randoms = {0.0 /* first delay: 2.2 s */};
+    pet->hoverChanged(false);
+    EXPECT_TRUE(pet->isLive());
+    // More than 120 s after the last click, not hovered: the next tick dozes and no further tick comes.
+    scheduler.advance(125);
+    EXPECT_TRUE(pet->rig()->dozing());
+    const std::size_t pending = scheduler.pendingCount();
+    scheduler.advance(30);
+    EXPECT_TRUE(pet->rig()->dozing());
+    EXPECT_LE(scheduler.pendingCount(), pending);
+
+    // A press anywhere wakes it: happy lids, open 1.2 s later, then a blink, and ticks again.
+    press(Button::Left, {5, 5});
+    EXPECT_FALSE(pet->rig()->dozing());
+    EXPECT_EQ(pet->rig()->lids(), NibboLids::Happy);
+    release();
+    scheduler.advance(1.19);
+    EXPECT_EQ(pet->rig()->lids(), NibboLids::Happy);
+    scheduler.advance(0.02);
+    EXPECT_EQ(pet->rig()->lids(), NibboLids::Open);
+
+    // Woken by hovering, the happy lids stay while the pointer rests on it.
+    pet->rig()->setDozing(true);
+    pet->hoverChanged(true);
+    EXPECT_FALSE(pet->rig()->dozing());
+    scheduler.advance(2);
+    EXPECT_EQ(pet->rig()->lids(), NibboLids::Happy);
+    pet->hoverChanged(false);
+    EXPECT_EQ(pet->rig()->lids(), NibboLids::Open);
+}
+
+TEST_F(LifeFixture, DoubleClickPlaysTheUsersSound)
+{
+    makeLive();
+    pet->doubleClicked();
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Squeeze);
+    EXPECT_EQ(pet->rig()->pressed(), 1);
+    EXPECT_EQ(pet->rig()->ringCount(), 1u);
+    scheduler.advance(0.14);
+    EXPECT_EQ(pet->rig()->ringCount(), 2u);
+    EXPECT_EQ(pet->rig()->pressed(), 0);
+    scheduler.advance(0.2);
+    EXPECT_EQ(sounds, QStringList({"down 0.14", "up 0.21"}));
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Open);
+
+    sounds.clear();
+    soundAllowed = false; // master switch off, or a call quieting sounds
+    pet->doubleClicked();
+    scheduler.advance(1);
+    EXPECT_TRUE(sounds.isEmpty());
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Open) << "the whole animation all the same";
 }
