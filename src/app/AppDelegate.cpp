@@ -31,6 +31,7 @@
 #include "input/Moments.h"
 #include "input/OwnWindowClicks.h"
 #include "pet/DesktopPet.h"
+#include "pet/NibboPetSection.h"
 #include "platform/ActiveWindowWatcher.h"
 #include "platform/Animator.h"
 #include "platform/DesktopApps.h"
@@ -655,7 +656,9 @@ SettingsContext AppDelegate::settingsContext() const
         return pane;
     };
     context.updatesRow = [updater = m_updater.get()](const SettingsContext &) { return new UpdatesRow(*updater); };
-    // The sections of subsystems that are not built yet stay empty: petSection, recordingsSection.
+    if (m_pet)
+        context.petSection = [pet = m_pet.get()](const SettingsContext &) { return new NibboPetSection(pet->settings()); };
+    // The sections of subsystems that are not built yet stay empty: recordingsSection.
     return context;
 }
 
