@@ -562,8 +562,11 @@ void AppDelegate::listeningStarted()
 {
     m_scheduler->cancel(m_permissionTimer);
     m_permissionTimer = 0;
+    const bool wasMissing = m_model->permissionMissing();
     setPermissionMissing(false);
     applySettings();
+    if (wasMissing && m_onboarding)
+        m_onboarding->permissionGranted();
     qCInfo(lcApp) << "Listening for mouse clicks and scrolling";
 }
 
@@ -601,6 +604,8 @@ void AppDelegate::pollPermission()
     } else if (!m_eventTap->hasTap()) {
         [[maybe_unused]] const Expected<void> tried = m_eventTap->start();
     }
+    if (m_onboarding)
+        m_onboarding->permissionPoll();
 }
 
 void AppDelegate::playPress(Button button)

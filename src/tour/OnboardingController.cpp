@@ -6,6 +6,7 @@
 #include "app/Permissions.h"
 #include "app/Settings.h"
 #include "app/WindowCoordinator.h"
+#include "input/EventTap.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "tour/OnboardingView.h"
@@ -143,7 +144,62 @@ void OnboardingController::wire()
         if (self)
             self->checkHeard(button);
     };
-    // allowPermission belongs to the input-access page, which is not part of the tour on X11 yet.
+    m_model.allowPermission = [self] {
+        if (self)
+            self->allowPermission();
+    };
+}
+
+// On X11 there is nothing to ask for and no settings pane to open: access is there exactly when an X display
+// with XInput 2 can be reached. "Check Again" tells the application, which tries to start listening; when it
+// does, permissionGranted() follows, else the page keeps explaining. The tour never steps aside, so the waiting
+// and needs-restart phases are not entered here.
+void OnboardingController::allowPermission()
+{
+    m_grantedPolls = 0;
+    if (onPermissionRequested)
+        onPermissionRequested();
+}
+
+void OnboardingController::permissionPoll()
+{
+    using Phase = OnboardingModel::PermissionPhase;
+    const Phase phase = m_model.permissionPhase();
+    if (phase != Phase::Explain && phase != Phase::Waiting)
+        return;
+    const bool granted = checkAccess ? checkAccess() : EventTap::checkAccess();
+    if (!granted) {
+        m_grantedPolls = 0;
+        return;
+    }
+    ++m_grantedPolls;
+    if (m_grantedPolls >= 2 && phase == Phase::Waiting)
+        m_model.setPermissionPhase(Phase::NeedsRestart);
+}
+
+void OnboardingController::permissionGranted()
+{
+    using Phase = OnboardingModel::PermissionPhase;
+    const Phase before = m_model.permissionPhase();
+    const bool wasAway = before == Phase::Waiting || before == Phase::NeedsRestart;
+    m_model.setPermissionPhase(Phase::Granted);
+    if (!m_model.steps().contains(Step::Permission))
+        return;
+    OnboardingModel::call(playSuccess);
+    QPointer<OnboardingController> self(this);
+    if (wasAway) {
+        m_appModel.scheduler().after(kGrantedAfterWaitDelay, this, [self] {
+            if (!self)
+                return;
+            self->show();
+            self->m_model.go(Step::TryIt);
+        });
+    } else if (m_model.current() == Step::Permission) {
+        m_appModel.scheduler().after(kGrantedOnPageDelay, this, [self] {
+            if (self && self->m_model.current() == Step::Permission)
+                self->m_model.go(Step::TryIt);
+        });
+    }
 }
 
 bool OnboardingController::windowVisible() const

@@ -54,6 +54,17 @@ public:
     // Brings the tour window to the front (also for a tour that is already open).
     void show();
 
+    // Input access, from the application: each poll of its permission timer that did not get the tap working,
+    // and the start of listening after access was missing.
+    void permissionPoll();
+    void permissionGranted();
+    // Consecutive polls that found access while the tap still did not work.
+    int grantedButRefusedPolls() const { return m_grantedPolls; }
+    // How the tour reads input access now; EventTap::checkAccess() unless a test replaces it.
+    std::function<bool()> checkAccess;
+    static constexpr double kGrantedOnPageDelay = 0.9;
+    static constexpr double kGrantedAfterWaitDelay = 1.1;
+
     // Set by the application right after creation. onClose runs at most once, when the window closes.
     std::function<void()> onClose;
     std::function<void()> playSuccess;
@@ -66,6 +77,7 @@ protected:
 
 private:
     void wire();
+    void allowPermission();
     void stepChanged();
     void applyLaunchAtLogin();
     void checkHeard(Button button);
@@ -82,5 +94,6 @@ private:
     QPointer<QWidget> m_window;
     OnboardingView *m_view = nullptr;
     std::unique_ptr<PointerPanel> m_pointerPanel;
+    int m_grantedPolls = 0;
     bool m_quitting = false; // the program quits: Qt closes every window, which does not end the tour
 };

@@ -216,3 +216,86 @@ TEST_F(OnboardingControllerTest, RestartRelaunchesAndShowingAgainEndsTheWait)
     tour->show();
     EXPECT_EQ(tour->model().permissionPhase(), OnboardingModel::PermissionPhase::Explain);
 }
+
+// Input access: the polls count consecutive grants (two while waiting need a restart; any other poll resets
+// them; nothing moves in needs-restart or granted); a grant on a tour without an input-access page only sets
+// the phase; on the page it plays the sound at once and moves to try-it 0.9 s later unless the user left the
+// page; from waiting it shows the tour and moves 1.1 s later. "Check Again" only asks the application.
+TEST_F(OnboardingControllerTest, InputAccessPhases)
+{
+    using Phase = OnboardingModel::PermissionPhase;
+    appModel->setPermissionMissing(true);
+    bool access = false;
+    int successes = 0;
+    int requests = 0;
+    const auto makeChecked = [&](Mode mode) {
+        auto tour = make(mode);
+        tour->checkAccess = [&access] { return access; };
+        tour->playSuccess = [&successes] { ++successes; };
+        tour->onPermissionRequested = [&requests] { ++requests; };
+        return tour;
+    };
+
+    auto tour = makeChecked(Mode::Tour);
+    tour->model().setPermissionPhase(Phase::Waiting);
+    access = true;
+    tour->permissionPoll();
+    EXPECT_EQ(tour->model().permissionPhase(), Phase::Waiting);
+    access = false;
+    tour->permissionPoll();
+    EXPECT_EQ(tour->grantedButRefusedPolls(), 0) << "a poll without access resets the count";
+    access = true;
+    tour->permissionPoll();
+    tour->permissionPoll();
+    EXPECT_EQ(tour->model().permissionPhase(), Phase::NeedsRestart);
+    for (const Phase still : {Phase::NeedsRestart, Phase::Granted}) {
+        tour->model().setPermissionPhase(still);
+        tour->permissionPoll();
+        EXPECT_EQ(tour->model().permissionPhase(), still);
+    }
+
+    // "Check Again": nothing to ask the system for; the application tries to listen.
+    tour->model().setPermissionPhase(Phase::Explain);
+    tour->model().allowPermission();
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(tour->model().permissionPhase(), Phase::Explain);
+
+    // Granted while the page shows: the sound at once, try-it 0.9 s later.
+    tour->model().go(Step::Permission);
+    tour->permissionGranted();
+    EXPECT_EQ(tour->model().permissionPhase(), Phase::Granted);
+    EXPECT_EQ(successes, 1);
+    scheduler.advance(0.89);
+    EXPECT_EQ(tour->model().current(), Step::Permission);
+    scheduler.advance(0.02);
+    EXPECT_EQ(tour->model().current(), Step::TryIt);
+
+    // The user left the page meanwhile: it stays where the user went.
+    tour->model().setPermissionPhase(Phase::Explain);
+    tour->model().go(Step::Permission);
+    tour->permissionGranted();
+    tour->model().go(Step::Welcome);
+    scheduler.advance(1);
+    EXPECT_EQ(tour->model().current(), Step::Welcome);
+
+    // From waiting: the tour comes back and moves on 1.1 s later.
+    tour->model().setPermissionPhase(Phase::Waiting);
+    tour->model().go(Step::Welcome);
+    tour->permissionGranted();
+    scheduler.advance(1.09);
+    EXPECT_EQ(tour->model().current(), Step::Welcome);
+    scheduler.advance(0.02);
+    EXPECT_EQ(tour->model().current(), Step::TryIt);
+
+    // A tour without the input-access page: only the phase.
+    appModel->setPermissionMissing(false);
+    auto plain = makeChecked(Mode::Tour);
+    ASSERT_FALSE(plain->model().steps().contains(Step::Permission));
+    const Step before = plain->model().current();
+    successes = 0;
+    plain->permissionGranted();
+    scheduler.advance(2);
+    EXPECT_EQ(plain->model().permissionPhase(), Phase::Granted);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(plain->model().current(), before);
+}
