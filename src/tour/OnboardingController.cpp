@@ -167,7 +167,7 @@ void OnboardingController::permissionPoll()
     const Phase phase = m_model.permissionPhase();
     if (phase != Phase::Explain && phase != Phase::Waiting)
         return;
-    const bool granted = checkAccess ? checkAccess() : EventTap::checkAccess();
+    const bool granted = checkAccess ? checkAccess() : bool(EventTap::checkAccess());
     if (!granted) {
         m_grantedPolls = 0;
         return;

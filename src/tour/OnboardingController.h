@@ -60,7 +60,7 @@ public:
     void permissionGranted();
     // Consecutive polls that found access while the tap still did not work.
     int grantedButRefusedPolls() const { return m_grantedPolls; }
-    // How the tour reads input access now; EventTap::checkAccess() unless a test replaces it.
+    // Whether input access is there now; EventTap::checkAccess() unless a test replaces it.
     std::function<bool()> checkAccess;
     static constexpr double kGrantedOnPageDelay = 0.9;
     static constexpr double kGrantedAfterWaitDelay = 1.1;
