@@ -185,9 +185,11 @@ TEST_F(PetProgram, DraggingMovesThePetAndStoresWhereItLanded)
     const auto atRest = frames();
     ASSERT_EQ(atRest.first, QRect(1320, 784, 96, 96));
 
-    // Within 3 pixels: nothing moves, nothing is stored.
+    // Within 3 pixels: nothing moves, nothing is stored. The pointer rests on the pet first, as a hand's does.
     pointerTo({1368, 828});
+    QThread::msleep(300);
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    QThread::msleep(200);
     pointerTo({1370, 829});
     QThread::msleep(300);
     EXPECT_EQ(frames(), atRest);
@@ -201,7 +203,9 @@ TEST_F(PetProgram, DraggingMovesThePetAndStoresWhereItLanded)
 
     // Dropped half off the right edge: snaps back inside.
     pointerTo({1268, 778});
+    QThread::msleep(300);
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    QThread::msleep(200);
     pointerTo({1300, 700});
     pointerTo({1430, 500});
     QThread::msleep(200);
