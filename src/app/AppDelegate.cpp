@@ -45,7 +45,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/X11DesktopWindows.h"
 #include "recorder/RecorderAutomation.h"
+#include "recorder/RecorderSources.h"
 #include "recorder/RecordingTrackRecorder.h"
+#include "recorder/ScreenRecorder.h"
 #include "recordings/RecordingLibrary.h"
 #include "settings-ui/SettingsView.h"
 #include "stats-ui/StatsApps.h"
@@ -99,6 +101,8 @@ AppDelegate::~AppDelegate()
         Moments::setShared(nullptr);
     if (RecorderAutomation::shared() == m_recorderAutomation.get())
         RecorderAutomation::setShared(nullptr);
+    if (ScreenRecorder::shared() == m_screenRecorder.get())
+        ScreenRecorder::setShared(nullptr);
     StatsApps::install(nullptr);
     Runtime::setMicrophoneInUseProvider({});
     Runtime::setScreenFramesProvider({});
@@ -146,6 +150,7 @@ void AppDelegate::start()
     const QString version = QCoreApplication::applicationVersion();
     m_whatsNew = std::make_unique<WhatsNew>(*m_defaults, *m_scheduler, *m_coordinator,
         version.isEmpty() ? std::nullopt : std::optional<QString>(version), Paths::resource(QStringLiteral("WhatsNew.json")));
+    startRecorder();
     m_ownClicks = std::make_unique<OwnWindowClicks>(*m_scheduler, m_desktopWindows.get());
     m_model = std::make_unique<AppModel>(*m_settings, *m_launchAtLogin, *m_scheduler);
     m_model->setStats(m_stats.get());
@@ -233,6 +238,24 @@ void AppDelegate::startRecorderAutomation()
     m_recorderAutomation->frontAppID
         = [self = QPointer(this)]() -> std::optional<QString> { return self ? self->frontAppID() : std::nullopt; };
     m_recorderAutomation->start();
+}
+
+// The screen recorder films through the real capture into the library's folder, hides the program's windows
+// while it prepares and records, and tells the statistics of each kept recording.
+void AppDelegate::startRecorder()
+{
+    m_screenRecorder = std::make_unique<ScreenRecorder>(*m_scheduler);
+    ScreenRecorder::setShared(m_screenRecorder.get());
+    ScreenRecorder &recorder = *m_screenRecorder;
+    RecorderSources::install(recorder);
+    RecordingLibrary *library = m_recordingLibrary.get();
+    recorder.recordingsFolder = [library] { return library->folder(); };
+    WindowCoordinator *coordinator = m_coordinator.get();
+    recorder.hideOwnWindows = [coordinator](bool hidden) { coordinator->setHiddenFromCapture(hidden); };
+    recorder.alert = [](const QString &title, const QString &text) { Alerts::show(title, text); };
+    ClickStats *stats = m_stats.get();
+    recorder.onRecordingSaved
+        = [stats](double seconds, bool area, bool microphone) { stats->recordingSaved(seconds, area, microphone); };
 }
 
 std::optional<QString> AppDelegate::frontAppID() const
@@ -738,6 +761,9 @@ void AppDelegate::wireStats()
 
     m_activeWindows = std::make_unique<ActiveWindowWatcher>();
     connect(m_activeWindows.get(), &ActiveWindowWatcher::activeWindowChanged, this, &AppDelegate::updateFrontmostApp);
+    // Recorders that count only while in front are looked at again whenever the front window changes.
+    connect(m_activeWindows.get(), &ActiveWindowWatcher::activeWindowChanged, m_recorderAutomation.get(),
+        &RecorderAutomation::evaluate);
     updateFrontmostApp();
 
     connect(m_sessionEvents.get(), &SessionEvents::goingToSleep, stats, [stats] { stats->store().saveSoon(); });

@@ -45,6 +45,7 @@ class QtScheduler;
 class RecorderAutomation;
 class RecordingLibrary;
 class RecordingTrackRecorder;
+class ScreenRecorder;
 class Seasonal;
 class SessionEvents;
 class SoundEngine;
@@ -109,6 +110,7 @@ private:
     void wireOwnClicks();
     void wireTap();
     void startRecorderAutomation();
+    void startRecorder();
     // The application of the active window, as quiet rules name applications.
     std::optional<QString> frontAppID() const;
     void startStats();
@@ -162,6 +164,7 @@ private:
     std::unique_ptr<LaunchAtLogin> m_launchAtLogin;
     std::unique_ptr<WindowCoordinator> m_coordinator;
     std::unique_ptr<WhatsNew> m_whatsNew;
+    std::unique_ptr<ScreenRecorder> m_screenRecorder;
     std::unique_ptr<OwnWindowClicks> m_ownClicks;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<Seasonal> m_seasonal;

@@ -45,6 +45,9 @@ public:
     static QScreen *pointerScreen();
     // The same over frames in global logical pixels: an index into `frames`, or -1 when there are none.
     static int pointerScreenIndex(QPointF pointer, const QList<QRectF> &frames, int primary);
+    // Cuts the window to the content's outline again, for content whose drawing changed its outline (only
+    // without a compositing manager).
+    void refreshShape() { applyShape(); }
 
     std::function<void()> onCancel; // Esc; none: Esc does nothing
 

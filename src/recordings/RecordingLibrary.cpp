@@ -6,6 +6,7 @@
 #include "platform/Background.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/Trash.h"
 #include "platform/UserDefaults.h"
 #include "recorder/RecordingTrack.h"
 
@@ -83,24 +84,6 @@ Expected<void> copyReplacing(const QString &source, const QString &destination)
         std::filesystem::remove(tempPath, ignored);
         return Error {QString::fromLocal8Bit(error.message().c_str())};
     }
-    return {};
-}
-
-// Makes sure the home trash ($XDG_DATA_HOME/Trash) is a folder before anything is trashed: when Qt can't
-// establish it, QFile::moveToTrash goes on with an empty trash path and moves the file into a "files"
-// folder under the current working directory instead of failing.
-Expected<void> ensureHomeTrash()
-{
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString trash = dataHome + QStringLiteral("/Trash");
-    if (QFileInfo(trash).isDir())
-        return {};
-    if (!QDir().mkpath(dataHome))
-        return Error {QStringLiteral("The trash folder can't be made in %1.").arg(dataHome)};
-    if (::mkdir(QFile::encodeName(trash).constData(), 0700) != 0 && errno != EEXIST)
-        return systemError(errno);
-    if (!QFileInfo(trash).isDir())
-        return systemError(ENOTDIR);
     return {};
 }
 
@@ -354,10 +337,8 @@ Expected<QString> RecordingLibrary::rename(const QString &moviePath, const QStri
 Expected<void> RecordingLibrary::trash(const QString &moviePath)
 {
     Expected<void> result;
-    QFile movie(moviePath);
-    const Expected<void> trashReady = ensureHomeTrash();
-    if (!trashReady || !movie.moveToTrash()) {
-        const QString reason = trashReady ? movie.errorString() : trashReady.error().message;
+    if (const Expected<void> moved = Trash::move(moviePath); !moved) {
+        const QString reason = moved.error().message;
         qCCritical(lcScreenRecording).noquote()
             << QStringLiteral("Could not trash %1: %2").arg(QFileInfo(moviePath).fileName(), reason);
         if (occupied(moviePath))

@@ -1,0 +1,57 @@
+// RecorderSources.cpp: Qt's screens, FFmpeg's capture session and the movie reader for the recorder engine.
+#include "recorder/RecorderSources.h"
+
+#include "platform/CaptureSession.h"
+#include "platform/MovieReader.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// Long enough for a movie just finished on this machine, short enough not to hold up the interface.
+constexpr double kMovieCheckSeconds = 5.0;
+
+} // namespace
+
+QList<ScreenRecorder::Display> RecorderSources::displays()
+{
+    QList<QScreen *> screens = QGuiApplication::screens();
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary && screens.removeOne(primary))
+        screens.prepend(primary);
+    QList<ScreenRecorder::Display> result;
+    const QList<QScreen *> ordered = QGuiApplication::screens();
+    for (QScreen *screen : screens)
+        result.append({ScreenRecorder::displayID(screen->name(), int(ordered.indexOf(screen)) + 1), screen->geometry()});
+    return result;
+}
+
+std::uint32_t RecorderSources::displayAt(const QPoint &point)
+{
+    QScreen *screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 0;
+    return ScreenRecorder::displayID(screen->name(), int(QGuiApplication::screens().indexOf(screen)) + 1);
+}
+
+bool RecorderSources::isReadableMovie(const QString &path)
+{
+    const std::unique_ptr<MovieReader> reader = MovieReader::open(path, kMovieCheckSeconds);
+    return reader && reader->hasVideo();
+}
+
+void RecorderSources::install(ScreenRecorder &recorder)
+{
+    recorder.displays = &RecorderSources::displays;
+    recorder.isReadableMovie = &RecorderSources::isReadableMovie;
+    recorder.createSession
+        = [](const RecordingSession::Options &options) -> Expected<std::unique_ptr<RecordingSession>> {
+        Expected<std::unique_ptr<CaptureSession>> session = CaptureSession::create(options);
+        if (!session)
+            return session.error();
+        return std::unique_ptr<RecordingSession>(std::move(*session));
+    };
+}
