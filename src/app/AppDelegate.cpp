@@ -33,6 +33,8 @@
 #include "pet/DesktopPet.h"
 #include "pet/NibboPetSection.h"
 #include "platform/ActiveWindowWatcher.h"
+#include "platform/AudioSources.h"
+#include "platform/CompositingWatcher.h"
 #include "platform/Animator.h"
 #include "platform/DesktopApps.h"
 #include "platform/FrameTimer.h"
@@ -45,8 +47,11 @@
 #include "platform/UserDefaults.h"
 #include "platform/X11DesktopWindows.h"
 #include "recorder/RecorderAutomation.h"
+#include "recorder/RecorderStyle.h"
+#include "recorder/RecorderController.h"
 #include "recorder/RecorderSources.h"
 #include "recorder/RecordingTrackRecorder.h"
+#include "recorder/ScreenCapturePermission.h"
 #include "recorder/ScreenRecorder.h"
 #include "recordings/RecordingLibrary.h"
 #include "settings-ui/SettingsView.h"
@@ -66,6 +71,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -101,8 +108,11 @@ AppDelegate::~AppDelegate()
         Moments::setShared(nullptr);
     if (RecorderAutomation::shared() == m_recorderAutomation.get())
         RecorderAutomation::setShared(nullptr);
+    if (RecorderController::shared() == m_recorderController.get())
+        RecorderController::setShared(nullptr);
     if (ScreenRecorder::shared() == m_screenRecorder.get())
         ScreenRecorder::setShared(nullptr);
+    Runtime::setOwnRecordingUsesMicrophoneProvider({});
     StatsApps::install(nullptr);
     Runtime::setMicrophoneInUseProvider({});
     Runtime::setScreenFramesProvider({});
@@ -167,6 +177,7 @@ void AppDelegate::start()
     // the gesture indicator has no recorder state to read (recorderState stays unset).
     m_toggleHud = std::make_unique<ToggleHUD>(*m_scheduler, *m_animator);
     m_gestureHud = std::make_unique<GestureHUD>(*m_scheduler, *m_animator);
+    startRecorderController();
 
     m_windowActions = MainMenu::build(this, {[this] { showSettings(); }, [this] { quit(); }});
     m_coordinator->onTrack = [this](QWidget *window) { MainMenu::attach(window, m_windowActions); };
@@ -256,6 +267,97 @@ void AppDelegate::startRecorder()
     ClickStats *stats = m_stats.get();
     recorder.onRecordingSaved
         = [stats](double seconds, bool area, bool microphone) { stats->recordingSaved(seconds, area, microphone); };
+}
+
+// The recorder's user side: the bar, the countdown, the pill and the area overlay, reached from the tray and the
+// click shortcuts, and everything that follows the recorder's state.
+void AppDelegate::startRecorderController()
+{
+    m_capturePermission = std::make_unique<ScreenCapturePermission>();
+    m_capturePermission->onAlert = [](const QString &title, const QString &text) { Alerts::show(title, text); };
+    m_compositing = std::make_unique<CompositingWatcher>();
+    m_recorderController = std::make_unique<RecorderController>(*m_screenRecorder, *m_scheduler, *m_defaults);
+    RecorderController::setShared(m_recorderController.get());
+    RecorderController &controller = *m_recorderController;
+    ScreenCapturePermission *permission = m_capturePermission.get();
+    controller.readyToRecord = [permission] { return permission->readyToRecord(); };
+    CompositingWatcher *compositing = m_compositing.get();
+    controller.composited = [compositing] { return compositing->isActive(); };
+    controller.microphones = [] {
+        QList<RecorderBarModel::Microphone> list;
+        if (const Expected<QList<AudioSource>> inputs = AudioSources::inputs()) {
+            for (const AudioSource &source : *inputs)
+                list.append({source.id, source.name});
+        }
+        return list;
+    };
+    controller.onTick = [] {
+        if (SoundEngine *engine = Runtime::engine())
+            engine->playTick();
+    };
+    RecordingLibrary *library = m_recordingLibrary.get();
+    controller.refreshLibrary = [library] { library->refresh(); };
+
+    QPointer<AppDelegate> self(this);
+    m_menuBar->onRecordScreen = [self] {
+        if (self)
+            self->m_recorderController->menuAction();
+    };
+    ScreenRecorder *recorder = m_screenRecorder.get();
+    m_gestureHud->recorderState = [recorder]() -> std::optional<GestureHUD::RecorderState> {
+        return GestureHUD::RecorderState(int(recorder->state()));
+    };
+    m_engine->isRecording = [recorder] { return recorder->state() != ScreenRecorder::State::Idle; };
+    Runtime::setOwnRecordingUsesMicrophoneProvider([recorder] { return recorder->usesMicrophone(); });
+    connect(recorder, &ScreenRecorder::stateChanged, this, &AppDelegate::recorderStateChanged);
+    m_menuBar->refresh();
+    updateRecordItem();
+}
+
+void AppDelegate::recorderStateChanged()
+{
+    const bool recording = m_screenRecorder->state() == ScreenRecorder::State::Recording;
+    m_stats->setRecording(recording);
+    m_scheduler->cancelAndClear(m_recordingClock);
+    updateRecordItem();
+}
+
+// The record item and the recording look, once a second while recording.
+void AppDelegate::updateRecordItem()
+{
+    const ScreenRecorder &recorder = *m_screenRecorder;
+    const QString record = QStringLiteral("record.circle");
+    switch (recorder.state()) {
+    case ScreenRecorder::State::Idle:
+        m_menuBar->setRecordItem(QStringLiteral("Record Screen…"), record, true);
+        break;
+    case ScreenRecorder::State::Preparing:
+    case ScreenRecorder::State::Ready:
+        m_menuBar->setRecordItem(QStringLiteral("Starting Recording…"), record, false);
+        break;
+    case ScreenRecorder::State::Starting:
+        m_menuBar->setRecordItem(QStringLiteral("Starting Recording…"), record, true);
+        break;
+    case ScreenRecorder::State::Stopping:
+        m_menuBar->setRecordItem(QStringLiteral("Saving Recording…"), record, false);
+        break;
+    case ScreenRecorder::State::Recording: {
+        const double since = recorder.startedAt().value_or(m_scheduler->now());
+        const double passed = m_scheduler->now() - since;
+        const QString elapsed = ScreenRecorder::elapsedText(passed);
+        m_menuBar->setRecordItem(
+            QStringLiteral("Stop Recording · ") + elapsed, QStringLiteral("stop.circle.fill"), true, RecorderStyle::red());
+        m_menuBar->setRecordingLook(elapsed);
+        // The next whole second of the recording.
+        const double next = std::floor(std::max(passed, 0.0)) + 1 - passed;
+        m_recordingClock = m_scheduler->after(next, this, [this] {
+            m_recordingClock = 0;
+            updateRecordItem();
+        });
+        return;
+    }
+    }
+    m_menuBar->setRecordingLook(std::nullopt);
 }
 
 std::optional<QString> AppDelegate::frontAppID() const
@@ -456,8 +558,9 @@ bool AppDelegate::performShortcut(ClickShortcutAction action)
 {
     switch (action) {
     case ClickShortcutAction::ToggleRecording:
+        return m_recorderController->toggleFromShortcut();
     case ClickShortcutAction::DiscardRecording:
-        return false; // nothing records yet
+        return m_recorderController->discardFromShortcut();
     case ClickShortcutAction::ToggleZinnet:
         m_settings->setEnabled(!m_settings->isEnabled());
         return true;
@@ -700,8 +803,26 @@ void AppDelegate::showAbout()
     m_aboutPanel->activateWindow();
 }
 
+// Idle quits at once; a recording being prepared is dropped; one that runs is stopped and kept, and the
+// quit follows its end.
 void AppDelegate::quit()
 {
+    ScreenRecorder *recorder = m_screenRecorder.get();
+    switch (recorder ? recorder->state() : ScreenRecorder::State::Idle) {
+    case ScreenRecorder::State::Idle:
+        break;
+    case ScreenRecorder::State::Preparing:
+    case ScreenRecorder::State::Ready:
+        recorder->reset();
+        break;
+    case ScreenRecorder::State::Starting:
+    case ScreenRecorder::State::Recording:
+    case ScreenRecorder::State::Stopping:
+        qCInfo(lcApp) << "Quitting once the recording is saved";
+        recorder->whenStopped.push_back([] { QCoreApplication::quit(); });
+        recorder->stop(false);
+        return;
+    }
     QCoreApplication::quit();
 }
 

@@ -45,6 +45,9 @@ class QtScheduler;
 class RecorderAutomation;
 class RecordingLibrary;
 class RecordingTrackRecorder;
+class CompositingWatcher;
+class RecorderController;
+class ScreenCapturePermission;
 class ScreenRecorder;
 class Seasonal;
 class SessionEvents;
@@ -111,6 +114,10 @@ private:
     void wireTap();
     void startRecorderAutomation();
     void startRecorder();
+    void startRecorderController();
+    // The tray's record item, the recording look and everything else that follows the recorder's state.
+    void recorderStateChanged();
+    void updateRecordItem();
     // The application of the active window, as quiet rules name applications.
     std::optional<QString> frontAppID() const;
     void startStats();
@@ -176,6 +183,10 @@ private:
     std::unique_ptr<ToggleHUD> m_toggleHud;
     std::unique_ptr<GestureHUD> m_gestureHud;
     std::unique_ptr<DesktopPet> m_pet;
+    std::unique_ptr<ScreenCapturePermission> m_capturePermission;
+    std::unique_ptr<CompositingWatcher> m_compositing;
+    std::unique_ptr<RecorderController> m_recorderController;
+    quint64 m_recordingClock = 0; // the tray's next clock tick while recording
     QList<QAction *> m_windowActions;
     QPointer<SettingsWindowController> m_settingsWindow;
     QPointer<AboutPanel> m_aboutPanel; // deletes itself when closed

@@ -498,6 +498,20 @@ void MenuBarController::setRecordingLook(const std::optional<QString> &elapsed)
         m_shownCount.reset();
 }
 
+void MenuBarController::setRecordItem(const QString &title, const QString &symbol, bool enabled, const QColor &colour)
+{
+    m_recordItem->setText(title);
+    m_recordItem->setEnabled(enabled);
+    for (SymbolItem &entry : m_symbolItems) {
+        if (entry.item != m_recordItem || (entry.symbol == symbol && entry.colour == colour))
+            continue;
+        entry.symbol = symbol;
+        entry.colour = colour;
+        entry.tint = QColor(); // painted anew below
+    }
+    tintSymbols();
+}
+
 void MenuBarController::setPetItem(QAction *item, const QString &symbol)
 {
     m_menu->insertAction(m_launchAtLoginItem, item);

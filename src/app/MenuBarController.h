@@ -91,6 +91,9 @@ public:
     // Recorder: the recording look with the recording's clock (`elapsed`, e.g. "0:05"), or none to go back
     // to the plain or count look.
     void setRecordingLook(const std::optional<QString> &elapsed);
+    // Recorder: the record item's title, symbol (tinted like the others, or in the recorder's red) and
+    // whether it can be chosen, as the recorder's state asks.
+    void setRecordItem(const QString &title, const QString &symbol, bool enabled, const QColor &colour = {});
     // Desktop pet: its own item with its symbol (tinted like the other items'), placed after "Click Ripples".
     void setPetItem(QAction *item, const QString &symbol);
     // Recorder, recordings window, tour, release notes and updates: each item shows once its action is set

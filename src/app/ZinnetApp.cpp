@@ -12,12 +12,16 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 int s_signalPipe[2] = {-1, -1};
+// What a termination signal does once the program runs: the same as Quit (a recording is saved first).
+std::function<void()> s_quit;
 
 void onTerminationSignal(int)
 {
@@ -38,7 +42,10 @@ void quitOnTerminationSignals(QApplication &app)
         char byte;
         [[maybe_unused]] const auto got = ::read(s_signalPipe[0], &byte, 1);
         qCInfo(lcApp) << "Termination requested";
-        app.quit();
+        if (s_quit)
+            s_quit();
+        else
+            app.quit();
     });
     struct sigaction action
     {
@@ -91,12 +98,14 @@ int main(int argc, char *argv[])
 
     qCInfo(lcApp).noquote() << "Zinnet" << QApplication::applicationVersion() << "starting";
     AppDelegate delegate(UserDefaults::standard(QApplication::arguments()));
+    s_quit = [&delegate] { delegate.quit(); };
     QObject::connect(&instance, &SingleInstance::showSettingsRequested, &delegate, &AppDelegate::reopen);
     // A copy started while this one quits must run rather than hand off to a program that is going away.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, &SingleInstance::release);
     QTimer::singleShot(0, &delegate, &AppDelegate::start);
 
     const int status = QApplication::exec();
+    s_quit = nullptr;
     qCInfo(lcApp) << "Zinnet stopped";
     return status;
 }

@@ -5,6 +5,7 @@
 // The real capture on the test desktop is in ScreenRecorderDesktopTest.
 #include "recorder/ScreenRecorder.h"
 
+#include "FakeRecordingSession.h"
 #include "platform/Scheduler.h"
 #include "recorder/RecordingTrackRecorder.h"
 #include "support/LogCapture.h"
@@ -24,31 +25,7 @@ namespace {
 
 using State = ScreenRecorder::State;
 
-class FakeSession final : public RecordingSession
-{
-public:
-    FakeSession(const Options &options, QSize size) : options(options), size(size) { }
-    QSize videoSize() const override { return size; }
-    void start() override { ++starts; }
-    void stop() override { ++stops; }
-
-    // The movie as the capture would leave it.
-    void write(const QByteArray &bytes) const
-    {
-        QFile file(options.moviePath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    void end(std::optional<Error> error = std::nullopt, bool heard = false)
-    {
-        Q_EMIT ended(End{std::move(error), heard});
-    }
-
-    Options options;
-    QSize size;
-    int starts = 0;
-    int stops = 0;
-};
+using FakeSession = FakeRecordingSession;
 
 void waitFor(const std::function<bool()> &condition)
 {
