@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -186,7 +187,7 @@ private:
     std::unique_ptr<ScreenCapturePermission> m_capturePermission;
     std::unique_ptr<CompositingWatcher> m_compositing;
     std::unique_ptr<RecorderController> m_recorderController;
-    quint64 m_recordingClock = 0; // the tray's next clock tick while recording
+    std::uint64_t m_recordingClock = 0; // the tray's next clock tick while recording
     QList<QAction *> m_windowActions;
     QPointer<SettingsWindowController> m_settingsWindow;
     QPointer<AboutPanel> m_aboutPanel; // deletes itself when closed

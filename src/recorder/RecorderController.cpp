@@ -121,6 +121,26 @@ void RecorderController::setShared(RecorderController *controller)
     s_shared = controller;
 }
 
+RecorderPanel *RecorderController::bar() const
+{
+    return m_bar;
+}
+
+RecorderPanel *RecorderController::countdown() const
+{
+    return m_countdown;
+}
+
+RecorderPanel *RecorderController::pill() const
+{
+    return m_pill;
+}
+
+AreaOverlay *RecorderController::area() const
+{
+    return m_area;
+}
+
 // The entry points.
 
 void RecorderController::menuAction()
@@ -245,7 +265,7 @@ void RecorderController::closeBar()
 void RecorderController::setMode(RecorderBarModel::Mode mode)
 {
     m_barModel.setMode(mode);
-    m_defaults.setValue(QLatin1String(kModeKey), QString::fromLatin1(caseName(kRecorderModeNames, mode)));
+    m_defaults.setValue(QLatin1String(kModeKey), caseName(kRecorderModeNames, mode));
     if (mode == RecorderBarModel::Mode::FullScreen) {
         if (m_area) {
             m_area->close();

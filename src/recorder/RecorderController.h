@@ -64,10 +64,10 @@ public:
     RecorderBarModel &barModel() { return m_barModel; }
     CountdownModel &countdownModel() { return m_countdownModel; }
     PillModel &pillModel() { return m_pillModel; }
-    RecorderPanel *bar() const { return m_bar; }
-    RecorderPanel *countdown() const { return m_countdown; }
-    RecorderPanel *pill() const { return m_pill; }
-    AreaOverlay *area() const { return m_area; }
+    RecorderPanel *bar() const;
+    RecorderPanel *countdown() const;
+    RecorderPanel *pill() const;
+    AreaOverlay *area() const;
 
     // The tray's "Record Screen…": stops a starting or running recording (keeping it); otherwise brings the
     // bar forward or shows it.

@@ -1,0 +1,194 @@
+// RecorderProgramTest.cpp: the real program records the test desktop, driven from outside with xdotool: three
+// right clicks start a recording (after the countdown) and stop it; the movie holds the screen and the sound,
+// its pointer track the clicks made meanwhile where they were made; two middle clicks throw a recording away;
+// SIGTERM in the middle of a recording still leaves a finished movie and its track before the program ends.
+// A window as large as the screen takes the clicks, so no desktop menu opens.
+#include "recorder/RecordingTrack.h"
+#include "support/DesktopTools.h"
+#include "support/MovieProbe.h"
+#include "support/ZinnetProcess.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+// Right-click ×3 for the toggle (the default) and middle-click ×2 for the discard, as the store writes them.
+const QString kBindings = QStringLiteral(
+    R"({"toggleRecording":{"kind":"sequence","buttons":[1,1,1],"gaps":[0.2,0.2],"loose":true},)"
+    R"("discardRecording":{"kind":"sequence","buttons":[2,2],"gaps":[0.2],"loose":true}})");
+
+void xdotool(const QStringList &args)
+{
+    DesktopTools::run(QStringLiteral("xdotool"), args);
+}
+
+void clickAt(int x, int y, int button, int repeat = 1)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+    QThread::msleep(50);
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(repeat), QStringLiteral("--delay"),
+        QStringLiteral("100"), QString::number(button)});
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class RecorderProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        surface.start(QStringLiteral(ZINNET_TEST_WINDOW),
+            {QStringLiteral("--geometry"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1920"),
+                QStringLiteral("1080")});
+        ASSERT_TRUE(surface.waitForStarted());
+        ASSERT_TRUE(surface.waitForReadyRead(5000)) << "the surface window is mapped";
+        zinnet.writeSettings({{QStringLiteral("clickShortcuts.enabled"), true},
+            {QStringLiteral("clickShortcuts.bindings"), kBindings}, {QStringLiteral("releaseSounds"), false}});
+        ASSERT_TRUE(zinnet.start());
+        ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Listening for mouse clicks")));
+        ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
+    }
+    void TearDown() override
+    {
+        if (::testing::Test::HasFailure())
+            std::cerr << zinnet.logLines().join(QLatin1Char('\n')).toStdString() << '\n';
+        zinnet.stop();
+        surface.kill();
+        surface.waitForFinished();
+    }
+
+    QString folder() const { return zinnet.home() + QStringLiteral("/Videos/Zinnet"); }
+    QStringList movies() const { return QDir(folder()).entryList({QStringLiteral("*.mov")}, QDir::Files); }
+    // The controller's line when a recording begins to run.
+    int recordingsBegun()
+    {
+        const QStringList lines = zinnet.logLines();
+        return int(std::count_if(lines.begin(), lines.end(),
+            [](const QString &line) { return line.endsWith(QStringLiteral("[screen-recording] info: Recording")); }));
+    }
+    // Starts a recording with the rhythm; true once it records.
+    bool startRecording()
+    {
+        const int before = recordingsBegun();
+        clickAt(960, 700, 3, 3);
+        return waitFor([&] { return recordingsBegun() > before; }, 20000);
+    }
+
+    QProcess surface;
+    ZinnetProcess zinnet;
+};
+
+} // namespace
+
+TEST_F(RecorderProgram, TheRhythmRecordsTheScreenAndTheClicks)
+{
+    ASSERT_TRUE(startRecording());
+    const struct
+    {
+        int x, y, xdoButton, rawButton;
+    } clicks[] = {{200, 150, 1, 0}, {400, 300, 3, 1}, {600, 400, 2, 2}};
+    for (const auto &click : clicks) {
+        QThread::msleep(500);
+        clickAt(click.x, click.y, click.xdoButton);
+    }
+    QThread::msleep(700);
+    clickAt(960, 700, 3, 3);
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("info: Saved"), 10000));
+    ASSERT_EQ(movies().size(), 1);
+    const QString movie = folder() + QLatin1Char('/') + movies().first();
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(RecordingTrack::trackPath(movie)); }, 5000));
+
+    const std::optional<MovieFacts> facts = MovieProbe::probe(movie);
+    ASSERT_TRUE(facts);
+    const MovieStream *video = facts->first(QStringLiteral("video"));
+    const MovieStream *audio = facts->first(QStringLiteral("audio"));
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->codec, QStringLiteral("h264"));
+    EXPECT_EQ(video->width, 1920);
+    EXPECT_EQ(video->height, 1080);
+    ASSERT_TRUE(audio) << "computer audio is on by default";
+    EXPECT_EQ(audio->codec, QStringLiteral("aac"));
+    EXPECT_EQ(audio->sampleRate, 48000);
+    EXPECT_EQ(audio->channels, 2);
+
+    QFile file(RecordingTrack::trackPath(movie));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<RecordingTrack> track = RecordingTrack::decode(file.readAll(), QDateTime::currentDateTimeUtc());
+    ASSERT_TRUE(track);
+    EXPECT_LT(std::abs(track->duration - facts->duration), 0.5) << track->duration << " vs " << facts->duration;
+    const std::vector<RecordingTrack::Event> presses = track->clicks();
+    ASSERT_GE(presses.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(presses[i].x, clicks[i].x, 1.0);
+        EXPECT_NEAR(presses[i].y, clicks[i].y, 1.0);
+        EXPECT_EQ(presses[i].button, clicks[i].rawButton);
+        const auto release = std::find_if(track->events.begin(), track->events.end(), [&](const auto &event) {
+            return event.kind == RecordingTrack::Kind::Up && event.button == clicks[i].rawButton && event.t >= presses[i].t;
+        });
+        EXPECT_NE(release, track->events.end()) << "each press has its release";
+    }
+    EXPECT_FALSE(QDir(zinnet.home() + QStringLiteral("/.local/share/Trash/files")).exists());
+}
+
+TEST_F(RecorderProgram, TheDiscardRhythmThrowsTheRecordingAway)
+{
+    ASSERT_TRUE(startRecording());
+    QThread::msleep(1000);
+    clickAt(960, 700, 2, 2);
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("info: Discarded"), 10000));
+    EXPECT_TRUE(movies().isEmpty());
+    EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("*.zinnet.json")}, QDir::Files).isEmpty()) << "no track";
+    const QDir trash(zinnet.home() + QStringLiteral("/.local/share/Trash"));
+    const QStringList trashed = QDir(trash.filePath(QStringLiteral("files"))).entryList(QDir::Files);
+    ASSERT_EQ(trashed.size(), 1);
+    EXPECT_TRUE(QFile::exists(trash.filePath(QStringLiteral("info/")) + trashed.first() + QStringLiteral(".trashinfo")));
+}
+
+TEST_F(RecorderProgram, TheDiscardRhythmDuringTheCountdownWritesNothing)
+{
+    clickAt(960, 700, 3, 3);
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Ready to record display"), 10000));
+    clickAt(960, 700, 2, 2);
+    QThread::msleep(4000); // past the end the countdown would have had
+    EXPECT_EQ(recordingsBegun(), 0);
+    EXPECT_TRUE(movies().isEmpty());
+    // Idle again: the rhythm starts a new recording.
+    ASSERT_TRUE(startRecording());
+}
+
+TEST_F(RecorderProgram, TerminationSavesTheRecordingFirst)
+{
+    ASSERT_TRUE(startRecording());
+    QThread::msleep(1500);
+    EXPECT_EQ(zinnet.stop(), 0);
+    EXPECT_GE(zinnet.countLog(QStringLiteral("info: Saved")), 1);
+    ASSERT_EQ(movies().size(), 1);
+    const QString movie = folder() + QLatin1Char('/') + movies().first();
+    EXPECT_TRUE(QFile::exists(RecordingTrack::trackPath(movie))) << "the track is written before the end";
+    const std::optional<MovieFacts> facts = MovieProbe::probe(movie);
+    ASSERT_TRUE(facts);
+    EXPECT_GT(facts->duration, 1.0);
+}
