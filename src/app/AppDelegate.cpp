@@ -310,6 +310,9 @@ void AppDelegate::startRecorderController()
     m_engine->isRecording = [recorder] { return recorder->state() != ScreenRecorder::State::Idle; };
     Runtime::setOwnRecordingUsesMicrophoneProvider([recorder] { return recorder->usesMicrophone(); });
     connect(recorder, &ScreenRecorder::stateChanged, this, &AppDelegate::recorderStateChanged);
+    // The statistics' Recording section: recording works unless the session is Wayland (read quietly here;
+    // the warning is the recorder's, when someone tries).
+    m_model->setRecorderAvailable(!ScreenCapturePermission::isWaylandSession());
     m_menuBar->refresh();
     updateRecordItem();
 }
