@@ -321,6 +321,10 @@ void AppDelegate::recorderStateChanged()
 {
     const bool recording = m_screenRecorder->state() == ScreenRecorder::State::Recording;
     m_stats->setRecording(recording);
+    if (m_pet) {
+        m_pet->setRecording(recording);
+        m_pet->setCaptureRunning(m_screenRecorder->state() != ScreenRecorder::State::Idle);
+    }
     m_scheduler->cancelAndClear(m_recordingClock);
     updateRecordItem();
 }
