@@ -29,8 +29,12 @@ bool relaunch(const QString &program, const QStringList &arguments)
     QProcess helper;
     helper.setProgram(QStringLiteral("/bin/sh"));
     helper.setArguments(relaunchShellArguments(QCoreApplication::applicationPid(), program, arguments));
-    // The helper outlives us: it must not hold our terminal's input or die with our output pipes.
+    // The helper and the copy it starts outlive us: they must not hold our terminal's input, nor write into
+    // our output pipes, whose reader may be gone by then (a warning written there would kill the new copy
+    // with SIGPIPE before it got going).
     helper.setStandardInputFile(QProcess::nullDevice());
+    helper.setStandardOutputFile(QProcess::nullDevice());
+    helper.setStandardErrorFile(QProcess::nullDevice());
     QString error;
     if (!helper.startDetached()) {
         error = helper.errorString();
