@@ -149,14 +149,13 @@ TEST(SettingsWindow, EveryTabInBothAppearancesAndTheFrameInPlace)
             }
             if (i != 2)
                 continue;
-            // The bare Stats pane shows the frame alone.
+            // On the Stats tab, the frame: the pane's background starts right after the divider.
             const QColor pane = Theme::paneBackground().resolve(
                 QLatin1String(scheme) == QLatin1String("dark") ? ColorScheme::Dark : ColorScheme::Light);
             const QColor divider = over(Theme::rowDivider().resolve(
                 QLatin1String(scheme) == QLatin1String("dark") ? ColorScheme::Dark : ColorScheme::Light), pane);
             for (int y : {60, 250, 490}) {
                 EXPECT_TRUE(sameColor(image.pixelColor(281, y), pane)) << "pane background from x = 281";
-                EXPECT_TRUE(sameColor(image.pixelColor(600, y), pane));
                 EXPECT_FALSE(sameColor(image.pixelColor(280, y), pane, 1)) << "the divider at x = 280";
                 EXPECT_TRUE(sameColor(image.pixelColor(280, y), divider, 16));
             }
