@@ -54,6 +54,7 @@
 #include "recorder/ScreenCapturePermission.h"
 #include "recorder/ScreenRecorder.h"
 #include "recordings/RecordingLibrary.h"
+#include "settings-ui/HoverPreviewer.h"
 #include "settings-ui/SettingsView.h"
 #include "stats-ui/StatsApps.h"
 #include "stats-ui/ShareStatsSheet.h"
@@ -68,6 +69,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
 
@@ -164,6 +166,15 @@ void AppDelegate::start()
     m_ownClicks = std::make_unique<OwnWindowClicks>(*m_scheduler, m_desktopWindows.get());
     m_model = std::make_unique<AppModel>(*m_settings, *m_launchAtLogin, *m_scheduler);
     m_model->setStats(m_stats.get());
+    {
+        // The cards' bars: every built-in press is rendered once (those already built are reused).
+        QElapsedTimer timer;
+        timer.start();
+        m_model->setWaveforms(m_engine->waveforms(22));
+        qCInfo(lcSound).noquote() << QStringLiteral("Worked out the sound cards' waveforms in %1 ms")
+                                         .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1);
+    }
+    m_hoverPreviewer = std::make_unique<HoverPreviewer>(*m_scheduler);
     startMenuBar();
 
     m_shortcutStore = std::make_unique<ClickShortcutStore>(*m_defaults);
@@ -419,6 +430,26 @@ void AppDelegate::wireModel()
     m_model->playTick = [self] {
         if (self)
             self->m_engine->playTick();
+    };
+    m_model->playStyledTick = [self](const std::optional<SoundChoice> &choice, const ScrollSound &style, double pitch) {
+        if (self)
+            self->m_engine->playTick(choice, style, pitch);
+    };
+    m_model->playMoment = [self](Moment moment) {
+        if (self)
+            self->m_engine->playMoment(moment);
+    };
+    m_model->startDrag = [self](DragStyle style) {
+        if (self)
+            self->m_engine->startDrag(style);
+    };
+    m_model->updateDrag = [self](double speed) {
+        if (self)
+            self->m_engine->updateDrag(speed);
+    };
+    m_model->endDrag = [self] {
+        if (self)
+            self->m_engine->endDrag();
     };
     m_model->showPermissionHelp = [self] {
         if (self)
@@ -777,6 +808,7 @@ SettingsContext AppDelegate::settingsContext() const
     context.animator = m_animator.get();
     context.haptics = m_haptics.get();
     context.shortcutStore = m_shortcutStore.get();
+    context.hoverPreviewer = m_hoverPreviewer.get();
     context.playStyleTick = [engine = m_engine.get()](const ScrollSound &style) {
         engine->playTick(std::nullopt, style, 1.0);
     };

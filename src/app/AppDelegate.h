@@ -34,6 +34,7 @@ class DesktopPet;
 class EventTap;
 class GestureHUD;
 class GlobalHotKey;
+class HoverPreviewer;
 class Haptics;
 class LaunchAtLogin;
 class MenuBarController;
@@ -161,6 +162,7 @@ private:
     std::unique_ptr<RippleOverlay> m_ripples;
     std::unique_ptr<SessionEvents> m_sessionEvents;
     std::unique_ptr<ClickStats> m_stats;
+    std::unique_ptr<HoverPreviewer> m_hoverPreviewer;
     std::unique_ptr<DesktopApps> m_desktopApps;
     std::unique_ptr<X11DesktopWindows> m_desktopWindows;
     std::unique_ptr<RecordingTrackRecorder> m_trackRecorder;

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <array>
+
 namespace {
 
 constexpr std::array<CaseName<AppModel::Tab>, 3> kTabNames {{
@@ -138,6 +140,87 @@ void AppModel::cardPressed(const SoundChoice &choice)
         call(claimOwnPress);
     else if (playPress)
         playPress(choice);
+}
+
+void AppModel::hoverPreview(const SoundChoice &choice)
+{
+    if (!m_settings.hoverPreview() || !m_settings.isEnabled())
+        return;
+    if (playPress)
+        playPress(choice);
+    if (m_settings.releaseSoundsEnabled()) {
+        after(0.08, [choice](AppModel &model) {
+            if (model.playRelease)
+                model.playRelease(choice);
+        });
+    }
+}
+
+void AppModel::previewScroll(const ScrollSound &sound, bool hover)
+{
+    if (hover && (!m_settings.hoverPreview() || !m_settings.isEnabled()))
+        return;
+    for (double at : {0.0, 0.075, 0.15}) {
+        after(at, [sound](AppModel &model) {
+            if (model.playStyledTick)
+                model.playStyledTick(model.m_settings.sound(), sound, 1.0);
+        });
+    }
+}
+
+void AppModel::previewScrollFeel()
+{
+    // The gap before notch k is 0.11 - 0.009 k seconds.
+    double at = 0;
+    for (int k = 0; k < 10; ++k) {
+        at += 0.11 - 0.009 * k;
+        after(at, [](AppModel &model) { model.call(model.playTick); });
+    }
+}
+
+void AppModel::previewMoment(Moment moment)
+{
+    const SoundChoice c = m_settings.sound();
+    const auto press = [c](AppModel &model) {
+        if (model.playPress)
+            model.playPress(c);
+    };
+    const auto release = [c](AppModel &model) {
+        if (model.playRelease)
+            model.playRelease(c);
+    };
+    const auto momentSound = [moment](AppModel &model) {
+        if (model.playMoment)
+            model.playMoment(moment);
+    };
+    press(*this);
+    if (moment == Moment::Double) {
+        after(0.07, release);
+        after(0.16, [press, momentSound](AppModel &model) {
+            press(model);
+            momentSound(model);
+        });
+        after(0.23, release);
+    } else {
+        after(0.45, momentSound);
+        after(0.80, release);
+    }
+}
+
+void AppModel::previewDrag(DragStyle style)
+{
+    if (style == DragStyle::Off)
+        return;
+    if (startDrag)
+        startDrag(style);
+    static constexpr std::array<double, 9> kSpeeds {300, 700, 1200, 1600, 1500, 1100, 700, 400, 200};
+    for (std::size_t i = 0; i < kSpeeds.size(); ++i) {
+        after(0.07 * double(i), [speed = kSpeeds[i]](AppModel &model) {
+            if (model.updateDrag)
+                model.updateDrag(speed);
+        });
+    }
+    after(0.63, [](AppModel &model) { model.call(model.endDrag); });
 }
 
 void AppModel::applyPreset(Preset preset)

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "app/Preset.h"
+#include "feedback/DragStyle.h"
+#include "feedback/Moment.h"
+#include "feedback/ScrollSound.h"
 #include "feedback/SoundChoice.h"
 
 #include <QObject>
@@ -13,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class ClickStats;
 class LaunchAtLogin;
@@ -28,6 +32,8 @@ public:
     enum class Status { Listening, Off, NeedsPermission };
     // The settings window's tabs, in order.
     enum class Tab { Basics, Customize, Stats };
+    // The bars of each built-in sound's press, as the sound cards draw them.
+    using Waveforms = std::map<SoundProfile::ID, std::vector<float>>;
     // A tab's stored name ("basics", "customize", "stats"), and the tab stored under a name: none for any
     // other text, a differently capitalised one included.
     static QString tabName(Tab tab);
@@ -50,6 +56,9 @@ public:
     int count(Heard kind) const;
     int rippleSample() const { return m_rippleSample; }
     std::optional<Tab> requestedTab() const { return m_requestedTab; }
+    // 22 levels (0...1) per built-in sound, worked out once at start-up; empty until the application sets them.
+    const Waveforms &waveforms() const { return m_waveforms; }
+    void setWaveforms(Waveforms waveforms) { m_waveforms = std::move(waveforms); }
     // The program's version, "1.0" when none was built in.
     static QString version();
 
@@ -69,6 +78,24 @@ public:
     void previewVariation();
     // A sound card was clicked: make it the left sound, and sound it once.
     void cardPressed(const SoundChoice &choice);
+
+    // What the settings window plays before the user chooses. Each plays its first step now and the rest
+    // through after(); none cancels another, so a second one started meanwhile overlaps the first.
+    // A sound card's hover sample: the press now, its release 0.08 s later when release sounds are on;
+    // silent unless hover previews and the master switch are both on.
+    void hoverPreview(const SoundChoice &choice);
+    // Three ticks of a scroll sound 0, 0.075 and 0.15 s from now, at natural pitch, each in the left sound
+    // as it is when the tick plays. A hover sample (`hover`) is gated like hoverPreview; a press always plays.
+    void previewScroll(const ScrollSound &sound, bool hover);
+    // Ten scroll notches as the desktop delivers them, closer and closer (0.110 ... 0.695 s), so that the
+    // density and speed-pitch settings are heard.
+    void previewScrollFeel();
+    // A double-click or a long press in the left sound as it is now; the moment sounds play whatever their
+    // switches say.
+    void previewMoment(Moment moment);
+    // A drag that speeds up and slows down for 0.63 s; nothing for Off.
+    void previewDrag(DragStyle style);
+
     void applyPreset(Preset preset);
     void resetToDefaults();
     // Runs `action` with the model `seconds` from now, unless the model is gone by then.
@@ -81,6 +108,13 @@ public:
     std::function<void()> showPermissionHelp;
     std::function<void()> showAbout;
     std::function<void()> claimOwnPress;
+    // One scroll tick of a style at a pitch factor; the choice gives the "match" style its tick.
+    std::function<void(const std::optional<SoundChoice> &, const ScrollSound &, double)> playStyledTick;
+    std::function<void(Moment)> playMoment;
+    std::function<void(DragStyle)> startDrag;
+    // The pointer's speed in points per second.
+    std::function<void(double)> updateDrag;
+    std::function<void()> endDrag;
 
 Q_SIGNALS:
     // Any of the model's observable state, or the status derived from the settings, changed.
@@ -100,4 +134,5 @@ private:
     bool m_lastEnabled = true;
     ClickStats *m_stats = nullptr;
     bool m_recorderAvailable = false;
+    Waveforms m_waveforms;
 };

@@ -14,6 +14,7 @@
 #include "settings-ui/SettingSwitch.h"
 #include "settings-ui/SettingsContext.h"
 #include "settings-ui/SettingsGroup.h"
+#include "settings-ui/SoundPicker.h"
 #include "settings-ui/Theme.h"
 #include "settings-ui/VolumeRow.h"
 
@@ -62,7 +63,8 @@ ControlsPane::ControlsPane(const SettingsContext &context, QWidget *parent)
     addPiece(m_soundTitle);
     m_banner = new CallQuietBanner(settings, context.micWatcher);
     addPiece(m_banner);
-    // The sound picker with its cards goes here.
+    m_picker = new SoundPicker(context);
+    addPiece(m_picker);
 
     m_volume = new VolumeRow(model);
     auto *ticks = new QWidget;

@@ -16,6 +16,7 @@ class DisabledFade;
 class RippleSizeSlider;
 class SectionTitle;
 class SettingRow;
+class SoundPicker;
 class VolumeRow;
 
 class ControlsPane : public PaneScrollArea
@@ -27,6 +28,7 @@ public:
 
     SectionTitle *soundTitle() const { return m_soundTitle; }
     CallQuietBanner *callBanner() const { return m_banner; }
+    SoundPicker *soundPicker() const { return m_picker; }
     VolumeRow *volumeRow() const { return m_volume; }
     SettingRow *rippleSizeRow() const { return m_rippleSizeRow; }
     RippleSizeSlider *rippleSize() const { return m_rippleSize; }
@@ -41,6 +43,7 @@ private:
     Settings &m_settings;
     SectionTitle *m_soundTitle;
     CallQuietBanner *m_banner = nullptr;
+    SoundPicker *m_picker;
     VolumeRow *m_volume;
     SettingRow *m_rippleSizeRow;
     RippleSizeSlider *m_rippleSize;

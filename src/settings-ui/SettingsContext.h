@@ -14,6 +14,7 @@ class Animator;
 class ClickShortcutStore;
 class CustomSounds;
 class Haptics;
+class HoverPreviewer;
 class MicWatcher;
 class ScrollSound;
 
@@ -34,6 +35,8 @@ struct SettingsContext
     Animator *animator = nullptr;
     Haptics *haptics = nullptr;
     ClickShortcutStore *shortcutStore = nullptr;
+    // Decides when resting on a sound card or scroll chip plays its sample; one for the whole program.
+    HoverPreviewer *hoverPreviewer = nullptr;
     // Plays one scroll tick of a style at natural pitch (the click-shortcut section's chips).
     std::function<void(const ScrollSound &)> playStyleTick;
 
