@@ -10,6 +10,8 @@
 #include "feedback/CustomSounds.h"
 #include "platform/Scheduler.h"
 #include "settings-ui/ControlsPane.h"
+#include "settings-ui/FamilyChip.h"
+#include "settings-ui/FamilySwitcher.h"
 #include "settings-ui/HoverPreviewer.h"
 #include "settings-ui/ProfileCard.h"
 #include "settings-ui/SettingsContext.h"
