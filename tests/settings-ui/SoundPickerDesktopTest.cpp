@@ -212,6 +212,9 @@ TEST(SoundPickerLook, LightDarkHoverCustomAndReduceMotion)
         auto *picker = new SoundPicker(context);
         picker->setFixedWidth(391);
         window.layout()->addWidget(picker);
+        // Room for three rows of cards, so that a family change never resizes the window under the grab.
+        window.setFixedSize(451, 420);
+        window.layout()->setAlignment(picker, Qt::AlignTop);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         scheduler.advance(1);
@@ -256,6 +259,9 @@ TEST(SoundPickerLook, LightDarkHoverCustomAndReduceMotion)
         auto *picker = new SoundPicker(context);
         picker->setFixedWidth(391);
         window.layout()->addWidget(picker);
+        // Room for three rows of cards, so that a family change never resizes the window under the grab.
+        window.setFixedSize(451, 420);
+        window.layout()->setAlignment(picker, Qt::AlignTop);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         picker->select(QStringLiteral("toybox"));
