@@ -140,6 +140,9 @@ void StatsPane::setShareAction(std::function<void(Section)> share)
 
 void StatsPane::refresh()
 {
+    m_stale = m_wasShown && !m_watching;
+    if (m_stale)
+        return;
     m_paused->setVisible(!m_settings.isEnabled());
     m_menuBar->setSummary(m_stats.summary());
     if (m_section == Section::Clicks)
@@ -151,7 +154,10 @@ void StatsPane::refresh()
 void StatsPane::showEvent(QShowEvent *event)
 {
     PaneScrollArea::showEvent(event);
+    m_wasShown = true;
     watch(true);
+    if (m_stale)
+        refresh();
 }
 
 void StatsPane::hideEvent(QHideEvent *event)

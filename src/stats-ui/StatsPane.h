@@ -69,6 +69,10 @@ private:
     bool m_snapshot;
     Section m_section = Section::Clicks;
     bool m_watching = false;
+    // The window keeps the pane once opened: while it is hidden again, changes only mark it out of date, so
+    // counting clicks does not rebuild a view nobody sees; it catches up when shown.
+    bool m_wasShown = false;
+    bool m_stale = false;
     std::function<void(Section)> m_shareAction;
     SegmentedControl *m_switch;
     SecondaryButton *m_share;
