@@ -255,26 +255,17 @@ void RecorderController::closeBar()
 {
     RecorderPanel::fadeOut(m_bar, kBarFadeOut);
     m_bar = nullptr;
-    if (m_area) {
-        m_area->close();
-        m_area->deleteLater();
-        m_area = nullptr;
-    }
+    closeArea();
 }
 
 void RecorderController::setMode(RecorderBarModel::Mode mode)
 {
     m_barModel.setMode(mode);
     m_defaults.setValue(QLatin1String(kModeKey), caseName(kRecorderModeNames, mode));
-    if (mode == RecorderBarModel::Mode::FullScreen) {
-        if (m_area) {
-            m_area->close();
-            m_area->deleteLater();
-            m_area = nullptr;
-        }
-    } else {
+    if (mode == RecorderBarModel::Mode::FullScreen)
+        closeArea();
+    else
         showArea();
-    }
 }
 
 void RecorderController::showArea()
@@ -300,6 +291,15 @@ void RecorderController::showArea()
     // The bar lies above the overlay.
     if (m_bar)
         m_bar->present(0, true);
+}
+
+void RecorderController::closeArea()
+{
+    if (!m_area)
+        return;
+    m_area->close();
+    m_area->deleteLater();
+    m_area = nullptr;
 }
 
 void RecorderController::refreshMicrophones()
@@ -539,11 +539,7 @@ void RecorderController::teardown()
     m_countdown = nullptr;
     RecorderPanel::fadeOut(m_pill, kPillFadeOut);
     m_pill = nullptr;
-    if (m_area) {
-        m_area->close();
-        m_area->deleteLater();
-        m_area = nullptr;
-    }
+    closeArea();
     RecorderPanel::fadeOut(m_bar, kBarFadeOut);
     m_bar = nullptr;
 }

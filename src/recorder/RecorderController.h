@@ -116,6 +116,7 @@ private:
     void refreshMicrophones();
     void showMicrophoneMenu();
     void showArea();
+    void closeArea();
     void record();
     void prepared(const std::optional<Error> &error);
     void showCountdown(const QRectF &around);
