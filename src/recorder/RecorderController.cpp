@@ -80,16 +80,12 @@ RecorderController::RecorderController(ScreenRecorder &recorder, Scheduler &sche
             self->cancelCountdown();
     };
     m_pillModel.onStop = [self] {
-        if (!self)
-            return;
-        self->m_pillModel.setStopping(true);
-        self->m_recorder.stop(false);
+        if (self)
+            self->stopRecording(false);
     };
     m_pillModel.onDiscard = [self] {
-        if (!self)
-            return;
-        self->m_pillModel.setStopping(true);
-        self->m_recorder.stop(true);
+        if (self)
+            self->stopRecording(true);
     };
     connect(&m_recorder, &ScreenRecorder::stateChanged, this, &RecorderController::recorderChanged);
     m_recorder.onSaved = [self](const ScreenRecorder::Saved &saved) {
@@ -147,8 +143,7 @@ void RecorderController::menuAction()
 {
     const ScreenRecorder::State state = m_recorder.state();
     if (state == ScreenRecorder::State::Recording || state == ScreenRecorder::State::Starting) {
-        m_pillModel.setStopping(true);
-        m_recorder.stop(false);
+        stopRecording(false);
     } else if (m_bar) {
         m_bar->present(0, true);
     } else {
@@ -186,11 +181,16 @@ bool RecorderController::discardFromShortcut()
     }
     const ScreenRecorder::State state = m_recorder.state();
     if (state == ScreenRecorder::State::Recording || state == ScreenRecorder::State::Starting) {
-        m_pillModel.setStopping(true);
-        m_recorder.stop(true);
+        stopRecording(true);
         return true;
     }
     return false;
+}
+
+void RecorderController::stopRecording(bool discard)
+{
+    m_pillModel.setStopping(true);
+    m_recorder.stop(discard);
 }
 
 // The bar.

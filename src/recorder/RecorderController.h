@@ -112,6 +112,7 @@ public:
 
 private:
     void closeBar();
+    void stopRecording(bool discard);
     void setMode(RecorderBarModel::Mode mode);
     void refreshMicrophones();
     void showMicrophoneMenu();
