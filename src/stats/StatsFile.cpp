@@ -17,6 +17,9 @@
 
 namespace {
 
+// The first format's counts, copied aside before the file is first saved in the current one.
+const QString kBackupName = QStringLiteral("stats-v1-backup.json");
+
 const char *const kCounterKeys[] = {"left", "right", "other", "scroll", "drags", "doubles", "dragMillis"};
 constexpr StatsKind kCounterKinds[] = {StatsKind::Left, StatsKind::Right, StatsKind::Other, StatsKind::Scroll,
     StatsKind::Drags, StatsKind::Doubles, StatsKind::DragMillis};
@@ -404,7 +407,7 @@ Expected<void> StatsFile::removeLeftovers()
 {
     const QFileInfo file(m_path);
     QStringList names = QDir(file.absolutePath()).entryList({QStringLiteral("stats-unreadable-*.json")}, QDir::Files);
-    names.append(QStringLiteral("stats-v1-backup.json"));
+    names.append(kBackupName);
     for (const QString &name : std::as_const(names)) {
         QFile leftover(siblingPath(name));
         if (leftover.exists() && !leftover.remove())
@@ -440,7 +443,7 @@ Expected<void> StatsFile::write(Save &save)
     }
 
     if (save.backupPending) {
-        const QString backup = siblingPath(QStringLiteral("stats-v1-backup.json"));
+        const QString backup = siblingPath(kBackupName);
         if (QFileInfo(m_path).isFile() && !QFileInfo::exists(backup)) {
             QFile original(m_path);
             if (!original.copy(backup))
