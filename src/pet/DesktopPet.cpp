@@ -309,7 +309,6 @@ void DesktopPet::tearDown()
     m_rig.reset();
     m_fxShift.reset();
     m_isLive = false;
-    m_occluded = false;
     if (had)
         Q_EMIT windowsChanged();
 }
@@ -409,7 +408,7 @@ void DesktopPet::applyCaptureHiding()
 
 void DesktopPet::updateLive()
 {
-    if (!m_rig || m_occluded || m_screenLocked || m_screensAsleep || m_hiddenForCapture) {
+    if (!m_rig || m_screenLocked || m_screensAsleep || m_hiddenForCapture) {
         if (m_isLive) {
             m_isLive = false;
             stopLife();

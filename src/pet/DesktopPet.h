@@ -182,7 +182,6 @@ private:
     QPointF m_lastMouse {-1, -1};
     bool m_hovering = false;
     bool m_dragging = false;
-    bool m_occluded = false;
     bool m_screenLocked = false;
     bool m_screensAsleep = false;
     bool m_sessionInactive = false;

@@ -34,12 +34,6 @@ bool PetView::hits(QPointF point) const
     return m_hitPath.contains(point);
 }
 
-void PetView::cancelDrag()
-{
-    m_down = false;
-    m_dragging = false;
-}
-
 void PetView::showEvent(QShowEvent *event)
 {
     OverlayWindow::showEvent(event);

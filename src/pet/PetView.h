@@ -21,8 +21,6 @@ public:
     // Whether a point of the window (y down) lies on the tile.
     bool hits(QPointF point) const;
     bool isDragging() const { return m_dragging; }
-    // Ends a drag without a release (the pet is being rebuilt); the next move starts over.
-    void cancelDrag();
 
 protected:
     void showEvent(QShowEvent *event) override;
