@@ -408,14 +408,7 @@ void DesktopPet::applyCaptureHiding()
 
 void DesktopPet::updateLive()
 {
-    if (!m_rig || m_screenLocked || m_screensAsleep || m_hiddenForCapture) {
-        if (m_isLive) {
-            m_isLive = false;
-            stopLife();
-        }
-        return;
-    }
-    const bool live = !m_sessionInactive;
+    const bool live = m_rig && !m_screenLocked && !m_screensAsleep && !m_hiddenForCapture && !m_sessionInactive;
     if (live == m_isLive)
         return;
     m_isLive = live;
