@@ -31,7 +31,7 @@ ClickPad::ClickPad(AppModel &model, Animator *animator, QWidget *parent)
     m_allow = new SecondaryButton(QStringLiteral("Allow input access…"), this);
     m_chips = new HeardChips(model, this);
     m_dim = new AnimatedValue(0, this);
-    m_dim->onChange = [this] { refreshPrompt(); };
+    m_dim->onChange = [this] { applyDim(); };
 
     connect(m_allow, &SecondaryButton::clicked, this, [this] {
         if (m_model.showPermissionHelp)
@@ -75,10 +75,15 @@ void ClickPad::refreshPrompt()
         break;
     }
     m_allow->setVisible(status == AppModel::Status::NeedsPermission);
-    // Dimmed only while listening: a paused pad or a missing permission keeps its message plain.
-    const double dim = status == AppModel::Status::Listening ? m_dim->value() : 0;
-    m_message->setOpacity(1 - (1 - kDimmed) * dim);
+    applyDim();
     placePrompt();
+}
+
+void ClickPad::applyDim()
+{
+    // Dimmed only while listening: a paused pad or a missing permission keeps its message plain.
+    const double dim = m_model.status() == AppModel::Status::Listening ? m_dim->value() : 0;
+    m_message->setOpacity(1 - (1 - kDimmed) * dim);
 }
 
 void ClickPad::placePrompt()

@@ -48,6 +48,8 @@ protected:
 
 private:
     void refreshPrompt();
+    // Only the message's opacity follows the dim's frames; its text and layout stay.
+    void applyDim();
     void placePrompt();
     void watchSettings();
     void showSample(Button button);
