@@ -171,6 +171,8 @@ TEST_F(ClickPadTest, GlowsLeaveAfterTheirReleaseAndNotBefore)
     canvas->release(Button::Right);
     advance(1);
     EXPECT_EQ(canvas->touches().touches().size(), 8u) << "unreleased presses stay";
+    // QTest remembers held buttons across tests: let the right one go, or later hover tests see a drag.
+    QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(80, 90));
 }
 
 TEST_F(ClickPadTest, WheelMovesTheGridUnlessMotionIsReduced)
