@@ -72,6 +72,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -997,6 +998,7 @@ void AppDelegate::previewClick()
 void AppDelegate::startPet()
 {
     m_pet = std::make_unique<DesktopPet>(*m_defaults, *m_scheduler, *m_animator);
+    m_pet->random = [] { return QRandomGenerator::global()->generateDouble(); };
     m_pet->currentSkin = [] {
         const Seasonal *seasonal = Seasonal::shared();
         return seasonal && seasonal->isHalloween() ? NibboSkin::Halloween : NibboSkin::Normal;

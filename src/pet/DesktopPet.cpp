@@ -2,6 +2,8 @@
 // liveness.
 #include "pet/DesktopPet.h"
 
+#include <QPointer>
+
 #include "pet/NibboRig.h"
 #include "pet/PetPlacement.h"
 #include "pet/PetView.h"
@@ -88,7 +90,12 @@ DesktopPet::DesktopPet(UserDefaults &defaults, Scheduler &scheduler, Animator &a
 
 DesktopPet::~DesktopPet()
 {
+    // A rebuild leaves the old windows to a later turn; going away, they go now: a window deleted later would
+    // reach the animator, which may be gone by then.
+    const QPointer<OverlayWindow> windows[] = {m_fxPanel, m_panel};
     tearDown();
+    for (const QPointer<OverlayWindow> &window : windows)
+        delete window.data();
 }
 
 void DesktopPet::start()
