@@ -420,6 +420,12 @@ void CaptureSession::Impl::writeLoop()
 {
     std::optional<Error> error;
     bool headerWritten = false;
+    const auto writeVideo = [this](AVPacket *packet) {
+        ++framesWritten;
+        packet->duration = 1;
+        secondsWritten = std::max(secondsWritten.load(), double(packet->pts) / kFramesPerSecond);
+        return writer->write(packet, videoStream);
+    };
     for (;;) {
         std::optional<Picture> picture;
         {
@@ -448,12 +454,7 @@ void CaptureSession::Impl::writeLoop()
                 const double started = SystemClock().now();
                 lastPts = pts;
                 lastFrameTime = picture->time;
-                Expected<void> sent = video->send(picture->frame.get(), pts, [this](AVPacket *packet) {
-                    ++framesWritten;
-                    packet->duration = 1;
-                    secondsWritten = std::max(secondsWritten.load(), double(packet->pts) / kFramesPerSecond);
-                    return writer->write(packet, videoStream);
-                });
+                Expected<void> sent = video->send(picture->frame.get(), pts, writeVideo);
                 encodeSeconds.fetch_add(SystemClock().now() - started);
                 if (!sent) {
                     error = sent.error();
@@ -480,21 +481,15 @@ void CaptureSession::Impl::writeLoop()
             if (!step && !error)
                 error = step.error();
         };
-        keep(video->finish([this](AVPacket *packet) {
-            ++framesWritten;
-            packet->duration = 1;
-            secondsWritten = std::max(secondsWritten.load(), double(packet->pts) / kFramesPerSecond);
-            return writer->write(packet, videoStream);
-        }));
+        keep(video->finish(writeVideo));
         if (sound) {
             if (std::optional<Error> failed = writeSound(true); failed && !error)
                 error = failed;
             keep(sound->finish([this](AVPacket *packet) { return writer->write(packet, soundStream); }));
         }
         keep(writer->finish());
-    } else if (!error) {
-        // The picture never came: the grab thread has said why.
     }
+    // Without a header the picture never came: the grab thread has said why.
     post([error](CaptureSession &s) { s.writerDone(error); });
 }
 
