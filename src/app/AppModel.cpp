@@ -146,14 +146,7 @@ void AppModel::hoverPreview(const SoundChoice &choice)
 {
     if (!m_settings.hoverPreview() || !m_settings.isEnabled())
         return;
-    if (playPress)
-        playPress(choice);
-    if (m_settings.releaseSoundsEnabled()) {
-        after(0.08, [choice](AppModel &model) {
-            if (model.playRelease)
-                model.playRelease(choice);
-        });
-    }
+    previewClick(choice);
 }
 
 void AppModel::previewScroll(const ScrollSound &sound, bool hover)
