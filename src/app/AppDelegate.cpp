@@ -167,14 +167,6 @@ void AppDelegate::start()
     m_ownClicks = std::make_unique<OwnWindowClicks>(*m_scheduler, m_desktopWindows.get());
     m_model = std::make_unique<AppModel>(*m_settings, *m_launchAtLogin, *m_scheduler);
     m_model->setStats(m_stats.get());
-    {
-        // The cards' bars: every built-in press is rendered once (those already built are reused).
-        QElapsedTimer timer;
-        timer.start();
-        m_model->setWaveforms(m_engine->waveforms(22));
-        qCInfo(lcSound).noquote() << QStringLiteral("Worked out the sound cards' waveforms in %1 ms")
-                                         .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1);
-    }
     m_hoverPreviewer = std::make_unique<HoverPreviewer>(*m_scheduler);
     startMenuBar();
 
@@ -221,6 +213,15 @@ void AppDelegate::start()
     };
     connect(m_settings.get(), &Settings::changed, this, &AppDelegate::applySettings);
     applySettings();
+    {
+        // The cards' bars: every built-in press is rendered once (those already built are reused: the
+        // settings' sounds, just prepared).
+        QElapsedTimer timer;
+        timer.start();
+        m_model->setWaveforms(m_engine->waveforms(22));
+        qCInfo(lcSound).noquote() << QStringLiteral("Worked out the sound cards' waveforms in %1 ms")
+                                         .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1);
+    }
     startPet();
 
     // Linux never leaves input access undetermined: a display with XInput 2 is there or it is not, so
