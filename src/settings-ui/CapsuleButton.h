@@ -11,6 +11,13 @@ class CapsuleButton : public PressableButton
     Q_OBJECT
 
 public:
+    // Default is each style's own size. Regular is the size of a dialog's row of plain buttons (the share
+    // sheet's Copy … Share…): 24 high, 12-point labels, 10 at the sides, as wide as the label and no wider.
+    enum class Size { Default, Regular };
+    static constexpr int kRegularHeight = 24;
+    static constexpr int kRegularSidePadding = 10;
+    static constexpr qreal kRegularFontSize = 12;
+
     QString symbol() const { return m_symbol; }
     // A symbol before the text (empty: none), in the text's colour.
     void setSymbol(const QString &symbol);

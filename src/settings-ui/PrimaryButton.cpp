@@ -29,7 +29,16 @@ qreal mix(qreal from, qreal to, qreal t)
 } // namespace
 
 PrimaryButton::PrimaryButton(const QString &text, QWidget *parent)
-    : CapsuleButton(text, {Theme::font(14, QFont::DemiBold), kSidePadding, kHeight, kMinimumWidth}, parent)
+    : PrimaryButton(text, Size::Default, parent)
+{
+}
+
+PrimaryButton::PrimaryButton(const QString &text, Size size, QWidget *parent)
+    : CapsuleButton(text,
+          size == Size::Regular
+              ? Metrics {Theme::font(kRegularFontSize, QFont::DemiBold), kRegularSidePadding, kRegularHeight, 0}
+              : Metrics {Theme::font(14, QFont::DemiBold), kSidePadding, kHeight, kMinimumWidth},
+          parent)
 {
     m_shadow = new SoftShadow(
         [this] {

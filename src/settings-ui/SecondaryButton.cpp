@@ -13,7 +13,15 @@ constexpr qreal kPressShade = 0.08;
 } // namespace
 
 SecondaryButton::SecondaryButton(const QString &text, QWidget *parent)
-    : CapsuleButton(text, {Theme::font(12.5, QFont::Medium), kSidePadding, kHeight, 0}, parent)
+    : SecondaryButton(text, Size::Default, parent)
+{
+}
+
+SecondaryButton::SecondaryButton(const QString &text, Size size, QWidget *parent)
+    : CapsuleButton(text,
+          size == Size::Regular ? Metrics {Theme::font(kRegularFontSize, QFont::Medium), kRegularSidePadding, kRegularHeight, 0}
+                                : Metrics {Theme::font(12.5, QFont::Medium), kSidePadding, kHeight, 0},
+          parent)
 {
 }
 

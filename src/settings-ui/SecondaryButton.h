@@ -1,6 +1,7 @@
 // SecondaryButton.h: the action beside a primary one: 12.5-point medium text in the primary colour on a
 // box-coloured capsule exactly 28 high with the theme's rim. Pressing shades it and shrinks it to 0.97 (not
-// under Reduce Motion), eased over Theme::press. It has no disabled look of its own. Main thread only.
+// under Reduce Motion), eased over Theme::press. It has no disabled look of its own. The Regular size is
+// smaller (see CapsuleButton::Size). Main thread only.
 #pragma once
 
 #include "settings-ui/CapsuleButton.h"
@@ -11,6 +12,7 @@ class SecondaryButton : public CapsuleButton
 
 public:
     explicit SecondaryButton(const QString &text, QWidget *parent = nullptr);
+    SecondaryButton(const QString &text, Size size, QWidget *parent = nullptr);
 
     static constexpr int kHeight = 28;
     static constexpr int kSidePadding = 14;

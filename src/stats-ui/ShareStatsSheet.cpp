@@ -72,10 +72,10 @@ ShareStatsSheet::ShareStatsSheet(ClickStats &stats, ShareKind kind, QWidget *par
     , m_appSwitch(new SwitchToggle(SwitchToggle::Size::Small))
     , m_appTitle(new TextLabel(appSwitchTitle(kind), Theme::font(12), Theme::primary()))
     , m_statusLine(new TextLabel(QString(), Theme::font(11), Theme::text(Theme::TextRole::Secondary)))
-    , m_copyButton(new SecondaryButton(QStringLiteral("Copy")))
-    , m_saveButton(new SecondaryButton(QStringLiteral("Save\u2026")))
-    , m_doneButton(new SecondaryButton(QStringLiteral("Done")))
-    , m_shareButton(new PrimaryButton(QStringLiteral("Share\u2026")))
+    , m_copyButton(new SecondaryButton(QStringLiteral("Copy"), CapsuleButton::Size::Regular))
+    , m_saveButton(new SecondaryButton(QStringLiteral("Save\u2026"), CapsuleButton::Size::Regular))
+    , m_doneButton(new SecondaryButton(QStringLiteral("Done"), CapsuleButton::Size::Regular))
+    , m_shareButton(new PrimaryButton(QStringLiteral("Share\u2026"), CapsuleButton::Size::Regular))
 {
     setWindowTitle(QStringLiteral("Share your stats"));
     setWindowModality(Qt::WindowModal);

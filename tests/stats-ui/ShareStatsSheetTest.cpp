@@ -3,6 +3,7 @@
 // Copy onto the clipboard, Save through a chosen file (replacing one, failing into a file that is no folder),
 // and Share into the private folder with its menu of hand-offs (e-mail only with xdg-email installed).
 #include "platform/Scheduler.h"
+#include "settings-ui/CapsuleButton.h"
 #include "settings-ui/TextLabel.h"
 #include "settings-ui/Theme.h"
 #include "stats-ui/SharePreview.h"
@@ -96,6 +97,31 @@ TEST_F(ShareStatsSheetTest, SizesKindAndCaption)
     stats.refreshNow();
     EXPECT_EQ(preview->model().hero, "1");
     EXPECT_EQ(preview->model().heroUnit, "click");
+}
+
+// The four buttons stand in one row inside the controls column (660 − 2 × 22 margins − 300 preview − 22
+// between), each as wide as its label asks, Share… last at the right margin.
+TEST_F(ShareStatsSheetTest, ButtonRowFitsTheControlsColumn)
+{
+    ShareStatsSheet sheet(stats, ShareKind::Clicks);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QList<CapsuleButton *> buttons = sheet.findChildren<CapsuleButton *>();
+    std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
+    QStringList labels;
+    for (const CapsuleButton *button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        labels.append(button->text());
+        const QRect frame(button->mapTo(&sheet, QPoint()), button->size());
+        EXPECT_EQ(button->size(), button->sizeHint()) << "never squeezed";
+        EXPECT_EQ(button->height(), CapsuleButton::kRegularHeight);
+        EXPECT_GE(frame.left(), 22 + 300 + 22);
+        EXPECT_LE(frame.right(), 660 - 22 - 1);
+    }
+    EXPECT_EQ(labels, (QStringList {"Copy", QStringLiteral("Save\u2026"), "Done", QStringLiteral("Share\u2026")}));
+    ASSERT_EQ(buttons.size(), 4);
+    EXPECT_EQ(buttons[3]->mapTo(&sheet, QPoint()).x() + buttons[3]->width(), 660 - 22);
+    EXPECT_GE(buttons[2]->x() - (buttons[1]->x() + buttons[1]->width()), 8) << "the stretch between Save… and Done";
 }
 
 TEST_F(ShareStatsSheetTest, WatchesInsightsWhileShownAndAnswersItsKeys)
@@ -236,8 +262,9 @@ TEST_F(ShareStatsSheetTest, PicturesInLightAndDark)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
         const QImage picture = sheet.grab().toImage();
         EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(660, 470));
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             EXPECT_TRUE(picture.save(folder + (scheme == ColorScheme::Light ? QStringLiteral("/share-sheet-light.png")
                                                                              : QStringLiteral("/share-sheet-dark.png"))));
+        }
     }
 }
