@@ -181,6 +181,8 @@ HAND = fill(
         + rounded_rect_path(12.4, 3.8, 2.6, 10.2, 1.3) + rounded_rect_path(15.3, 6.2, 2.6, 8.8, 1.3)
         + "M6.6 11.4H17.9V15.4C17.9 19.1 15.5 21.6 12.5 21.6 10.1 21.6 8.6 20.6 7.3 18.7L3.8 13.6C3.3 12.8 3.6 11.9 "
           "4.3 11.6 5 11.3 5.7 11.6 6.1 12.2L6.6 13Z")
+# A mouse seen from above: a capsule, its two buttons parted from each other and from the body by thin gaps.
+MOUSE = capsule_points(5.6, 2.2, 12.8, 19.6, 12)
 POINTER = "M8.5 8.5L8.5 21L11.6 17.9L13.9 22.4L16 21.4L13.8 17H18.2Z"
 
 
@@ -241,6 +243,10 @@ ICONS = {
         stroke("M13 7.8V12.4L16 14.2", 1.9)),
     "cloud": lambda: svg(stroke(
         "M7.2 18.6H17.2A4 4 0 0 0 17.6 10.6A5.8 5.8 0 0 0 6.5 9.6A4.5 4.5 0 0 0 7.2 18.6Z", 1.8)),
+    "computermouse.fill": lambda: svg(fill(
+        polygon_path(clip_half_plane(clip_half_plane(MOUSE, 0, -1, 9.4), -1, 0, 11.35))
+        + polygon_path(clip_half_plane(clip_half_plane(MOUSE, 0, -1, 9.4), 1, 0, -12.65))
+        + polygon_path(clip_half_plane(MOUSE, 0, 1, -10.7)))),
     "cursorarrow.click": lambda: svg(
         stroke(POINTER, 1.7), stroke("M8.5 5.5V2.5M5.5 8.5H2.5M6.3 6.3 4.2 4.2M10.7 6.3l2.1-2.1M6.3 10.7l-2.1 2.1",
                                      1.7)),

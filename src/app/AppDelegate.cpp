@@ -9,7 +9,6 @@
 #include "app/LaunchAtLogin.h"
 #include "app/MainMenu.h"
 #include "app/MenuBarController.h"
-#include "app/Permissions.h"
 #include "app/Runtime.h"
 #include "app/Seasonal.h"
 #include "app/Settings.h"
@@ -81,6 +80,8 @@
 namespace {
 
 constexpr double kPermissionPollInterval = 1.0;
+// At launch with input access missing and no tour due, the tour's input-access page opens this much later.
+constexpr double kPermissionCheckDelay = 1.5;
 
 AppModel::Heard heardKind(Button button)
 {
@@ -978,14 +979,7 @@ void AppDelegate::showPermissionHelp()
 {
     if (m_eventTap->hasTap() && (EventTap::checkAccess() || m_eventTap->hasDelivered()))
         return;
-    // Until the tour's permission page exists: look again at once, and say why clicks can't be heard when
-    // they still can't.
-    pollPermission();
-    if (!m_model->permissionMissing())
-        return;
-    Permissions::explainInputAccess(&EventTap::checkAccess, [](const QString &title, const QString &text) {
-        Alerts::show(title, text);
-    });
+    showOnboarding(OnboardingModel::Mode::PermissionCheck);
 }
 
 void AppDelegate::previewClick()
@@ -1057,6 +1051,11 @@ void AppDelegate::showOnboardingIfNeeded()
         showOnboarding(version > 0 ? OnboardingModel::Mode::Resume : OnboardingModel::Mode::ResumeTour);
     else if (version <= 0)
         showOnboarding(OnboardingModel::Mode::Tour);
+    else if (m_model->permissionMissing())
+        m_scheduler->after(kPermissionCheckDelay, this, [this] {
+            if (m_model->permissionMissing() && !m_onboarding)
+                showOnboarding(OnboardingModel::Mode::PermissionCheck);
+        });
 }
 
 void AppDelegate::showOnboarding(OnboardingModel::Mode mode)
@@ -1088,6 +1087,8 @@ void AppDelegate::showOnboarding(OnboardingModel::Mode mode)
         if (self->m_tapDeferred) {
             self->m_tapDeferred = false;
             self->startListening();
+        } else if (self->m_model->permissionMissing()) {
+            self->pollPermission(); // "Check Again": try at once rather than at the next poll
         }
     };
     tour->onClose = [self, tour] {

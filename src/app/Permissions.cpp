@@ -1,7 +1,6 @@
 // Permissions.cpp: the relaunch helper, the sound settings link and the input-access explanation.
 #include "app/Permissions.h"
 
-#include "app/Alerts.h"
 #include "platform/Log.h"
 
 #include <QApplication>
@@ -90,18 +89,3 @@ void openSoundSettings()
 }
 
 } // namespace Permissions
-
-bool Permissions::explainInputAccess(const std::function<Expected<void>()> &check,
-    const std::function<void(const QString &title, const QString &text)> &alert)
-{
-    const Expected<void> access = check();
-    if (access)
-        return true;
-    if (alert) {
-        alert(QStringLiteral("Zinnet can't hear clicks in this session"),
-            Alerts::informativeText(access.error().message,
-                QStringLiteral("Zinnet listens through the X server's input extension and starts by itself once "
-                               "the session allows it.")));
-    }
-    return false;
-}

@@ -2,8 +2,6 @@
 // own settings where Zinnet sends the user. Main thread only.
 #pragma once
 
-#include "platform/Expected.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -28,12 +26,6 @@ QList<QStringList> soundSettingsCommands(const std::function<QString(const QStri
 bool canOpenSoundSettings();
 // Opens the first of them that starts; logs when none does.
 void openSoundSettings();
-
-// What "Allow input access…" does while clicks can't be heard: runs the access `check` again and, when it
-// still fails, shows through `alert` that Zinnet can't hear clicks in this session, the check's reason,
-// and that Zinnet starts listening by itself once the session allows it. Returns whether access is there.
-bool explainInputAccess(const std::function<Expected<void>()> &check,
-    const std::function<void(const QString &title, const QString &text)> &alert);
 
 // Linux desktops have no input-access or tray settings pane to open: the items that would open them
 // are hidden.

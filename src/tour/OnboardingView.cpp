@@ -7,6 +7,7 @@
 #include "tour/BottomBar.h"
 #include "tour/FinishStep.h"
 #include "tour/PageDots.h"
+#include "tour/PermissionStep.h"
 #include "tour/TryItStep.h"
 #include "tour/WelcomeStep.h"
 
@@ -102,9 +103,8 @@ QWidget *OnboardingView::stepView(OnboardingModel::Step step)
     case OnboardingModel::Step::TryIt:
         return new TryItStep(m_appModel, m_model);
     case OnboardingModel::Step::Permission:
-        break;
+        return new PermissionStep(m_model);
     }
-    // Pages that are not built yet leave the area empty.
     return new QWidget();
 }
 

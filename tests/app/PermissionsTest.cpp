@@ -103,25 +103,3 @@ TEST(Permissions, SoundSettingsFallBackWhenOneCannotStart)
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(args.readAll().trimmed(), QByteArray("--tab=3"));
 }
-
-// "Allow input access…" while clicks can't be heard: the check runs again, and its failure is explained
-// with its reason; with access nothing is shown.
-TEST(Permissions, InputAccessExplainsAFailedCheckAndStaysQuietWithAccess)
-{
-    QString title, text;
-    int alerts = 0;
-    const auto alert = [&](const QString &t, const QString &x) {
-        ++alerts;
-        title = t;
-        text = x;
-    };
-    EXPECT_FALSE(Permissions::explainInputAccess(
-        [] { return Expected<void>(Error {QStringLiteral("This session has no X11 display.")}); }, alert));
-    EXPECT_EQ(alerts, 1);
-    EXPECT_EQ(title, QStringLiteral("Zinnet can't hear clicks in this session"));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("This session has no X11 display.\n\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("starts by itself once the session allows it")));
-
-    EXPECT_TRUE(Permissions::explainInputAccess([] { return Expected<void>(); }, alert));
-    EXPECT_EQ(alerts, 1);
-}

@@ -1,9 +1,16 @@
 // The tour controller in virtual time, offscreen: the page list of each way of opening the tour, the heard
 // check of try-pad presses, what the try-it page clears, the launch-at-login choice applied on Done and
-// seeded from the entry, and a close that reports once. Real windows and keys are in TourProgramTest.
+// seeded from the entry, a close that reports once, and the input-access phases with their page. Real windows and keys are in TourProgramTest.
 #include "tour/OnboardingController.h"
 
 #include "TourTestSupport.h"
+#include "settings-ui/PrimaryButton.h"
+#include "settings-ui/QuietButton.h"
+#include "tour/BottomBar.h"
+#include "tour/OnboardingView.h"
+#include "tour/PermissionIllustration.h"
+#include "tour/PermissionStep.h"
+#include "tour/StepTitle.h"
 
 #include <QWidget>
 
@@ -298,4 +305,58 @@ TEST_F(OnboardingControllerTest, InputAccessPhases)
     EXPECT_EQ(plain->model().permissionPhase(), Phase::Granted);
     EXPECT_EQ(successes, 0);
     EXPECT_EQ(plain->model().current(), before);
+}
+
+// A session where clicks can't be heard, on the shown tour: the first run takes in the input-access page;
+// "Check Again" while access is still missing leaves the page as it was; when listening starts the page says
+// so at once (title, check mark, one press sound, no way back, "Continue") and moves on to try-it 0.9 s later.
+TEST_F(OnboardingControllerTest, TheInputAccessPageFollowsTheGrantOnTheShownTour)
+{
+    using Phase = OnboardingModel::PermissionPhase;
+    appModel->setPermissionMissing(true);
+    auto tour = make(Mode::Tour);
+    int successes = 0;
+    int requests = 0;
+    tour->checkAccess = [] { return false; };
+    tour->playSuccess = [&successes] { ++successes; };
+    tour->onPermissionRequested = [&requests] { ++requests; };
+    OnboardingModel &model = tour->model();
+    EXPECT_EQ(model.steps(), (QList<Step> {Step::Welcome, Step::Permission, Step::TryIt, Step::Finish}));
+    tour->show();
+    BottomBar *bar = tour->view()->bottomBar();
+    bar->primaryButton()->click(); // Get Started
+    ASSERT_EQ(model.current(), Step::Permission);
+    auto *page = qobject_cast<PermissionStep *>(tour->view()->page());
+    ASSERT_NE(page, nullptr);
+    scheduler.advance(1);
+    EXPECT_EQ(page->title()->text(), QStringLiteral("Clicks can't be heard in this session"));
+    EXPECT_EQ(bar->primaryButton()->text(), QStringLiteral("Check Again"));
+
+    bar->primaryButton()->click();
+    tour->permissionPoll(); // the application's poll that did not get the tap working
+    scheduler.advance(2);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(model.permissionPhase(), Phase::Explain);
+    EXPECT_EQ(model.current(), Step::Permission);
+    EXPECT_EQ(tour->view()->page(), page);
+    EXPECT_EQ(page->title()->text(), QStringLiteral("Clicks can't be heard in this session"));
+    EXPECT_EQ(page->illustration()->checkProgress(), 0);
+    EXPECT_EQ(successes, 0);
+
+    appModel->setPermissionMissing(false);
+    tour->permissionGranted();
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(page->title()->text(), QStringLiteral("You're all set"));
+    EXPECT_TRUE(bar->backButton()->isHidden());
+    EXPECT_EQ(bar->primaryButton()->text(), QStringLiteral("Continue"));
+    scheduler.advance(0.1);
+    const double early = page->illustration()->checkProgress();
+    EXPECT_GT(early, 0.3) << "the check springs in";
+    EXPECT_LT(early, 1.2);
+    scheduler.advance(0.75);
+    EXPECT_NEAR(page->illustration()->checkProgress(), 1, 0.05);
+    EXPECT_EQ(model.current(), Step::Permission);
+    scheduler.advance(0.1);
+    EXPECT_EQ(model.current(), Step::TryIt);
+    EXPECT_EQ(successes, 1) << "one press sound";
 }

@@ -1,11 +1,16 @@
-// The welcome and finish pages and the tray pointer, offscreen: the hero icon's loop at frozen times and its
-// frames, the finish page in each tray case, the launch row, and where the pointer panel goes.
+// The welcome, input-access and finish pages and the tray pointer, offscreen: the hero icon's loop at frozen
+// times and its frames, the input-access page's texts by phase and its switch's loop, the finish page in each
+// tray case, the launch row, and where the pointer panel goes.
+#include "tour/ExplainRow.h"
+#include "tour/FakeSwitch.h"
 #include "tour/FinishStep.h"
 #include "tour/FrozenTime.h"
 #include "tour/HeroIcon.h"
 #include "tour/LaunchRow.h"
 #include "tour/MenuBarIllustration.h"
 #include "tour/OnboardingController.h"
+#include "tour/PermissionIllustration.h"
+#include "tour/PermissionStep.h"
 #include "tour/PointerPanel.h"
 #include "tour/PrivacyPill.h"
 #include "tour/StepBody.h"
@@ -14,6 +19,9 @@
 
 #include "TourTestSupport.h"
 #include "settings-ui/DotGrid.h"
+#include "settings-ui/IconTile.h"
+#include "settings-ui/Icons.h"
+#include "settings-ui/TextLabel.h"
 #include "settings-ui/SwitchToggle.h"
 
 #include <QTest>
@@ -288,4 +296,121 @@ TEST_F(TourPagesTest, ThePointerShowsOnTheFinishPageWhileTheWindowIsActive)
     tour.model().advance();
     scheduler.runDue();
     EXPECT_FALSE(tour.pointerPanel()) << "no place, no panel";
+}
+
+// The title follows the phase; the three rows, their symbols and the picture's sizes stay the same.
+TEST_F(TourPagesTest, InputAccessPageTitlesByPhaseAndItsFixedRows)
+{
+    using Phase = OnboardingModel::PermissionPhase;
+    OnboardingModel model({Step::Permission, Step::TryIt});
+    PermissionStep page(model);
+    page.resize(560, 368);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    advance(1);
+    const struct
+    {
+        Phase phase;
+        const char *title;
+    } titles[] = {
+        {Phase::Explain, "Clicks can't be heard in this session"},
+        {Phase::Waiting, "Clicks can't be heard in this session"},
+        {Phase::NeedsRestart, "Almost there: restart Zinnet"},
+        {Phase::Granted, "You're all set"},
+        {Phase::Explain, "Clicks can't be heard in this session"},
+    };
+    const QStringList rowTitles {QStringLiteral("Zinnet listens through X11"),
+        QStringLiteral("Zinnet only listens to buttons and scrolling"),
+        QStringLiteral("Start an X11 session, then come back")};
+    const QStringList symbols {
+        QStringLiteral("hand.raised.fill"), QStringLiteral("computermouse.fill"), QStringLiteral("switch.2")};
+    for (const auto &c : titles) {
+        SCOPED_TRACE(c.title);
+        model.setPermissionPhase(c.phase);
+        EXPECT_EQ(page.title()->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(page.illustration()->granted(), c.phase == Phase::Granted);
+        ASSERT_EQ(page.rows().size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(page.rows()[i]->title()->text(), rowTitles[i]);
+            EXPECT_EQ(page.rows()[i]->findChild<IconTile *>()->symbol(), symbols[i]);
+            EXPECT_TRUE(Icons::exists(symbols[i])) << symbols[i].toStdString();
+        }
+    }
+    EXPECT_EQ(page.rows()[1]->detail()->text(), QStringLiteral("Your clicks never leave your computer."));
+    EXPECT_EQ(page.rows()[0]->accessibleDescription(), page.rows()[0]->detail()->text()) << "read as one";
+
+    // The row of the picture sits 46 px down, the title 18 px under it, the rows 20 px under that, 400 wide;
+    // nothing is cut at the bottom of the page area.
+    const PermissionIllustration *picture = page.illustration();
+    const QRect pictureBox(picture->mapTo(&page, QPoint()), picture->size());
+    EXPECT_EQ(picture->row().size(), QSizeF(300, 46));
+    EXPECT_EQ(pictureBox.top() + int(picture->row().top()), PermissionStep::kTop);
+    EXPECT_EQ(picture->fakeSwitch()->size(), QSize(34, 20));
+    const QRect titleBox(page.title()->mapTo(&page, QPoint()), page.title()->size());
+    EXPECT_EQ(titleBox.top(), pictureBox.top() + int(picture->row().bottom()) + 18);
+    const QWidget *firstRow = page.rows()[0];
+    EXPECT_EQ(firstRow->mapTo(&page, QPoint()).y(), titleBox.bottom() + 1 + 20);
+    EXPECT_EQ(firstRow->width(), 400);
+    const QWidget *lastRow = page.rows()[2];
+    EXPECT_LE(lastRow->mapTo(&page, QPoint()).y() + lastRow->height(), page.height());
+    EXPECT_GE(lastRow->height(), lastRow->heightForWidth(400)) << "the detail wraps and is never cut";
+}
+
+// The switch turns on after 0.9 s and off after 1.9 s more, again and again while the picture shows, whether
+// granted or not; a new picture starts from off. Reduce Motion keeps it on and still; a frozen time t shows it
+// on exactly when t > 0.5.
+TEST_F(TourPagesTest, ThePermissionSwitchCyclesWhileShown)
+{
+    for (const bool granted : {false, true}) {
+        SCOPED_TRACE(granted);
+        PermissionIllustration picture(granted);
+        picture.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picture));
+        EXPECT_EQ(picture.fakeSwitch()->isOn(), false);
+        advance(0.89);
+        EXPECT_EQ(picture.fakeSwitch()->isOn(), false);
+        EXPECT_EQ(picture.fakeSwitch()->position(), 0);
+        advance(0.02);
+        EXPECT_EQ(picture.fakeSwitch()->isOn(), true);
+        advance(0.5);
+        EXPECT_NEAR(picture.fakeSwitch()->position(), 1, 0.02) << "slid across";
+        advance(1.9 - 0.52 - 0.01);
+        EXPECT_EQ(picture.fakeSwitch()->isOn(), true);
+        advance(0.02);
+        EXPECT_EQ(picture.fakeSwitch()->isOn(), false);
+        advance(0.25);
+        EXPECT_EQ(picture.fakeSwitch()->position(), 0) << "0.2 s ease-out";
+        advance(0.9 - 0.25 + 0.02);
+        EXPECT_TRUE(picture.fakeSwitch()->isOn()) << "the second cycle";
+        picture.hide();
+        EXPECT_FALSE(picture.isCycling()) << "hidden: the loop stops";
+    }
+
+    PermissionIllustration again(false);
+    again.show();
+    advance(0.5);
+    EXPECT_EQ(again.fakeSwitch()->isOn(), false);
+
+    Appearance::shared().overrideReduceMotion(true);
+    PermissionIllustration still(false);
+    still.show();
+    EXPECT_EQ(still.fakeSwitch()->isOn(), true);
+    EXPECT_EQ(still.fakeSwitch()->position(), 1) << "on at once, no slide";
+    EXPECT_FALSE(still.isCycling());
+    advance(5);
+    EXPECT_EQ(still.fakeSwitch()->isOn(), true);
+    still.setGranted(true);
+    advance(0.2);
+    EXPECT_EQ(still.checkProgress(), 1) << "the check still appears";
+    Appearance::shared().overrideReduceMotion(false);
+
+    for (const auto &[t, on] : {std::pair {0.5, false}, std::pair {0.51, true}, std::pair {0.2, false}}) {
+        QWidget frame;
+        FrozenTime::set(&frame, t);
+        auto *frozen = new PermissionIllustration(false, &frame);
+        frame.show();
+        EXPECT_FALSE(frozen->isCycling());
+        advance(3);
+        EXPECT_EQ(frozen->fakeSwitch()->isOn(), on);
+    }
 }

@@ -1,6 +1,7 @@
 // The tour of the real program on the test desktop, driven with the keyboard as a user would: when it opens
 // (first run, a relaunch from the tour, a step left pending), its fixed window, what Escape and Return leave
-// behind in the preferences and the autostart folder, and a second start while it is open.
+// behind in the preferences and the autostart folder, a second start while it is open, and the input-access
+// page of a session without X11.
 #include "support/DesktopTools.h"
 #include "support/ZinnetProcess.h"
 
@@ -215,4 +216,31 @@ TEST(TourProgram, QuittingDuringTheTourLeavesItForTheNextStart)
     ASSERT_TRUE(again.start());
     EXPECT_TRUE(again.waitForLog(QStringLiteral("Tour opened at welcome")));
     EXPECT_EQ(again.stop(), 0);
+}
+
+// A session where clicks can't be heard (no X display: the program runs on Qt's offscreen platform): a user
+// who has seen the tour gets its input-access page soon after the start, and a first run gets the one tour
+// that starts at the welcome page, not a second one.
+TEST(TourProgram, WithoutXTheInputAccessPageOpensAfterTheStart)
+{
+    const auto withoutX = [](ZinnetProcess &zinnet) {
+        zinnet.environment().remove(QStringLiteral("DISPLAY"));
+        zinnet.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    };
+    ZinnetProcess seen;
+    withoutX(seen);
+    ASSERT_TRUE(seen.start());
+    ASSERT_TRUE(seen.waitForLog(QStringLiteral("Tour opened"))) << seen.logLines().join('\n').toStdString();
+    EXPECT_EQ(seen.countLog(QStringLiteral("Tour opened at permission")), 1);
+    EXPECT_EQ(seen.countLog(QStringLiteral("Waiting for input access")), 1);
+    EXPECT_EQ(seen.stop(), 0);
+
+    ZinnetProcess first;
+    withoutX(first);
+    first.startWithTour();
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitForLog(QStringLiteral("Tour opened at welcome")));
+    first.waitForLog(QStringLiteral("a line that never comes"), 2500); // past the 1.5 s of the check
+    EXPECT_EQ(first.countLog(QStringLiteral("Tour opened")), 1);
+    EXPECT_EQ(first.stop(), 0);
 }

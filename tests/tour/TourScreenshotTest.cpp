@@ -22,13 +22,13 @@ namespace {
 class TourScreenshotTest : public TourFixture
 {
 protected:
-    void shoot(OnboardingModel &model, const QString &name, bool tray = true)
+    void shoot(OnboardingModel &model, const QString &name, bool tray = true, double frozenTime = 0.2)
     {
         QApplication::setWindowIcon(BrandImages::appIcon());
         for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
             SCOPED_TRACE(schemeName(scheme));
             OnboardingView view(model, *appModel, nullptr, [tray] { return tray; });
-            FrozenTime::set(&view, 0.2);
+            FrozenTime::set(&view, frozenTime);
             Theme::setColorScheme(&view, scheme);
             view.setFixedSize(560, 440);
             view.show();
@@ -67,6 +67,15 @@ TEST_F(TourScreenshotTest, FinishPageInEachTrayCase)
     OnboardingModel noTray({Step::TryIt, Step::Finish});
     noTray.move(1);
     shoot(noTray, QStringLiteral("finish-no-tray"), false);
+}
+
+TEST_F(TourScreenshotTest, InputAccessPageExplainingAndGranted)
+{
+    OnboardingModel explaining({Step::Welcome, Step::Permission, Step::TryIt, Step::Finish}, Step::Permission);
+    shoot(explaining, QStringLiteral("permission-explain"));
+    OnboardingModel granted({Step::Welcome, Step::Permission, Step::TryIt, Step::Finish}, Step::Permission);
+    granted.setPermissionPhase(OnboardingModel::PermissionPhase::Granted);
+    shoot(granted, QStringLiteral("permission-granted"), true, 0.6);
 }
 
 TEST_F(TourScreenshotTest, PointerPanelBothWays)
