@@ -197,6 +197,34 @@ def gear_points(cx, cy, teeth=8, outer=9.6, inner=7.4):
 
 
 ICONS = {
+    "arrow.up.forward.app": lambda: svg(
+        stroke("M10.6 4.6H6.8A2.4 2.4 0 0 0 4.4 7V17.2A2.4 2.4 0 0 0 6.8 19.6H17A2.4 2.4 0 0 0 19.4 17.2V13.4", 1.8),
+        stroke("M11.6 12.4L19.6 4.4M14.2 4.4H19.6V9.8", 1.8)),
+    "doc.on.doc": lambda: svg(
+        stroke(rounded_rect_path(8.6, 7.4, 11.4, 13.6, 2.2), 1.7), stroke("M5 16.4V5.6A2.2 2.2 0 0 1 7.2 3.4H15", 1.7)),
+    "film": lambda: svg(
+        stroke(rounded_rect_path(3.6, 3.6, 16.8, 16.8, 2.2), 1.7),
+        stroke("M7.8 3.6V20.4M16.2 3.6V20.4M3.6 12H20.4M3.6 7.8H7.8M3.6 16.2H7.8M16.2 7.8H20.4M16.2 16.2H20.4", 1.5)),
+    "folder": lambda: svg(stroke(
+        "M3 7A2.2 2.2 0 0 1 5.2 4.8H9.3L11.4 7.1H18.8A2.2 2.2 0 0 1 21 9.3V17.4A2.2 2.2 0 0 1 18.8 19.6H5.2"
+        "A2.2 2.2 0 0 1 3 17.4Z", 1.8)),
+    "pencil": lambda: svg(
+        stroke("M15.4 4.4A2 2 0 0 1 18.2 4.4L19.6 5.8A2 2 0 0 1 19.6 8.6L8.6 19.6L3.8 20.2L4.4 15.4Z", 1.7),
+        stroke("M13.4 6.4L17.6 10.6", 1.6)),
+    "photo.stack": lambda: svg(
+        stroke(rounded_rect_path(3.2, 7.4, 14.6, 13, 2), 1.7), stroke("M6.8 4.2H18.6A2.2 2.2 0 0 1 20.8 6.4V16.6", 1.7),
+        stroke("M3.8 18L8 13.8L11.2 16.8L13.4 14.8L17.2 18.2", 1.6), fill(circle_path(13.4, 11, 1.3))),
+    "play.rectangle": lambda: svg(
+        stroke(rounded_rect_path(2.6, 4.6, 18.8, 14.8, 2.6), 1.8),
+        fill(polygon_path([(10, 9), (15, 12), (10, 15)]), round_by=1.2)),
+    "plus.magnifyingglass": lambda: svg(
+        stroke(circle_path(10.4, 10.4, 6.4), 2.1), stroke("M15.2 15.2L20.6 20.6", 2.4),
+        stroke("M10.4 7.7V13.1M7.7 10.4H13.1", 1.8)),
+    "rectangle.portrait": lambda: svg(stroke(rounded_rect_path(6.4, 2.8, 11.2, 18.4, 2.4), 1.8)),
+    "square.and.arrow.down": lambda: svg(
+        stroke("M8.6 9.6H7.2A2.2 2.2 0 0 0 5 11.8V18.8A2.2 2.2 0 0 0 7.2 21H16.8A2.2 2.2 0 0 0 19 18.8V11.8"
+               "A2.2 2.2 0 0 0 16.8 9.6H15.4", 1.8),
+        stroke("M12 3V14.4M8.4 10.8L12 14.4L15.6 10.8", 1.8)),
     "arrow.counterclockwise": lambda: svg(
         stroke("M6.68 17.32A7.53 7.53 0 1 0 7.2 6.2", 1.9), arrow_triangle(7.2, 6.2, -0.77, 0.64, 2.8, 3.4)),
     "arrow.triangle.2.circlepath": lambda: svg(
