@@ -35,8 +35,9 @@ ZoomControls::ZoomControls(RecordingPreviewModel &model, QWidget *parent)
     auto *label = new QHBoxLayout;
     label->setSpacing(4);
     label->addWidget(new SymbolImage(QStringLiteral("plus.magnifyingglass"), 12, Theme::text(Theme::TextRole::Secondary)));
-    label->addWidget(new TextLabel(QStringLiteral("Zoom"), Theme::font(12, QFont::DemiBold),
-        Theme::text(Theme::TextRole::Secondary)));
+    auto *title = new TextLabel(QStringLiteral("Zoom"), Theme::font(12, QFont::DemiBold), Theme::text(Theme::TextRole::Secondary));
+    title->setMinimumWidth(title->sizeHint().width()); // kept at its natural size
+    label->addWidget(title);
     modeRow->addLayout(label);
     m_picker = new SegmentedControl({QStringLiteral("Off"), QStringLiteral("On Clicks"), QStringLiteral("Follow Cursor")});
     m_picker->setToolTip(QStringLiteral("On Clicks zooms in towards each click and back out when you stop clicking; "
