@@ -3,6 +3,7 @@
 
 #include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/PresetStrip.h"
+#include "settings-ui/RippleSection.h"
 #include "settings-ui/SettingsContext.h"
 #include "settings-ui/SoundSection.h"
 
@@ -13,7 +14,10 @@ CustomizePane::CustomizePane(const SettingsContext &context, QWidget *parent)
     addPiece(m_presets);
     m_sound = new SoundSection(context);
     addPiece(m_sound, kSoundGap);
-    // Scroll, Moments, Ripple and Behaviour follow here, each kSectionGap below the last.
+    // Scroll and Moments come here, each kSectionGap below the last.
+    m_ripple = new RippleSection(context.model.settings());
+    addPiece(m_ripple, kSectionGap);
+    // Behaviour follows here, kSectionGap below.
     if (QWidget *recordings = context.make(context.recordingsSection))
         addPiece(recordings, kSectionGap);
     if (context.shortcutStore) {

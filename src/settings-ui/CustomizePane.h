@@ -7,6 +7,7 @@
 struct SettingsContext;
 class ClickShortcutsSection;
 class PresetStrip;
+class RippleSection;
 class SoundSection;
 
 class CustomizePane : public PaneScrollArea
@@ -18,6 +19,7 @@ public:
 
     PresetStrip *presetStrip() const { return m_presets; }
     SoundSection *soundSection() const { return m_sound; }
+    RippleSection *rippleSection() const { return m_ripple; }
     ClickShortcutsSection *clickShortcuts() const { return m_shortcuts; }
 
     // The column's spacing, and the extra room above the sections after the strip.
@@ -29,5 +31,6 @@ public:
 private:
     PresetStrip *m_presets;
     SoundSection *m_sound;
+    RippleSection *m_ripple;
     ClickShortcutsSection *m_shortcuts = nullptr;
 };

@@ -15,10 +15,10 @@ int PercentSlider::wholePercent(double level)
     return int(std::round(level * 100));
 }
 
-PercentSlider::PercentSlider(const DoubleSetting &binding, const QString &label, QWidget *parent)
+PercentSlider::PercentSlider(const DoubleSetting &binding, const QString &label, double lower, QWidget *parent)
     : QWidget(parent)
     , m_binding(binding)
-    , m_slider(new ThemeSlider(0, 1, kTrackWidth, this))
+    , m_slider(new ThemeSlider(lower, 1, kTrackWidth, this))
     , m_percentage(new TextLabel(QString(), Theme::font(11, QFont::Medium), Theme::text(Theme::TextRole::Secondary),
           TextLabel::Lines::One, this))
 {

@@ -1,4 +1,4 @@
-// PercentSlider.h: a level from 0 to 1 in a settings row: a 170-point slider and the whole percentage
+// PercentSlider.h: a level up to 1 (from 0 unless told otherwise) in a settings row: a 170-point slider and the whole percentage
 // beside it ("70%", 36 wide, so the track never shifts). Each move writes the setting; `onRelease` runs
 // once when the user lets go, so a preview sounds once, after the move. Main thread only.
 #pragma once
@@ -17,7 +17,8 @@ class PercentSlider : public QWidget
     Q_OBJECT
 
 public:
-    PercentSlider(const DoubleSetting &binding, const QString &label, QWidget *parent = nullptr);
+    // `lower` raises the low end of the track for a level that must not reach 0 (the ripples' opacity).
+    PercentSlider(const DoubleSetting &binding, const QString &label, double lower = 0, QWidget *parent = nullptr);
 
     ThemeSlider *slider() const { return m_slider; }
     TextLabel *percentage() const { return m_percentage; }

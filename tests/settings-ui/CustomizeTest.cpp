@@ -15,6 +15,7 @@
 #include "settings-ui/PresetCard.h"
 #include "settings-ui/PresetGlyph.h"
 #include "settings-ui/PresetStrip.h"
+#include "settings-ui/RippleSection.h"
 #include "settings-ui/RightSoundPicker.h"
 #include "settings-ui/SegmentedControl.h"
 #include "settings-ui/SettingSwitch.h"
@@ -522,9 +523,14 @@ TEST_F(CustomizeTest, ColumnPlacesItsSectionsWithTheirGaps)
         EXPECT_EQ(pane.presetStrip()->mapTo(column, QPoint(0, 0)).x(), 24);
         EXPECT_EQ(top(pane.soundSection()) - bottom(pane.presetStrip()), 10 + 12);
         ASSERT_NE(pane.clickShortcuts(), nullptr);
-        QWidget *beforeShortcuts = withRecordings ? recordings : pane.soundSection();
+        // The sections after the sound section, in order, each 16 below the one before.
+        std::vector<QWidget *> sections {pane.soundSection(), pane.rippleSection()};
         if (withRecordings)
-            EXPECT_EQ(top(recordings) - bottom(pane.soundSection()), 10 + 16);
-        EXPECT_EQ(top(pane.clickShortcuts()) - bottom(beforeShortcuts), 10 + 16);
+            sections.push_back(recordings);
+        sections.push_back(pane.clickShortcuts());
+        for (std::size_t i = 1; i < sections.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(top(sections[i]) - bottom(sections[i - 1]), 10 + 16);
+        }
     }
 }
