@@ -2,8 +2,10 @@
 #include "settings-ui/CustomizePane.h"
 
 #include "settings-ui/ClickShortcutsSection.h"
+#include "settings-ui/MomentsSection.h"
 #include "settings-ui/PresetStrip.h"
 #include "settings-ui/RippleSection.h"
+#include "settings-ui/ScrollSection.h"
 #include "settings-ui/SettingsContext.h"
 #include "settings-ui/SoundSection.h"
 
@@ -14,7 +16,10 @@ CustomizePane::CustomizePane(const SettingsContext &context, QWidget *parent)
     addPiece(m_presets);
     m_sound = new SoundSection(context);
     addPiece(m_sound, kSoundGap);
-    // Scroll and Moments come here, each kSectionGap below the last.
+    m_scroll = new ScrollSection(context);
+    addPiece(m_scroll, kSectionGap);
+    m_moments = new MomentsSection(context);
+    addPiece(m_moments, kSectionGap);
     m_ripple = new RippleSection(context.model.settings());
     addPiece(m_ripple, kSectionGap);
     // Behaviour follows here, kSectionGap below.

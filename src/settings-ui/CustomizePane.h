@@ -6,8 +6,10 @@
 
 struct SettingsContext;
 class ClickShortcutsSection;
+class MomentsSection;
 class PresetStrip;
 class RippleSection;
+class ScrollSection;
 class SoundSection;
 
 class CustomizePane : public PaneScrollArea
@@ -19,6 +21,8 @@ public:
 
     PresetStrip *presetStrip() const { return m_presets; }
     SoundSection *soundSection() const { return m_sound; }
+    ScrollSection *scrollSection() const { return m_scroll; }
+    MomentsSection *momentsSection() const { return m_moments; }
     RippleSection *rippleSection() const { return m_ripple; }
     ClickShortcutsSection *clickShortcuts() const { return m_shortcuts; }
 
@@ -31,6 +35,8 @@ public:
 private:
     PresetStrip *m_presets;
     SoundSection *m_sound;
+    ScrollSection *m_scroll;
+    MomentsSection *m_moments;
     RippleSection *m_ripple;
     ClickShortcutsSection *m_shortcuts = nullptr;
 };

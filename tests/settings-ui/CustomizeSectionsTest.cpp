@@ -1,15 +1,28 @@
 // The Customize tab's ripple, scroll and moments sections offscreen in virtual time, with recording play
 // closures: which swatch the stored colour rings, what swatches and the colour dialog write, the opacity's
-// words, the groups resting while their feature is off and the notes that switch it back on.
+// words, the groups resting while their feature is off and the notes that switch it back on; a scroll chip's
+// press (marked played, written, three ticks) and hover sample, density and the touchpad slider's tens; the
+// drag and moment previews, and the haptics group that exists only when unlocked.
 #include "app/AppModel.h"
 #include "app/LaunchAtLogin.h"
 #include "app/Settings.h"
+#include "feedback/Haptics.h"
 #include "settings-ui/ColorRow.h"
 #include "settings-ui/ColorWell.h"
+#include "settings-ui/CompactRow.h"
+#include "settings-ui/HapticsGroup.h"
+#include "settings-ui/HoverPreviewer.h"
+#include "settings-ui/Icons.h"
 #include "settings-ui/LinkButton.h"
+#include "settings-ui/MomentsSection.h"
 #include "settings-ui/OffNote.h"
 #include "settings-ui/PercentSlider.h"
+#include "settings-ui/PlayButton.h"
+#include "settings-ui/PopUpPicker.h"
 #include "settings-ui/RippleSection.h"
+#include "settings-ui/ScrollSection.h"
+#include "settings-ui/ScrollStyleChip.h"
+#include "settings-ui/SectionTitle.h"
 #include "settings-ui/SegmentedControl.h"
 #include "settings-ui/SettingSwitch.h"
 #include "settings-ui/SettingsContext.h"
@@ -79,7 +92,8 @@ protected:
     template <class W>
     static void show(W &widget)
     {
-        widget.resize(472, widget.sizeHint().height());
+        // Rows whose subtitles wrap need the height for the width.
+        widget.resize(472, std::max(widget.sizeHint().height(), widget.heightForWidth(472)));
         widget.show();
         QCoreApplication::processEvents();
     }
@@ -308,4 +322,313 @@ TEST_F(SectionsTest, RipplesOffRestTheGroupsUntilTurnedOn)
     EXPECT_FALSE(section.offNote()->isVisible());
     QTest::mouseClick(section.leftColor()->swatches()[4], Qt::LeftButton);
     EXPECT_EQ(settings.leftColor(), QStringLiteral("#8B5CF6"));
+}
+
+TEST_F(SectionsTest, ChipsShowEverySoundWithItsWords)
+{
+    ScrollSection section(context);
+    show(section);
+    ASSERT_EQ(section.chips().size(), ScrollSound::all().size());
+    const char *symbols[] = {"link", "minus", "gearshape", "circle.dotted", "drop", "bubble.left", "line.3.horizontal",
+        "phone", "speaker.slash"};
+    for (std::size_t i = 0; i < section.chips().size(); ++i) {
+        ScrollStyleChip *chip = section.chips()[i];
+        const ScrollSound &sound = ScrollSound::all()[i];
+        SCOPED_TRACE(sound.id().toStdString());
+        EXPECT_EQ(chip->sound(), sound);
+        EXPECT_EQ(ScrollStyleChip::symbolFor(sound), QString::fromLatin1(symbols[i]));
+        EXPECT_TRUE(Icons::exists(ScrollStyleChip::symbolFor(sound)));
+        EXPECT_EQ(chip->accessibleName(), sound.name() + QStringLiteral(" scroll sound"));
+        EXPECT_EQ(chip->accessibleDescription(), sound.blurb());
+        EXPECT_EQ(chip->toolTip(), sound.blurb());
+        EXPECT_EQ(chip->height(), ScrollStyleChip::kHeight);
+        EXPECT_EQ(selected(chip), i == 0) << "match is the default";
+    }
+    // Three equal columns, 6 apart.
+    const QRect a = section.chips()[0]->geometry(), b = section.chips()[1]->geometry(), d = section.chips()[3]->geometry();
+    EXPECT_EQ(b.left() - a.right() - 1, ScrollSection::kChipSpacing);
+    EXPECT_LE(std::abs(a.width() - b.width()), 1);
+    EXPECT_EQ(d.top() - a.bottom() - 1, ScrollSection::kChipSpacing);
+    EXPECT_EQ(d.left(), a.left());
+}
+
+TEST_F(SectionsTest, ChipPressMarksItPlayedWritesThenPlaysThreeTicks)
+{
+    HoverPreviewer previewer(scheduler);
+    context.hoverPreviewer = &previewer;
+    ScrollSection section(context);
+    show(section);
+    QString keyAtWrite;
+    QObject::connect(&settings, &Settings::changed, &section, [&] {
+        log('w');
+        for (const ScrollSound &s : ScrollSound::all())
+            if (previewer.lastPlayed(QStringLiteral("scroll-") + s.id()) == scheduler.now())
+                keyAtWrite = QStringLiteral("scroll-") + s.id();
+    });
+    struct Case
+    {
+        const char *name;
+        int chip;
+        bool hoverPreview;
+    };
+    for (const Case c : {Case {"another style", 2, true}, Case {"the chosen one again", 2, true},
+             Case {"with hover previews off", 5, false}}) {
+        SCOPED_TRACE(c.name);
+        settings.setHoverPreview(c.hoverPreview);
+        advance(1);
+        played.clear();
+        styles.clear();
+        keyAtWrite.clear();
+        ScrollStyleChip *chip = section.chips()[size_t(c.chip)];
+        const QString id = chip->sound().id();
+        const double start = scheduler.now();
+        QTest::mouseClick(chip, Qt::LeftButton);
+        advance(1);
+        EXPECT_EQ(sequence(start), "w@0 s@0 s@75 s@150");
+        EXPECT_EQ(keyAtWrite, QStringLiteral("scroll-") + id) << "marked as played before the write";
+        EXPECT_EQ(settings.scrollSound(), chip->sound());
+        EXPECT_EQ(styles, std::vector<QString>(3, id));
+        EXPECT_TRUE(chip->isSelected());
+        EXPECT_TRUE(selected(chip));
+        EXPECT_EQ(section.title()->detail(),
+            c.hoverPreview ? QStringLiteral("Rest on a style to hear it") : QStringLiteral("Pick a style to hear it"));
+    }
+}
+
+TEST_F(SectionsTest, RestingOnAChipPlaysItsSampleOnlyWithHoverPreviews)
+{
+    HoverPreviewer previewer(scheduler);
+    context.hoverPreviewer = &previewer;
+    ScrollSection section(context);
+    show(section);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
+    ScrollStyleChip *bubble = section.chips()[5];
+    QTest::mouseMove(bubble, QPoint(20, 10));
+    const double start = scheduler.now();
+    advance(1);
+    EXPECT_EQ(sequence(start), "s@150 s@225 s@300");
+    EXPECT_EQ(styles, std::vector<QString>(3, QStringLiteral("bubble")));
+    EXPECT_EQ(settings.scrollSound(), ScrollSound::match()) << "resting chooses nothing";
+
+    settings.setHoverPreview(false);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(bubble, &leave);
+    advance(1);
+    played.clear();
+    QTest::mouseMove(section.chips()[6], QPoint(20, 12));
+    advance(1);
+    EXPECT_TRUE(played.empty()) << "hover samples are silent with hover previews off";
+}
+
+TEST_F(SectionsTest, DensityWritesThenPlaysTenNotches)
+{
+    ScrollSection section(context);
+    show(section);
+    QObject::connect(&settings, &Settings::changed, &section, [&] { log('w'); });
+    EXPECT_EQ(section.density()->width(), section.density()->sizeHint().width()) << "at its own size";
+    for (const int every : {2, 3, 1}) {
+        SCOPED_TRACE(every);
+        played.clear();
+        const double start = scheduler.now();
+        clickSegment(section.density(), every - 1);
+        EXPECT_EQ(settings.scrollEvery(), every);
+        advance(1);
+        std::string expected = "w@0";
+        double at = 0;
+        for (int k = 0; k < 10; ++k) {
+            at += 0.11 - 0.009 * k;
+            expected += " t@" + std::to_string(int(std::lround(at * 1000)));
+        }
+        EXPECT_EQ(sequence(start), expected);
+    }
+    // The fast-scroll button plays the same, writing nothing.
+    played.clear();
+    const double start = scheduler.now();
+    QTest::mouseClick(section.playFeel(), Qt::LeftButton);
+    advance(1);
+    EXPECT_EQ(played.size(), 10u);
+    EXPECT_NEAR(played.front().first - start, 0.11, 1e-9);
+    QTest::mouseClick(section.speedPitch(), Qt::LeftButton);
+    EXPECT_TRUE(settings.scrollSpeedPitch());
+}
+
+TEST_F(SectionsTest, TouchpadSliderStopsOnTheTensAndPlaysNothing)
+{
+    ScrollSection section(context);
+    show(section);
+    ThemeSlider *slider = section.touchpad();
+    EXPECT_EQ(slider->accessibleName(), QStringLiteral("Touchpad scrolling per tick"));
+    EXPECT_EQ(slider->valueText(settings.trackpadPoints()), QStringLiteral("70 points"));
+    EXPECT_EQ(ScrollSection::pointsWords(89.9), QStringLiteral("89 points"));
+    std::vector<double> written;
+    QObject::connect(&settings, &Settings::changed, &section, [&] { written.push_back(settings.trackpadPoints()); });
+
+    // A slow drag from end to end and back, a pixel at a time.
+    const int y = slider->height() / 2;
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(0, y));
+    for (int x = 0; x <= slider->width(); ++x) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), slider->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(slider, &move);
+        EXPECT_EQ(std::fmod(slider->doubleValue(), 10.0), 0.0) << "the knob rests on a ten";
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width(), y));
+    advance(1);
+    EXPECT_TRUE(played.empty());
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.front(), 30);
+    EXPECT_EQ(written.back(), 150);
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(std::fmod(written[i], 10.0), 0.0) << written[i];
+        if (i > 0) {
+            EXPECT_EQ(written[i] - written[i - 1], 10) << "one write per ten, none in between";
+        }
+    }
+    EXPECT_EQ(written.size(), 13u);
+
+    // From the keyboard: a ten per arrow.
+    written.clear();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(settings.trackpadPoints(), 140);
+    EXPECT_EQ(slider->valueText(settings.trackpadPoints()), QStringLiteral("140 points"));
+}
+
+TEST_F(SectionsTest, ScrollTicksOffRestTheGroupUntilTurnedOn)
+{
+    ScrollSection section(context);
+    show(section);
+    EXPECT_FALSE(section.offNote()->isVisible());
+    settings.setScrollTicksEnabled(false);
+    advance(0.3);
+    EXPECT_DOUBLE_EQ(section.groupOpacity(), 0.5);
+    ASSERT_TRUE(section.offNote()->isVisible());
+    EXPECT_EQ(section.offNote()->text(), QStringLiteral("Scroll ticks are off."));
+
+    QSignalSpy writes(&settings, &Settings::changed);
+    played.clear();
+    QTest::mouseClick(section.chips()[3], Qt::LeftButton);
+    clickSegment(section.density(), 2);
+    QTest::mouseClick(section.touchpad(), Qt::LeftButton, {}, QPoint(2, 10));
+    QTest::mouseClick(section.playFeel(), Qt::LeftButton);
+    QTest::mouseClick(section.speedPitch(), Qt::LeftButton);
+    advance(1);
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_TRUE(played.empty());
+
+    QTest::mouseClick(section.offNote()->turnOnButton(), Qt::LeftButton);
+    EXPECT_TRUE(settings.scrollTicksEnabled());
+    advance(0.3);
+    EXPECT_DOUBLE_EQ(section.groupOpacity(), 1);
+    EXPECT_FALSE(section.offNote()->isVisible());
+}
+
+TEST_F(SectionsTest, DragChoiceWritesThenPlaysItsDrag)
+{
+    MomentsSection section(context);
+    show(section);
+    QObject::connect(&settings, &Settings::changed, &section, [&] { log('w'); });
+    SegmentedControl *drag = section.drag();
+    EXPECT_EQ(drag->accessibleName(), QStringLiteral("Drag sound"));
+    EXPECT_EQ(drag->width(), drag->sizeHint().width()) << "at its own size";
+    EXPECT_EQ(drag->toolTip(), QStringLiteral("Silent while dragging."));
+    struct Case
+    {
+        int index;
+        DragStyle style;
+        const char *played;
+        const char *help;
+    };
+    const Case cases[] = {
+        {1, DragStyle::Pencil, "w@0 d@0 u@0 u@70 u@140 u@210 u@280 u@350 u@420 u@490 u@560 e@630",
+            "Graphite scratching across paper."},
+        {3, DragStyle::Hum, "w@0 d@0 u@0 u@70 u@140 u@210 u@280 u@350 u@420 u@490 u@560 e@630", "A low, gentle hum."},
+        {0, DragStyle::Off, "w@0", "Silent while dragging."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.index);
+        played.clear();
+        const double start = scheduler.now();
+        clickSegment(drag, c.index);
+        EXPECT_EQ(settings.dragStyle(), c.style);
+        advance(1);
+        EXPECT_EQ(sequence(start), c.played);
+        EXPECT_EQ(drag->toolTip(), QString::fromLatin1(c.help));
+    }
+}
+
+TEST_F(SectionsTest, MomentButtonsPlayWhateverTheSwitchesSay)
+{
+    MomentsSection section(context);
+    show(section);
+    EXPECT_EQ(section.playHold()->accessibleName(), QStringLiteral("Play a long press"));
+    EXPECT_EQ(section.holdSwitch()->accessibleName(), QStringLiteral("Long-press sound"));
+    EXPECT_EQ(section.doubleSwitch()->accessibleName(), QStringLiteral("Double-click sound"));
+    QTest::mouseClick(section.holdSwitch(), Qt::LeftButton);
+    QTest::mouseClick(section.doubleSwitch(), Qt::LeftButton);
+    EXPECT_FALSE(settings.holdSound());
+    EXPECT_FALSE(settings.doubleClickSound());
+
+    played.clear();
+    double start = scheduler.now();
+    QTest::mouseClick(section.playHold(), Qt::LeftButton);
+    advance(1);
+    EXPECT_EQ(sequence(start), "p@0 m@450 r@800") << "press, hold tone, release";
+
+    played.clear();
+    start = scheduler.now();
+    QTest::mouseClick(section.playDouble(), Qt::LeftButton);
+    advance(1);
+    EXPECT_EQ(sequence(start), "p@0 r@70 p@160 m@160 r@230");
+
+    // Even with everything that could rest switched off, the moments stay live.
+    settings.setScrollTicksEnabled(false);
+    settings.setRipplesEnabled(false);
+    EXPECT_TRUE(section.playHold()->isEnabled());
+    EXPECT_TRUE(section.holdSwitch()->isEnabled());
+}
+
+TEST_F(SectionsTest, HapticsGroupOnlyWhenUnlocked)
+{
+    {
+        Haptics locked(temp.defaults(), scheduler);
+        context.haptics = &locked;
+        MomentsSection section(context);
+        EXPECT_EQ(section.haptics(), nullptr);
+    }
+    temp.defaults().setValue(QStringLiteral("hapticsLab"), QStringLiteral("YES"));
+    Haptics haptics(temp.defaults(), scheduler);
+    ASSERT_TRUE(haptics.isUnlocked());
+    std::vector<HapticStrength> pulses;
+    haptics.perform = [&](HapticStrength s) { pulses.push_back(s); };
+    context.haptics = &haptics;
+    MomentsSection section(context);
+    show(section);
+    HapticsGroup *group = section.haptics();
+    ASSERT_NE(group, nullptr);
+    PopUpPicker *strength = group->strength();
+    EXPECT_EQ(strength->accessibleName(), QStringLiteral("Haptic clicks"));
+    ASSERT_EQ(strength->count(), 4);
+    EXPECT_EQ(strength->currentText(), QStringLiteral("Off"));
+    EXPECT_FALSE(group->scrollRow()->isVisible()) << "no scroll row while Off";
+
+    struct Case
+    {
+        int index;
+        HapticStrength stored;
+        bool scrollRow;
+    };
+    settings.setHapticScroll(true);
+    for (const Case c : {Case {2, HapticStrength::Medium, true}, Case {0, HapticStrength::Off, false},
+             Case {3, HapticStrength::Firm, true}}) {
+        SCOPED_TRACE(c.index);
+        pulses.clear();
+        Q_EMIT strength->activated(c.index);
+        EXPECT_EQ(settings.hapticClicks(), c.stored);
+        EXPECT_EQ(group->scrollRow()->isVisible(), c.scrollRow);
+        EXPECT_TRUE(settings.hapticScroll()) << "hiding the row keeps its setting";
+        EXPECT_EQ(pulses, c.stored == HapticStrength::Off ? std::vector<HapticStrength>() : std::vector {c.stored});
+    }
+    QTest::mouseClick(group->scrollSwitch(), Qt::LeftButton);
+    EXPECT_FALSE(settings.hapticScroll());
 }

@@ -15,7 +15,9 @@
 #include "settings-ui/PresetCard.h"
 #include "settings-ui/PresetGlyph.h"
 #include "settings-ui/PresetStrip.h"
+#include "settings-ui/MomentsSection.h"
 #include "settings-ui/RippleSection.h"
+#include "settings-ui/ScrollSection.h"
 #include "settings-ui/RightSoundPicker.h"
 #include "settings-ui/SegmentedControl.h"
 #include "settings-ui/SettingSwitch.h"
@@ -524,7 +526,8 @@ TEST_F(CustomizeTest, ColumnPlacesItsSectionsWithTheirGaps)
         EXPECT_EQ(top(pane.soundSection()) - bottom(pane.presetStrip()), 10 + 12);
         ASSERT_NE(pane.clickShortcuts(), nullptr);
         // The sections after the sound section, in order, each 16 below the one before.
-        std::vector<QWidget *> sections {pane.soundSection(), pane.rippleSection()};
+        std::vector<QWidget *> sections {
+            pane.soundSection(), pane.scrollSection(), pane.momentsSection(), pane.rippleSection()};
         if (withRecordings)
             sections.push_back(recordings);
         sections.push_back(pane.clickShortcuts());
