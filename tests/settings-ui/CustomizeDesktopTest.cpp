@@ -1,18 +1,27 @@
 // The Customize tab of the real program on the test desktop, opened by a second copy with the clicks switched
 // off: a click on the "Quiet" card writes its look to the settings file and one preview click reaches the
-// sink; letting go of the Tone slider sounds one more. The strip (one card active, another hovered) and the
-// sound section are kept as light and dark artefacts. Where a control is comes from the same pane built in
-// this process, with the same fonts.
+// sink; letting go of the Tone slider sounds one more; further down, a scroll-sound chip writes its sound and
+// sounds three ticks 0.075 s apart, and "Play a long press" sounds the press, the hold tone and the release.
+// The strip (one card active, another hovered) and the sound section are kept as light and dark artefacts,
+// and so are the scroll, moments and ripple sections, on and off, built here. Where a control is comes from
+// the same pane built in this process, with the same fonts.
 #include "app/AppModel.h"
 #include "app/LaunchAtLogin.h"
 #include "app/Preset.h"
 #include "app/Settings.h"
+#include "feedback/CustomSounds.h"
 #include "input/ClickShortcutStore.h"
 #include "platform/Scheduler.h"
+#include "settings-ui/AnimatedValue.h"
 #include "settings-ui/CustomizePane.h"
 #include "settings-ui/LabeledSlider.h"
+#include "settings-ui/MomentsSection.h"
+#include "settings-ui/PlayButton.h"
 #include "settings-ui/PresetCard.h"
 #include "settings-ui/PresetStrip.h"
+#include "settings-ui/RippleSection.h"
+#include "settings-ui/ScrollSection.h"
+#include "settings-ui/ScrollStyleChip.h"
 #include "settings-ui/SegmentedControl.h"
 #include "settings-ui/SettingsContext.h"
 #include "settings-ui/SoundSection.h"
@@ -22,10 +31,19 @@
 #include "support/TempDefaults.h"
 #include "support/ZinnetProcess.h"
 #include "ScreenshotSupport.h"
+#include "ThemeTestSupport.h"
 
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,12 +67,17 @@ struct CustomizeReplica
     CustomizeReplica()
     {
         context.shortcutStore = &store;
+        context.customSounds = &sounds;
         pane.resize(439, 500 - 52);
         pane.show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
     }
-    QPoint inWindow(QWidget *widget, QPoint local) { return widget->mapTo(pane.widget(), local) + kPaneOrigin; }
+    // A point of `widget` in window coordinates, with the column scrolled as far as the replica is.
+    QPoint inWindow(QWidget *widget, QPoint local)
+    {
+        return widget->mapTo(pane.widget(), local) + kPaneOrigin - QPoint(0, pane.verticalScrollBar()->value());
+    }
     QRect inWindow(QWidget *widget) { return QRect(inWindow(widget, QPoint(0, 0)), widget->size()); }
 
     TempDefaults temp;
@@ -63,9 +86,27 @@ struct CustomizeReplica
     VirtualScheduler scheduler;
     AppModel model {settings, login, scheduler};
     ClickShortcutStore store {temp.defaults()};
+    QTemporaryDir soundsFolder;
+    CustomSounds sounds {soundsFolder.path()};
     SettingsContext context {model};
     CustomizePane pane {context};
 };
+
+// One notch of the wheel down over the replica's column, as the window gets it from a click of X button 5.
+void wheelDown(CustomizePane &pane)
+{
+    const QPointF inside(100, 100);
+    QWheelEvent notch(inside, pane.viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(pane.viewport(), &notch);
+}
+
+// Whether `widget` lies wholly inside the window's pane, 12 points clear of its top and bottom.
+bool inPane(CustomizeReplica &replica, QWidget *widget)
+{
+    const QRect r = replica.inWindow(widget);
+    return r.top() >= kPaneOrigin.y() + 12 && r.bottom() <= 500 - 12;
+}
 
 struct OpenWindow
 {
@@ -97,6 +138,59 @@ bool openCustomize(OpenWindow &w, const char *scheme)
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
     QThread::msleep(600); // the pill's slide and the new pane's first paint
     return true;
+}
+
+// Scrolls the real window's column and the replica alike, one notch at a time, until every widget of `targets`
+// shows in the pane; then waits until the window stops moving. False when they never all show.
+bool scrollToShow(OpenWindow &w, CustomizeReplica &replica, std::initializer_list<QWidget *> targets)
+{
+    const auto allShown = [&] { return std::all_of(targets.begin(), targets.end(), [&](QWidget *t) { return inPane(replica, t); }); };
+    int notches = 0;
+    while (!allShown() && notches < 60) {
+        wheelDown(replica.pane);
+        ++notches;
+    }
+    if (!allShown())
+        return false;
+    moveTo(w.global(QPoint(500, 300)));
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches), QStringLiteral("--delay"),
+        QStringLiteral("40"), QStringLiteral("5")});
+    // The same picture twice in a row, a frame apart: the column has come to rest.
+    QImage last;
+    for (int i = 0; i < 50; ++i) {
+        QThread::msleep(60);
+        const QImage now = w.shot();
+        if (now == last)
+            return true;
+        last = now;
+    }
+    return false;
+}
+
+// When sounds start in the capture between `from` and `to`, in seconds after `from`: each 2-ms window far
+// louder than the one before it, at least 40 ms after the previous start (a sound's own ripples are not a new
+// one).
+std::vector<double> onsets(const SoundCapture &capture, std::size_t from, std::size_t to)
+{
+    const std::size_t rate = SoundCapture::kSampleRate;
+    const std::size_t window = rate / 500;
+    std::vector<double> found;
+    for (std::size_t at = from + window; at + window <= to; at += window) {
+        const float before = capture.peak(at - window, at);
+        const float now = capture.peak(at, at + window);
+        const double t = double(at - from) / rate;
+        if (now > 0.01f && now > 3 * before && (found.empty() || t - found.back() >= 0.04))
+            found.push_back(t);
+    }
+    return found;
+}
+
+std::string listed(const std::vector<double> &times)
+{
+    std::string out;
+    for (const double t : times)
+        out += std::to_string(int(std::lround(t * 1000))) + " ms ";
+    return out;
 }
 
 // Waits for one sound after `from` and then for quiet again; returns whether one came.
@@ -173,4 +267,102 @@ TEST(CustomizeWindow, StripAndSoundSectionInBothAppearances)
         saveArtefact(image.copy(sound), QStringLiteral("customize-sound-%1.png").arg(QLatin1String(scheme)));
         EXPECT_EQ(w.zinnet.stop(), 0);
     }
+}
+
+TEST(CustomizeWindow, ScrollChipWritesAndTicksAndLongPressSoundsAllThree)
+{
+    SoundCapture capture {QStringLiteral("zinnet_null.monitor")};
+    ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
+    OpenWindow w;
+    ASSERT_TRUE(openCustomize(w, "light"));
+    CustomizeReplica replica;
+    ScrollStyleChip *detent = replica.pane.scrollSection()->chips()[3];
+    ASSERT_EQ(detent->sound().id(), QStringLiteral("detent"));
+    PlayButton *longPress = replica.pane.momentsSection()->playHold();
+    ASSERT_TRUE(scrollToShow(w, replica, {detent, longPress}));
+
+    const std::size_t rate = SoundCapture::kSampleRate;
+    capture.waitForQuiet(rate / 5, 0.003f, 3.0);
+    std::size_t before = capture.frames();
+    moveTo(w.global(replica.inWindow(detent, detent->rect().center())));
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    std::optional<SoundCapture::Sound> first = capture.waitForSound(before, 0.01f, 5.0);
+    ASSERT_TRUE(first.has_value()) << "the chip's ticks";
+    ASSERT_TRUE(capture.waitForFrames(first->frame + rate / 2, 5.0));
+    std::vector<double> ticks = onsets(capture, first->frame - rate / 100, first->frame + rate / 2);
+    ASSERT_EQ(ticks.size(), 3u) << listed(ticks);
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+        // 0.075 s apart; a busy machine may run a timer late, never early.
+        EXPECT_GE(ticks[i] - ticks[i - 1], 0.065) << listed(ticks);
+        EXPECT_LE(ticks[i] - ticks[i - 1], 0.14) << listed(ticks);
+    }
+    QVariant stored;
+    for (int i = 0; i < 30 && stored.toString() != QStringLiteral("detent"); ++i, QThread::msleep(100))
+        stored = w.zinnet.storedSetting(QStringLiteral("scrollSound"));
+    EXPECT_EQ(stored.toString(), QStringLiteral("detent")) << "the click wrote the scroll sound";
+
+    // "Play a long press": the press now, the hold tone 0.45 s later, the release at 0.8 s.
+    capture.waitForQuiet(rate / 5, 0.003f, 3.0);
+    before = capture.frames();
+    moveTo(w.global(replica.inWindow(longPress, longPress->rect().center())));
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    first = capture.waitForSound(before, 0.01f, 5.0);
+    ASSERT_TRUE(first.has_value()) << "the preview's press";
+    ASSERT_TRUE(capture.waitForFrames(first->frame + rate * 3 / 2, 5.0));
+    const std::vector<double> sounds = onsets(capture, first->frame - rate / 100, first->frame + rate * 3 / 2);
+    const auto near = [&](double at) {
+        return std::any_of(sounds.begin(), sounds.end(), [&](double t) { return t >= at - 0.02 && t <= at + 0.15; });
+    };
+    EXPECT_TRUE(near(0.01)) << "press: " << listed(sounds);
+    EXPECT_TRUE(near(0.46)) << "hold tone: " << listed(sounds);
+    EXPECT_TRUE(near(0.81)) << "release: " << listed(sounds);
+    EXPECT_EQ(w.zinnet.stop(), 0);
+}
+
+TEST(CustomizeSections, ScrollMomentsAndRippleInBothAppearancesOnAndOff)
+{
+    TempDefaults temp;
+    Settings settings {temp.defaults()};
+    LaunchAtLogin login {QStringLiteral("/usr/bin/zinnet")};
+    VirtualScheduler scheduler;
+    AnimatedValue::setScheduler(&scheduler);
+    AppModel model {settings, login, scheduler};
+    SettingsContext context {model};
+    settings.setScrollSound(ScrollSound::style(ScrollStyle::Bubble));
+    settings.setLeftColor(QStringLiteral("#FF4FA3"));
+    settings.setDragStyle(DragStyle::Pencil);
+    for (const bool on : {true, false}) {
+        settings.setRipplesEnabled(on);
+        settings.setScrollTicksEnabled(on);
+        for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+            const QString suffix = QStringLiteral("%1%2").arg(QLatin1String(on ? "" : "off-"), QLatin1String(schemeName(scheme)));
+            SCOPED_TRACE(suffix.toStdString());
+            struct Shot
+            {
+                const char *name;
+                std::function<QWidget *()> make;
+            };
+            const Shot shots[] = {
+                {"scroll", [&] { return new ScrollSection(context); }},
+                {"moments", [&] { return new MomentsSection(context); }},
+                {"ripple", [&] { return new RippleSection(settings); }},
+            };
+            for (const Shot &shot : shots) {
+                if (!on && std::string(shot.name) == "moments")
+                    continue; // nothing in it rests
+                Backdrop window;
+                Theme::setColorScheme(&window, scheme);
+                QWidget *section = shot.make();
+                section->setFixedWidth(391);
+                window.layout()->addWidget(section);
+                window.move(0, 0);
+                window.adjustSize();
+                scheduler.advance(1);
+                const QImage image = screenshot(window);
+                saveArtefact(image, QStringLiteral("customize-%1-%2.png").arg(QLatin1String(shot.name), suffix));
+                EXPECT_TRUE(sameColor(image.pixelColor(2, 2), Theme::paneBackground().resolve(scheme)));
+            }
+        }
+    }
+    AnimatedValue::setScheduler(nullptr);
 }
