@@ -14,6 +14,7 @@
 #include "platform/Scheduler.h"
 #include "support/TempDefaults.h"
 #include "support/ZinnetProcess.h"
+#include "TrayPanel.h"
 #include "TrayTestSupport.h"
 
 #include <QCoreApplication>
@@ -41,182 +42,20 @@
 
 namespace {
 
-const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString kMenuInterface = QStringLiteral("com.canonical.dbusmenu");
-
-// One node of an exported menu layout, (ia{sv}av).
-struct MenuNode
-{
-    int id = 0;
-    QVariantMap properties;
-    QList<MenuNode> children;
-
-    bool visible() const { return properties.value(QStringLiteral("visible"), true).toBool(); }
-    bool enabled() const { return properties.value(QStringLiteral("enabled"), true).toBool(); }
-    bool separator() const { return properties.value(QStringLiteral("type")).toString() == QLatin1String("separator"); }
-    QString title() const
-    {
-        return separator() ? QStringLiteral("-") : properties.value(QStringLiteral("label")).toString();
-    }
-    std::optional<bool> checked() const
-    {
-        if (!properties.contains(QStringLiteral("toggle-type")))
-            return std::nullopt;
-        return properties.value(QStringLiteral("toggle-state")).toInt() == 1;
-    }
-    QList<MenuNode> shown() const
-    {
-        QList<MenuNode> out;
-        for (const MenuNode &child : children)
-            if (child.visible())
-                out.append(child);
-        return out;
-    }
-    const MenuNode *find(const QString &wanted) const
-    {
-        for (const MenuNode &child : children) {
-            if (!child.visible())
-                continue;
-            if (child.title() == wanted)
-                return &child;
-            if (const MenuNode *inner = child.find(wanted))
-                return inner;
-        }
-        return nullptr;
-    }
-};
-
-const QDBusArgument &operator>>(const QDBusArgument &arg, MenuNode &node)
-{
-    arg.beginStructure();
-    arg >> node.id >> node.properties;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        QDBusVariant child;
-        arg >> child;
-        MenuNode inner;
-        qvariant_cast<QDBusArgument>(child.variant()) >> inner;
-        node.children.append(inner);
-    }
-    arg.endArray();
-    arg.endStructure();
-    return arg;
-}
 
 // A stand-in watcher, and a panel's own bus connection that reads and clicks the menu of the item that
 // registered with it.
-class PanelFixture : public ::testing::Test
+class PanelFixture : public ::testing::Test, protected TrayPanel
 {
 protected:
     void SetUp() override
     {
         QFile::remove(Autostart::filePath());
-        m_watcher.setProgram(QStringLiteral(SNI_WATCHER));
-        m_watcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_watcher.start();
-        ASSERT_TRUE(waitUntil([this] { return readWatcher().contains(QStringLiteral("ready")); }))
-            << "the test watcher did not start";
+        ASSERT_TRUE(start()) << "the test watcher did not start";
     }
 
-    void TearDown() override
-    {
-        m_watcher.closeWriteChannel();
-        if (!m_watcher.waitForFinished(3000))
-            m_watcher.kill();
-    }
-
-    // Waits for a tray icon to register with the watcher.
-    bool waitForItem(int milliseconds = 5000)
-    {
-        return waitUntil(
-            [this] {
-                for (const QString &line : readWatcher())
-                    if (line.startsWith(QStringLiteral("registered ")))
-                        m_service = line.mid(11);
-                return !m_service.isEmpty();
-            },
-            milliseconds);
-    }
-
-    // Calls the tray over the bus from the panel's own connection, serving the tray meanwhile.
-    QDBusMessage call(const QString &path, const QString &interface, const QString &method, const QVariantList &args)
-    {
-        QDBusMessage message = QDBusMessage::createMethodCall(m_service, path, interface, method);
-        message.setArguments(args);
-        const QDBusPendingCall pending = m_panel.asyncCall(message, 5000);
-        EXPECT_TRUE(waitUntil([&] { return pending.isFinished(); }, 6000));
-        const QDBusMessage reply = pending.reply();
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-        return reply;
-    }
-
-    QVariant itemProperty(const QString &name)
-    {
-        const QDBusMessage reply = call(QStringLiteral("/StatusNotifierItem"),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), {kItemInterface, name});
-        return reply.arguments().value(0).value<QDBusVariant>().variant();
-    }
-
-    QString menuPath() { return itemProperty(QStringLiteral("Menu")).value<QDBusObjectPath>().path(); }
-
-    MenuNode layout()
-    {
-        const QDBusMessage reply
-            = call(menuPath(), kMenuInterface, QStringLiteral("GetLayout"), {0, -1, QStringList()});
-        MenuNode root;
-        if (reply.arguments().size() == 2)
-            qvariant_cast<QDBusArgument>(reply.arguments().at(1)) >> root;
-        return root;
-    }
-
-    // Whether the item titled `title` is checked (none for an item without a check mark, or no such item).
-    // The layout is a value: a pointer into it must not outlive it, so the lookup and the reading are one.
-    std::optional<bool> checkedState(const QString &title)
-    {
-        const MenuNode root = layout();
-        const MenuNode *node = root.find(title);
-        return node ? node->checked() : std::nullopt;
-    }
-
-    void click(const MenuNode *node)
-    {
-        ASSERT_NE(node, nullptr);
-        call(menuPath(), kMenuInterface, QStringLiteral("Event"),
-            {node->id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0u});
-    }
-
-    // The tooltip's title as a panel shows it: ToolTip is (s a(iiay) s s).
-    QString toolTipTitle()
-    {
-        const QDBusArgument arg = qvariant_cast<QDBusArgument>(itemProperty(QStringLiteral("ToolTip")));
-        QString icon, title, text;
-        arg.beginStructure();
-        arg >> icon;
-        arg.beginArray();
-        while (!arg.atEnd()) {
-            int w = 0, h = 0;
-            QByteArray data;
-            arg.beginStructure();
-            arg >> w >> h >> data;
-            arg.endStructure();
-        }
-        arg.endArray();
-        arg >> title >> text;
-        arg.endStructure();
-        return title;
-    }
-
-private:
-    QStringList readWatcher()
-    {
-        m_lines += QString::fromUtf8(m_watcher.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        return m_lines;
-    }
-
-    QProcess m_watcher;
-    QStringList m_lines;
-    QString m_service;
-    QDBusConnection m_panel = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("panel"));
+    void click(const MenuNode *node) { ASSERT_TRUE(TrayPanel::click(node)); }
 };
 
 // The tray controller of this process, exported to the panel.
