@@ -53,6 +53,8 @@
 #include "recorder/ScreenCapturePermission.h"
 #include "recorder/ScreenRecorder.h"
 #include "recordings/RecordingLibrary.h"
+#include "recordings/RecordingsSection.h"
+#include "recordings/RecordingsWindowController.h"
 #include "settings-ui/HoverPreviewer.h"
 #include "settings-ui/SettingsView.h"
 #include "stats-ui/StatsApps.h"
@@ -114,6 +116,8 @@ AppDelegate::~AppDelegate()
         RecorderAutomation::setShared(nullptr);
     if (RecorderController::shared() == m_recorderController.get())
         RecorderController::setShared(nullptr);
+    if (RecordingsWindowController::shared() == m_recordingsWindow.get())
+        RecordingsWindowController::setShared(nullptr);
     if (ScreenRecorder::shared() == m_screenRecorder.get())
         ScreenRecorder::setShared(nullptr);
     Runtime::setOwnRecordingUsesMicrophoneProvider({});
@@ -183,6 +187,7 @@ void AppDelegate::start()
     m_toggleHud = std::make_unique<ToggleHUD>(*m_scheduler, *m_animator);
     m_gestureHud = std::make_unique<GestureHUD>(*m_scheduler, *m_animator);
     startRecorderController();
+    startRecordingsWindow();
 
     m_windowActions = MainMenu::build(this, {[this] { showSettings(); }, [this] { quit(); }});
     m_coordinator->onTrack = [this](QWidget *window) { MainMenu::attach(window, m_windowActions); };
@@ -785,6 +790,25 @@ void AppDelegate::playRelease(Button button)
     m_engine->playClick(m_settings->sound(button), SoundEngine::Phase::Up);
 }
 
+// The recordings window, opened from the tray and the settings' recordings section.
+void AppDelegate::startRecordingsWindow()
+{
+    m_recordingsWindow = std::make_unique<RecordingsWindowController>(*m_recordingLibrary, *m_defaults, *m_scheduler);
+    RecordingsWindowController::setShared(m_recordingsWindow.get());
+    RecordingsWindowController &window = *m_recordingsWindow;
+    WindowCoordinator *coordinator = m_coordinator.get();
+    window.present = [coordinator](QWidget *w) { coordinator->present(w); };
+    RecorderController *recorder = m_recorderController.get();
+    window.actions.record = [recorder] { recorder->menuAction(); };
+    window.actions.alert = [](const QString &title, const QString &text) { Alerts::show(title, text); };
+    QPointer<AppDelegate> self(this);
+    m_menuBar->onShowRecordings = [self] {
+        if (self)
+            self->m_recordingsWindow->show();
+    };
+    m_menuBar->refresh();
+}
+
 void AppDelegate::playTick()
 {
     m_engine->playTick();
@@ -831,7 +855,12 @@ SettingsContext AppDelegate::settingsContext() const
     context.updatesRow = [updater = m_updater.get()](const SettingsContext &) { return new UpdatesRow(*updater); };
     if (m_pet)
         context.petSection = [pet = m_pet.get()](const SettingsContext &) { return new NibboPetSection(pet->settings()); };
-    // The sections of subsystems that are not built yet stay empty: recordingsSection.
+    if (m_recordingsWindow) {
+        context.recordingsSection = [library = m_recordingLibrary.get(), window = m_recordingsWindow.get()](
+                                        const SettingsContext &) {
+            return new RecordingsSection(*library, [window] { window->show(); });
+        };
+    }
     return context;
 }
 

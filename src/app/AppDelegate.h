@@ -46,6 +46,7 @@ class QAction;
 class QtScheduler;
 class RecorderAutomation;
 class RecordingLibrary;
+class RecordingsWindowController;
 class RecordingTrackRecorder;
 class CompositingWatcher;
 class RecorderController;
@@ -117,6 +118,7 @@ private:
     void startRecorderAutomation();
     void startRecorder();
     void startRecorderController();
+    void startRecordingsWindow();
     // The tray's record item, the recording look and everything else that follows the recorder's state.
     void recorderStateChanged();
     void updateRecordItem();
@@ -189,6 +191,7 @@ private:
     std::unique_ptr<ScreenCapturePermission> m_capturePermission;
     std::unique_ptr<CompositingWatcher> m_compositing;
     std::unique_ptr<RecorderController> m_recorderController;
+    std::unique_ptr<RecordingsWindowController> m_recordingsWindow;
     std::uint64_t m_recordingClock = 0; // the tray's next clock tick while recording
     QList<QAction *> m_windowActions;
     QPointer<SettingsWindowController> m_settingsWindow;

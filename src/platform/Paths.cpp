@@ -33,4 +33,17 @@ QString defaultRecordingsFolder()
     return videosFolder() + QStringLiteral("/Zinnet");
 }
 
+QString withTilde(const QString &path)
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (home.isEmpty() || home == QStringLiteral("/"))
+        return path;
+    if (path == home)
+        return QStringLiteral("~");
+    // Only a whole leading folder counts: "/home/ann2" is not inside "/home/ann".
+    if (path.startsWith(home + QLatin1Char('/')))
+        return QLatin1Char('~') + path.mid(home.size());
+    return path;
+}
+
 } // namespace Paths

@@ -16,5 +16,7 @@ QString programFolder();
 QString videosFolder();
 // The default recordings folder: the user's videos folder + "/Zinnet".
 QString defaultRecordingsFolder();
+// An absolute path with the home folder at its start written as "~" ("~/Videos/Zinnet"); other paths as they are.
+QString withTilde(const QString &path);
 
 } // namespace Paths

@@ -2,6 +2,7 @@
 #include "settings-ui/LinkButton.h"
 
 #include "settings-ui/FocusRing.h"
+#include "settings-ui/Icons.h"
 #include "settings-ui/Theme.h"
 
 #include <QFocusEvent>
@@ -13,11 +14,13 @@
 namespace {
 
 constexpr qreal kFocusMargin = 2;
+constexpr qreal kSymbolSpacing = 4;
 
 } // namespace
 
 LinkButton::LinkButton(const QString &text, qreal fontSize, QWidget *parent)
     : QAbstractButton(parent)
+    , m_fontSize(fontSize)
 {
     setText(text);
     setFont(Theme::font(fontSize));
@@ -26,11 +29,21 @@ LinkButton::LinkButton(const QString &text, qreal fontSize, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void LinkButton::setSymbol(const QString &symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
 QSize LinkButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return QSize(
-        int(std::ceil(metrics.horizontalAdvance(text()) + 2 * kFocusMargin)), int(std::ceil(metrics.height())));
+    const qreal symbol = m_symbol.isEmpty() ? 0 : Icons::sideForFontSize(m_fontSize) + kSymbolSpacing;
+    return QSize(int(std::ceil(symbol + metrics.horizontalAdvance(text()) + 2 * kFocusMargin)),
+        int(std::ceil(metrics.height())));
 }
 
 void LinkButton::enterEvent(QEnterEvent *event)
@@ -67,7 +80,17 @@ void LinkButton::paintEvent(QPaintEvent *)
     f.setUnderline(m_hovered && isEnabled());
     painter.setFont(f);
     painter.setPen(color);
-    painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
+    QRectF area(rect());
+    if (!m_symbol.isEmpty()) {
+        const qreal side = Icons::sideForFontSize(m_fontSize);
+        const qreal used = side + kSymbolSpacing + QFontMetricsF(f).horizontalAdvance(text());
+        const qreal left = area.center().x() - used / 2;
+        Icons::paint(painter, QRectF(left, area.center().y() - side / 2, side, side), m_symbol, color);
+        area.setLeft(left + side + kSymbolSpacing);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    } else {
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
     if (hasFocus() && m_keyboardFocus)
         FocusRing::paint(painter, this, QRectF(rect()), 4, 1.5);
 }
