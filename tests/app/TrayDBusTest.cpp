@@ -3,7 +3,8 @@
 // com.canonical.dbusmenu GetLayout from a connection of its own, as a panel does. The exported tree has the
 // same visible items, titles, check marks and submenus as the QMenu, in plain-item form; clicking items with
 // Event and opening the menu with AboutToShow work as from a panel; the real program keeps its exported menu
-// in step with the settings and its today line with the clicks it counts. Runs only on the test desktop.
+// in step with the settings and its today line with the clicks it counts, and its "Recordings…" opens the
+// recordings window. Runs only on the test desktop.
 #include "app/AppModel.h"
 #include "app/LaunchAtLogin.h"
 #include "app/MenuBarActions.h"
@@ -12,6 +13,8 @@
 #include "feedback/CustomSounds.h"
 #include "platform/Autostart.h"
 #include "platform/Scheduler.h"
+#include "support/DesktopTools.h"
+#include "support/MovieMaker.h"
 #include "support/TempDefaults.h"
 #include "support/ZinnetProcess.h"
 #include "TrayPanel.h"
@@ -29,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QSystemTrayIcon>
@@ -211,11 +215,49 @@ TEST_F(TrayProgram, TodayLineCountsTheClicks)
     ASSERT_TRUE(waitUntil([&] { return layout().find(QStringLiteral("Today: 0 clicks")) != nullptr; }))
         << "the today line shows from the start";
 
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300")});
+    QProcess::execute(
+        QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300")});
     for (int i = 0; i < 3; ++i) {
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
         QThread::msleep(600); // no double-clicks
     }
     EXPECT_TRUE(waitUntil([&] { return layout().find(QStringLiteral("Today: 3 clicks")) != nullptr; }, 5000));
+    EXPECT_EQ(zinnet.stop(), 0);
+}
+
+// The tray's "Recordings…" opens the program's recordings window over the movies in its home.
+TEST_F(TrayProgram, RecordingsItemOpensTheWindow)
+{
+    ZinnetProcess zinnet;
+    const QString folder = zinnet.home() + QStringLiteral("/Videos/Zinnet");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(MovieMaker::markerMovie(
+        folder + QStringLiteral("/Zinnet Recording A.mov"), QStringLiteral("320x180"), 2, 30, false));
+    ASSERT_TRUE(zinnet.start());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
+    ASSERT_TRUE(waitForItem(10000)) << "the program's tray icon never registered";
+    EXPECT_TRUE(DesktopTools::windowsNamed(QStringLiteral("Recordings")).isEmpty());
+    click(layout().find(QStringLiteral("Recordings…")));
+    const QList<quint64> windows = DesktopTools::waitForWindows(QStringLiteral("Recordings"), 1, 10000);
+    ASSERT_EQ(windows.size(), 1) << "the recordings window never opened";
+    const QRect frame = DesktopTools::geometry(windows.first());
+    EXPECT_GE(frame.width(), 720);
+    EXPECT_GE(frame.height(), 500);
+    // The card's poster arrives: the marker's white shows in the first card's picture, left of its duration
+    // badge (white text too).
+    const QString artifacts = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS");
+    const QRect picture(20, 85, 160, 100);
+    bool poster = false;
+    const QDeadlineTimer deadline(15000);
+    while (!poster && !deadline.hasExpired()) {
+        const QImage window = DesktopTools::grabScreen().copy(frame);
+        for (int y = picture.top(); y <= picture.bottom() && !poster; ++y)
+            for (int x = picture.left(); x <= picture.right() && !poster; ++x)
+                poster = window.pixelColor(x, y) == Qt::white;
+        if (poster && !artifacts.isEmpty())
+            window.save(artifacts + QStringLiteral("/recordings-from-tray.png"));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    }
+    EXPECT_TRUE(poster) << "no card with the movie's poster";
     EXPECT_EQ(zinnet.stop(), 0);
 }
