@@ -1,9 +1,12 @@
-// StyledDateFormat.cpp: ICU's date formatter in the chosen styles.
+// StyledDateFormat.cpp: ICU's date formatter in the chosen styles, one kept per locale, styles and zone (making
+// one loads the locale's data, far dearer than formatting).
 #include "platform/StyledDateFormat.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
+
+#include <QHash>
 
 #include <memory>
 
@@ -32,16 +35,25 @@ QString format(const QDateTime &instant, Style dateStyle, Style timeStyle, const
 {
     if (!instant.isValid() || (dateStyle == Style::None && timeStyle == Style::None))
         return {};
-    // Qt's "en_US" is also ICU's name for the locale.
-    const icu::Locale icuLocale(locale.name().toUtf8().constData());
-    std::unique_ptr<icu::DateFormat> formatter(
-        icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), icuLocale));
-    if (!formatter)
-        return {};
     const QByteArray zoneID = zone.isValid() ? zone.id() : QByteArrayLiteral("UTC");
-    const QString zoneName = QString::fromUtf8(zoneID);
-    formatter->adoptTimeZone(icu::TimeZone::createTimeZone(
-        icu::UnicodeString(reinterpret_cast<const char16_t *>(zoneName.utf16()), int32_t(zoneName.size()))));
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(locale.name())
+                            .arg(int(dateStyle))
+                            .arg(int(timeStyle))
+                            .arg(QString::fromUtf8(zoneID));
+    static QHash<QString, std::shared_ptr<icu::DateFormat>> s_formatters;
+    std::shared_ptr<icu::DateFormat> formatter = s_formatters.value(key);
+    if (!formatter) {
+        // Qt's "en_US" is also ICU's name for the locale.
+        const icu::Locale icuLocale(locale.name().toUtf8().constData());
+        formatter.reset(icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), icuLocale));
+        if (!formatter)
+            return {};
+        const QString zoneName = QString::fromUtf8(zoneID);
+        formatter->adoptTimeZone(icu::TimeZone::createTimeZone(
+            icu::UnicodeString(reinterpret_cast<const char16_t *>(zoneName.utf16()), int32_t(zoneName.size()))));
+        s_formatters.insert(key, formatter);
+    }
     icu::UnicodeString text;
     formatter->format(UDate(instant.toMSecsSinceEpoch()), text);
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length())

@@ -169,28 +169,39 @@ QRectF RecordingCard::pictureRect() const
     return QRectF(0, 0, width(), width() / kAspect);
 }
 
-void RecordingCard::paintShadow(QPainter &painter)
+QPixmap RecordingCard::shadowImage(const QSize &size, double hover, qreal ratio)
 {
     // Black at 8 % with radius 3 at rest, at 18 % with radius 8 while hovered; 2 down.
+    const QRectF picture(0, 0, size.width(), size.width() / kAspect);
+    const QRectF area = picture.adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach);
+    QPixmap pixmap((area.size() * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter shadow(&pixmap);
+    shadow.translate(-area.topLeft());
+    SoftShadow::paint(shadow,
+        {Shapes::roundedRect(picture, kCornerRadius), black(mix(0.08, 0.18, hover)), mix(3, 8, hover), QPointF(0, 2)});
+    return pixmap;
+}
+
+void RecordingCard::paintShadow(QPainter &painter)
+{
     const double h = m_hover->value();
-    if (m_shadow.isNull() || m_shadowSize != size() || m_shadowHover != h
-        || !qFuzzyCompare(m_shadow.devicePixelRatio(), painter.device()->devicePixelRatioF())) {
-        const qreal ratio = painter.device()->devicePixelRatioF();
-        const QRectF area = pictureRect().adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach);
-        QPixmap pixmap((area.size() * ratio).toSize());
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter shadow(&pixmap);
-        shadow.translate(-area.topLeft());
-        SoftShadow::paint(shadow,
-            {Shapes::roundedRect(pictureRect(), kCornerRadius), black(mix(0.08, 0.18, h)), mix(3, 8, h),
-                QPointF(0, 2)});
-        shadow.end();
-        m_shadow = pixmap;
-        m_shadowSize = size();
-        m_shadowHover = h;
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    // Every card at rest has the same shadow: it is blurred once for all of them.
+    static QPixmap s_rest;
+    static QSize s_restSize;
+    QPixmap *cache = h == 0 ? &s_rest : &m_shadow;
+    QSize *cacheSize = h == 0 ? &s_restSize : &m_shadowSize;
+    const bool fresh = !cache->isNull() && *cacheSize == size() && qFuzzyCompare(cache->devicePixelRatio(), ratio)
+        && (h == 0 || m_shadowHover == h);
+    if (!fresh) {
+        *cache = shadowImage(size(), h, ratio);
+        *cacheSize = size();
+        if (h != 0)
+            m_shadowHover = h;
     }
-    painter.drawPixmap(QPointF(-kShadowReach, -kShadowReach), m_shadow);
+    painter.drawPixmap(QPointF(-kShadowReach, -kShadowReach), *cache);
 }
 
 void RecordingCard::updateShadow()

@@ -79,6 +79,7 @@ protected:
 
 private:
     QRectF pictureRect() const;
+    static QPixmap shadowImage(const QSize &size, double hover, qreal ratio);
     void setHovering(bool hovering);
     void open();
     void moveToTrash();
@@ -94,7 +95,7 @@ private:
     bool m_hovering = false;
     QPoint m_pressAt;
     bool m_pressed = false;
-    QPixmap m_shadow; // the shadow at rest, for the size and hover state it was made for
+    QPixmap m_shadow; // the shadow while hovered, for the size and hover state it was made for
     QSize m_shadowSize;
     double m_shadowHover = -1;
 };
