@@ -9,7 +9,7 @@
 #include "recordings/RecordingsGrid.h"
 #include "settings-ui/LinkButton.h"
 #include "settings-ui/SecondaryButton.h"
-#include "settings-ui/Icons.h"
+#include "settings-ui/SymbolImage.h"
 #include "settings-ui/TextLabel.h"
 #include "settings-ui/Theme.h"
 
@@ -17,8 +17,6 @@
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -30,28 +28,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::rowDivider().resolve(this)); }
-};
-
-// The empty state's large record symbol in the recorder's red.
-class RecordSymbol : public QWidget
-{
-public:
-    RecordSymbol()
-    {
-        const int side = int(std::ceil(Icons::sideForFontSize(kSize)));
-        setFixedSize(side, side);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Icons::paint(painter, QRectF(rect()), QStringLiteral("record.circle"), RecorderStyle::red());
-    }
-
-private:
-    static constexpr qreal kSize = 34;
 };
 
 } // namespace
@@ -114,7 +90,7 @@ QWidget *RecordingsView::makeEmptyState()
     auto *stack = new QVBoxLayout(empty);
     stack->setSpacing(10);
     stack->addStretch(1);
-    stack->addWidget(new RecordSymbol, 0, Qt::AlignHCenter);
+    stack->addWidget(new SymbolImage(QStringLiteral("record.circle"), 34, RecorderStyle::red()), 0, Qt::AlignHCenter);
     auto *headline = new TextLabel(
         QStringLiteral("No recordings yet"), Theme::font(15, QFont::DemiBold), Theme::text(Theme::TextRole::Primary));
     stack->addWidget(headline, 0, Qt::AlignHCenter);
