@@ -39,6 +39,7 @@
 #include "platform/FrameTimer.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/PowerSaverWatcher.h"
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
 #include "platform/SessionEvents.h"
@@ -1038,6 +1039,11 @@ void AppDelegate::startPet()
     };
     m_menuBar->setPetItem(m_pet->makeMenuItem(m_menuBar->menu()), QStringLiteral("face.smiling"));
     DesktopPet *pet = m_pet.get();
+    // Power saving leaves out the pet's rich effects: power-profiles-daemon's "power-saver" profile.
+    m_powerSaver = std::make_unique<PowerSaverWatcher>();
+    PowerSaverWatcher *power = m_powerSaver.get();
+    m_pet->powerSaving = [power] { return power->isSaving(); };
+    connect(power, &PowerSaverWatcher::savingChanged, pet, &DesktopPet::motionPrefsChanged);
     connect(m_sessionEvents.get(), &SessionEvents::wokeFromSleep, pet, &DesktopPet::skinMayHaveChanged);
     connect(m_sessionEvents.get(), &SessionEvents::sessionActiveChanged, pet,
         [pet](bool active) { pet->setSessionInactive(!active); });

@@ -42,6 +42,7 @@ class MicWatcher;
 class OnboardingController;
 class Moments;
 class OwnWindowClicks;
+class PowerSaverWatcher;
 class QAction;
 class QtScheduler;
 class RecorderAutomation;
@@ -187,6 +188,7 @@ private:
     std::unique_ptr<GlobalHotKey> m_hotKey;
     std::unique_ptr<ToggleHUD> m_toggleHud;
     std::unique_ptr<GestureHUD> m_gestureHud;
+    std::unique_ptr<PowerSaverWatcher> m_powerSaver; // read by the pet: declared before it, so it outlives it
     std::unique_ptr<DesktopPet> m_pet;
     std::unique_ptr<ScreenCapturePermission> m_capturePermission;
     std::unique_ptr<CompositingWatcher> m_compositing;

@@ -10,9 +10,11 @@
 #include "platform/Animator.h"
 #include "platform/Appearance.h"
 #include "platform/CompositingWatcher.h"
+#include "platform/Log.h"
 #include "platform/Scheduler.h"
 #include "platform/ScreenSaverWatcher.h"
 #include "platform/StickyWindow.h"
+#include "platform/WindowVisibilityWatcher.h"
 
 #include <QAction>
 #include <QCursor>
@@ -92,9 +94,8 @@ DesktopPet::~DesktopPet()
 {
     // A rebuild leaves the old windows to a later turn; going away, they go now: a window deleted later would
     // reach the animator, which may be gone by then.
-    const QPointer<OverlayWindow> windows[] = {m_fxPanel, m_panel};
     tearDown();
-    for (const QPointer<OverlayWindow> &window : windows)
+    for (const QPointer<OverlayWindow> &window : m_retired)
         delete window.data();
 }
 
@@ -123,6 +124,9 @@ void DesktopPet::start()
     m_screenSaver = std::make_unique<ScreenSaverWatcher>();
     m_screensAsleep = m_screenSaver->isOn();
     connect(m_screenSaver.get(), &ScreenSaverWatcher::onChanged, this, &DesktopPet::setScreensAsleep);
+    // Out of sight: no life. Covered windows are reported by the X server only without a compositing manager.
+    m_visibility = std::make_unique<WindowVisibilityWatcher>();
+    connect(m_visibility.get(), &WindowVisibilityWatcher::changed, this, &DesktopPet::occlusionChanged);
     if (qGuiApp) {
         connect(&Appearance::shared(), &Appearance::reduceMotionChanged, this, &DesktopPet::motionPrefsChanged);
         const auto watchScreen = [this](QScreen *screen) {
@@ -207,6 +211,19 @@ void DesktopPet::motionPrefsChanged()
         m_rig->setLoops(true);
 }
 
+void DesktopPet::occlusionChanged()
+{
+    if (!m_panel || !m_visibility)
+        return;
+    const bool composited = !m_compositing || m_compositing->isActive();
+    const bool occluded = !m_visibility->isMapped() || (m_visibility->isFullyCovered() && !composited);
+    if (occluded == m_occluded)
+        return;
+    m_occluded = occluded;
+    qCInfo(lcApp) << (occluded ? "Nibbo is out of sight" : "Nibbo is in sight");
+    updateLive();
+}
+
 void DesktopPet::screensChanged()
 {
     if (!m_panel)
@@ -261,6 +278,8 @@ void DesktopPet::build(double size, NibboSkin skin, double scale)
     m_rig->setMotion(motionAllowed());
     m_rig->setRich(richAllowed());
     makeWindows();
+    if (m_visibility)
+        m_visibility->watch(m_panel->winId());
     place(before ? before : m_settings->center());
     if (wasDragging && before)
         m_settings->setCenter(nibboCenter());
@@ -305,8 +324,11 @@ void DesktopPet::tearDown()
         if (!window)
             continue;
         window->hide();
-        // The pet window may be inside its own event (a menu of its own, a release): deleted once it is done.
+        // The pet window may be inside its own event (a menu of its own, a release): deleted once it is done,
+        // or when the pet goes, whichever comes first.
         window->deleteLater();
+        m_retired.removeIf([](const QPointer<OverlayWindow> &gone) { return gone.isNull(); });
+        m_retired.append(window);
     }
     const bool had = m_panel != nullptr;
     m_panel = nullptr;
@@ -316,6 +338,9 @@ void DesktopPet::tearDown()
     m_rig.reset();
     m_fxShift.reset();
     m_isLive = false;
+    m_occluded = false;
+    if (m_visibility)
+        m_visibility->watch(0);
     if (had)
         Q_EMIT windowsChanged();
 }
@@ -415,7 +440,8 @@ void DesktopPet::applyCaptureHiding()
 
 void DesktopPet::updateLive()
 {
-    const bool live = m_rig && !m_screenLocked && !m_screensAsleep && !m_hiddenForCapture && !m_sessionInactive;
+    const bool live = m_rig && !m_occluded && !m_screenLocked && !m_screensAsleep && !m_hiddenForCapture
+        && !m_sessionInactive;
     if (live == m_isLive)
         return;
     m_isLive = live;

@@ -12,6 +12,7 @@
 #include "pet/NibboSkin.h"
 #include "pet/PetSettings.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -34,6 +35,7 @@ class QMenu;
 class Scheduler;
 class ScreenSaverWatcher;
 class UserDefaults;
+class WindowVisibilityWatcher;
 
 class DesktopPet : public QObject
 {
@@ -72,6 +74,8 @@ public:
     void setScreenLocked(bool locked);
     // Reduce Motion or power saving changed.
     void motionPrefsChanged();
+    // The pet window was mapped or unmapped, or became fully covered or uncovered.
+    void occlusionChanged();
     // Screens were added, removed, moved or changed their scale.
     void screensChanged();
     // The local day changed or the displays woke: the seasonal skin may have changed.
@@ -97,6 +101,8 @@ public:
     PetView *petWindow() const { return m_panel; }
     OverlayWindow *effectsWindow() const { return m_fxPanel; }
     bool isLive() const { return m_isLive; }
+    // The pet window can't be seen: unmapped, or (without a compositing manager) fully covered.
+    bool isOccluded() const { return m_occluded; }
     bool isHovering() const { return m_hovering; }
     bool isDragging() const { return m_dragging; }
     bool isHiddenForCapture() const { return m_hiddenForCapture; }
@@ -158,9 +164,11 @@ private:
     std::unique_ptr<PetSettings> m_settings;
     std::unique_ptr<CompositingWatcher> m_compositing;
     std::unique_ptr<ScreenSaverWatcher> m_screenSaver;
+    std::unique_ptr<WindowVisibilityWatcher> m_visibility;
     std::unique_ptr<NibboRig> m_rig;
     PetView *m_panel = nullptr; // owned; deleted with deleteLater when it may be inside its own event
     OverlayWindow *m_fxPanel = nullptr;
+    QList<QPointer<OverlayWindow>> m_retired; // windows left to a later turn; gone with the pet at the latest
     std::unique_ptr<Layer> m_fxShift; // the effects tree's sub-pixel part of its offset
     double m_builtSize = 0;
     NibboSkin m_builtSkin = NibboSkin::Normal;
@@ -185,6 +193,7 @@ private:
     bool m_screenLocked = false;
     bool m_screensAsleep = false;
     bool m_sessionInactive = false;
+    bool m_occluded = false;
     bool m_isLive = false;
     bool m_applyPending = false;
     unsigned m_randomStep = 0;

@@ -3,12 +3,15 @@
 // corner); no window without "petEnabled"; dragging with xdotool (a move within 3 pixels does nothing, a drag
 // moves both windows and stores the centre, a drop half off the screen snaps back); the transparent margin
 // lets presses through; the tile's orange shows with and without a compositing manager, never a black square;
-// under openbox the window states skip the taskbar and say the layer, and clicking the pet takes no focus.
+// under openbox the window states skip the taskbar and say the layer, and clicking the pet takes no focus;
+// without a compositing manager a pet fully covered by another window rests until it is uncovered; the red
+// badge shows while the program records the screen and goes after.
 #include "support/DesktopTools.h"
 #include "support/PrivateDisplay.h"
 #include "support/ScopedEnv.h"
 #include "support/ZinnetProcess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -19,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -54,6 +59,17 @@ void xdotool(const QStringList &args)
 void pointerTo(QPoint p)
 {
     xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+}
+
+// As waitFor, turning the event loop meanwhile so that the program's log is read.
+bool waitReading(const std::function<bool()> &condition, int timeoutMs)
+{
+    return waitFor(
+        [&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return condition();
+        },
+        timeoutMs);
 }
 
 bool near(QColor a, QColor b, int tolerance)
@@ -287,4 +303,86 @@ TEST_F(PetProgram, UnderAWindowManagerItSkipsTheTaskbarKeepsItsLayerAndTakesNoFo
     const QString state = DesktopTools::property(windowOfWidth(96), QStringLiteral("_NET_WM_STATE"));
     EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_BELOW"))) << qPrintable(state);
     EXPECT_FALSE(state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << qPrintable(state);
+}
+
+// Without a compositing manager the X server tells when a window is fully covered: the pet's life stops then,
+// and comes back as soon as part of it shows again (a window over half of it is not enough to stop it).
+TEST_F(PetProgram, FullyCoveredWithoutACompositingManagerItRests)
+{
+    ASSERT_TRUE(display.isRunning()) << qPrintable(display.error());
+    ASSERT_TRUE(start({{QStringLiteral("petEnabled"), true}}));
+    const QString out = QStringLiteral("Nibbo is out of sight");
+    const QString in = QStringLiteral("Nibbo is in sight");
+    const auto cover = [this](const QStringList &geometry) {
+        auto window = std::make_unique<QProcess>();
+        window->setProcessEnvironment(display.environment());
+        window->start(QStringLiteral(ZINNET_TEST_WINDOW), QStringList {QStringLiteral("--geometry")} + geometry);
+        EXPECT_TRUE(window->waitForStarted());
+        EXPECT_TRUE(window->waitForReadyRead(10000)) << "a test window did not show"; // its id, once mapped
+        return window;
+    };
+    // Over the left half of the pet window (1320..1416), then over everything.
+    auto half = cover({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1368"), QStringLiteral("900")});
+    auto whole = cover({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1440"), QStringLiteral("900")});
+    ASSERT_TRUE(program.waitForLog(out, 10000)) << qPrintable(program.logLines().join(QLatin1Char('\n')));
+    EXPECT_EQ(program.countLog(in), 0);
+    whole->kill();
+    whole->waitForFinished();
+    ASSERT_TRUE(program.waitForLog(in, 10000)) << "half a pet shows: it lives again";
+    EXPECT_EQ(program.countLog(out), 1);
+    half->kill();
+    half->waitForFinished();
+}
+
+// Three right clicks start a recording (the click shortcut); while it records the effects window wears the red
+// badge, which goes when the recording is stopped the same way.
+TEST_F(PetProgram, TheBadgeShowsWhileTheScreenIsRecorded)
+{
+    ASSERT_TRUE(display.isRunning()) << qPrintable(display.error());
+    const QString bindings = QStringLiteral(
+        R"({"toggleRecording":{"kind":"sequence","buttons":[1,1,1],"gaps":[0.2,0.2],"loose":true}})");
+    ASSERT_TRUE(start({{QStringLiteral("petEnabled"), true}, {QStringLiteral("clickShortcuts.enabled"), true},
+        {QStringLiteral("clickShortcuts.bindings"), bindings}, {QStringLiteral("releaseSounds"), false}}));
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("Listening for mouse clicks")));
+    const QRect effects = frames().second;
+    ASSERT_FALSE(effects.isEmpty());
+    const QColor red(0xFF, 0x3B, 0x30);
+    const auto redPixels = [&] {
+        const QImage shot = DesktopTools::grabScreen();
+        int count = 0;
+        for (int y = effects.top(); y <= effects.bottom(); ++y)
+            for (int x = effects.left(); x <= effects.right(); ++x)
+                count += shot.valid(x, y) && near(shot.pixelColor(x, y), red, 30);
+        return count;
+    };
+    EXPECT_EQ(redPixels(), 0) << "no badge before";
+
+    // xdotool's pauses can stretch past the rhythm on a loaded machine: try again until it is heard.
+    const auto toggle = [&] {
+        const QString heard = QStringLiteral("Click shortcut: toggleRecording");
+        const int before = program.countLog(heard);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QThread::msleep(700); // the click shortcuts rest for 0.6 s after one fired
+            pointerTo({300, 300});
+            xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("--delay"),
+                QStringLiteral("100"), QStringLiteral("3")});
+            if (waitReading([&] { return program.countLog(heard) > before; }, 4000))
+                return true;
+        }
+        return false;
+    };
+    const auto recording = [this] {
+        const QStringList lines = program.logLines();
+        return std::any_of(lines.begin(), lines.end(),
+            [](const QString &line) { return line.endsWith(QStringLiteral("[screen-recording] info: Recording")); });
+    };
+    ASSERT_TRUE(toggle()) << qPrintable(program.logLines().join(QLatin1Char('\n')));
+    ASSERT_TRUE(waitReading(recording, 20000)) << qPrintable(program.logLines().join(QLatin1Char('\n')));
+    EXPECT_TRUE(waitFor([&] { return redPixels() > 20; }, 8000)) << "the badge while recording";
+    // The badge sits at the effects window's upper right, over the tile's corner.
+    DesktopTools::grabScreen().copy(effects).save(artifactPath(QStringLiteral("pet-recording-badge.png")));
+
+    ASSERT_TRUE(toggle());
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("info: Saved"), 20000));
+    EXPECT_TRUE(waitFor([&] { return redPixels() == 0; }, 8000)) << "the badge goes after";
 }
