@@ -1,7 +1,8 @@
 // The Customize tab of the real program on the test desktop, opened by a second copy with the clicks switched
 // off: a click on the "Quiet" card writes its look to the settings file and one preview click reaches the
 // sink; letting go of the Tone slider sounds one more; further down, a scroll-sound chip writes its sound and
-// sounds three ticks 0.075 s apart, and "Play a long press" sounds the press, the hold tone and the release.
+// sounds its ticks, and "Play a long press" sounds the press, the hold tone and the release; listening, resting
+// on a chip sounds its sample once the rest is over, once per visit.
 // The strip (one card active, another hovered) and the sound section are kept as light and dark artefacts,
 // and so are the scroll, moments and ripple sections, on and off, built here. Where a control is comes from
 // the same pane built in this process, with the same fonts.
@@ -11,6 +12,7 @@
 #include "app/Settings.h"
 #include "feedback/CustomSounds.h"
 #include "input/ClickShortcutStore.h"
+#include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "settings-ui/AnimatedValue.h"
 #include "settings-ui/CustomizePane.h"
@@ -49,6 +51,8 @@ namespace {
 
 // The window's pane starts at (281, 52) and is 439 wide.
 constexpr QPoint kPaneOrigin(281, 52);
+// Where the pointer turns the wheel over the pane, in window coordinates.
+constexpr QPoint kWheelPoint(500, 300);
 
 void xdotool(const QStringList &arguments)
 {
@@ -117,12 +121,12 @@ struct OpenWindow
     QImage shot() const { return DesktopTools::grabScreen().copy(frame).convertToFormat(QImage::Format_RGB32); }
 };
 
-// Starts the program switched off in `scheme`, opens its settings window through a second copy and chooses
+// Starts the program in `scheme` with `settings` (switched off unless told otherwise), opens its settings window through a second copy and chooses
 // the Customize tab.
-bool openCustomize(OpenWindow &w, const char *scheme)
+bool openCustomize(OpenWindow &w, const char *scheme, const QVariantMap &settings = {{QStringLiteral("enabled"), false}})
 {
     w.zinnet.environment().insert(QStringLiteral("ZINNET_COLOR_SCHEME"), QString::fromLatin1(scheme));
-    w.zinnet.writeSettings({{QStringLiteral("enabled"), false}});
+    w.zinnet.writeSettings(settings);
     if (!w.zinnet.start() || !w.zinnet.waitForLog(QStringLiteral("Zinnet started")) || w.zinnet.runSecondCopy() != 0)
         return false;
     const QList<quint64> windows = DesktopTools::waitForWindows(QStringLiteral("Zinnet Settings"), 1);
@@ -152,7 +156,7 @@ bool scrollToShow(OpenWindow &w, CustomizeReplica &replica, std::initializer_lis
     }
     if (!allShown())
         return false;
-    moveTo(w.global(QPoint(500, 300)));
+    moveTo(w.global(kWheelPoint));
     xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches), QStringLiteral("--delay"),
         QStringLiteral("40"), QStringLiteral("5")});
     // The same picture twice in a row, a frame apart: the column has come to rest.
@@ -327,6 +331,39 @@ TEST(CustomizeWindow, ScrollChipWritesAndTicksAndLongPressSoundsAllThree)
     EXPECT_TRUE(near(0.46)) << "hold tone: " << listed(sounds);
     EXPECT_TRUE(near(0.81)) << "release: " << listed(sounds);
     EXPECT_GE(sounds.size(), 3u) << "press, hold tone and release: " << listed(sounds);
+    EXPECT_EQ(w.zinnet.stop(), 0);
+}
+
+TEST(CustomizeWindow, RestingOnAScrollChipPlaysItsSampleAfterTheRest)
+{
+    SoundCapture capture {QStringLiteral("zinnet_null.monitor")};
+    ASSERT_TRUE(capture.error().isEmpty()) << capture.error().toStdString();
+    OpenWindow w;
+    // Listening, with hover previews on (the defaults): only the pointer's rest may sound here.
+    ASSERT_TRUE(openCustomize(w, "light", {}));
+    CustomizeReplica replica;
+    ScrollStyleChip *ratchet = replica.pane.scrollSection()->chips()[2];
+    ASSERT_EQ(ratchet->sound().id(), QStringLiteral("ratchet"));
+    ASSERT_TRUE(scrollToShow(w, replica, {ratchet}));
+    ASSERT_FALSE(replica.inWindow(ratchet).contains(kWheelPoint)) << "the wheel's pointer rests elsewhere";
+    // The tab's click, the wheel's ticks and any sample where the pointer stood have all played out.
+    const std::size_t rate = SoundCapture::kSampleRate;
+    ASSERT_TRUE(capture.waitForQuiet(rate / 2, 0.003f, 10.0));
+
+    const std::size_t before = capture.frames();
+    const QPoint onChip = w.global(replica.inWindow(ratchet, ratchet->rect().center()));
+    moveTo(onChip);
+    const double arrived = SystemClock().now();
+    const std::optional<SoundCapture::Sound> sample = capture.waitForSound(before, 0.01f, 5.0);
+    ASSERT_TRUE(sample.has_value()) << "resting on the chip sounds its sample";
+    // The sample waits for 0.15 s of rest; everything after that only adds delay.
+    EXPECT_GE(sample->arrival - arrived, 0.14);
+    // A nudge within the chip during the same visit plays nothing more.
+    ASSERT_TRUE(capture.waitForQuiet(rate / 2, 0.003f, 5.0));
+    const std::size_t after = capture.frames();
+    moveTo(onChip + QPoint(6, 0));
+    EXPECT_FALSE(capture.waitForSound(after, 0.01f, 1.0).has_value()) << "one sample per visit";
+    EXPECT_FALSE(w.zinnet.storedSetting(QStringLiteral("scrollSound")).isValid()) << "resting chooses nothing";
     EXPECT_EQ(w.zinnet.stop(), 0);
 }
 
