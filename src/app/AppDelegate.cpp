@@ -246,8 +246,7 @@ void AppDelegate::start()
         const std::optional<QString> id = self->frontAppID();
         if (!id)
             return {};
-        const DesktopApps::Entry *entry = self->m_desktopApps->find(*id);
-        return entry && !entry->name.isEmpty() ? entry->name : *id;
+        return self->m_desktopApps->displayName(*id);
     };
     m_haptics->activate = [self = QPointer(this)] {
         if (self)
@@ -836,6 +835,8 @@ SettingsContext AppDelegate::settingsContext() const
     context.animator = m_animator.get();
     context.haptics = m_haptics.get();
     context.shortcutStore = m_shortcutStore.get();
+    context.desktopApps = m_desktopApps.get();
+    context.desktopWindows = m_desktopWindows.get();
     context.hoverPreviewer = m_hoverPreviewer.get();
     context.playStyleTick = [engine = m_engine.get()](const ScrollSound &style) {
         engine->playTick(std::nullopt, style, 1.0);

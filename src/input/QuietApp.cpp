@@ -1,4 +1,4 @@
-// QuietApp.cpp: the JSON form of the quiet-app list.
+// QuietApp.cpp: the JSON form of the quiet-app list and its edits.
 #include "input/QuietApp.h"
 
 #include <QJsonArray>
@@ -39,5 +39,33 @@ std::optional<QList<QuietApp>> QuietApp::decodeList(const QByteArray &json)
             return std::nullopt;
         apps.append(QuietApp {id.toString(), name.toString(), *parsedMute});
     }
+    return apps;
+}
+
+std::optional<QList<QuietApp>> QuietApp::withMute(QList<QuietApp> apps, const QString &bundleID, Mute mute)
+{
+    for (QuietApp &app : apps) {
+        if (app.bundleID == bundleID) {
+            app.mute = mute;
+            return apps;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<QuietApp>> QuietApp::without(QList<QuietApp> apps, const QString &bundleID)
+{
+    if (apps.removeIf([&](const QuietApp &app) { return app.bundleID == bundleID; }) == 0)
+        return std::nullopt;
+    return apps;
+}
+
+std::optional<QList<QuietApp>> QuietApp::adding(QList<QuietApp> apps, const QuietApp &app)
+{
+    for (const QuietApp &listed : std::as_const(apps)) {
+        if (listed.bundleID == app.bundleID)
+            return std::nullopt;
+    }
+    apps.append(app);
     return apps;
 }

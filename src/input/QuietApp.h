@@ -25,6 +25,15 @@ struct QuietApp {
     // The list, or none when the data is not a JSON array of objects that each have the three keys as
     // texts with a known mute: one bad entry makes the whole value unreadable.
     static std::optional<QList<QuietApp>> decodeList(const QByteArray &json);
+
+    // Edits of the list as the user makes them; each answers the whole new list to write back, or none when
+    // there is nothing to change.
+    // The first entry of `bundleID` silences `mute`; none when no entry has that id.
+    static std::optional<QList<QuietApp>> withMute(QList<QuietApp> apps, const QString &bundleID, Mute mute);
+    // Every entry of `bundleID` gone, the rest in their order; none when there was none.
+    static std::optional<QList<QuietApp>> without(QList<QuietApp> apps, const QString &bundleID);
+    // `app` appended with the mute it carries; none when its id is listed already.
+    static std::optional<QList<QuietApp>> adding(QList<QuietApp> apps, const QuietApp &app);
 };
 
 inline constexpr std::array<CaseName<QuietApp::Mute>, 3> kQuietAppMuteNames {{

@@ -35,6 +35,7 @@ QString unescape(QStringView value)
 struct Parsed {
     bool application = false;
     bool hidden = false;
+    bool noDisplay = false;
     QString name;
     QString icon;
     QString startupWMClass;
@@ -62,6 +63,8 @@ Parsed parse(const QByteArray &data)
             out.application = value == QLatin1String("Application");
         else if (key == QLatin1String("Hidden"))
             out.hidden = value == QLatin1String("true");
+        else if (key == QLatin1String("NoDisplay"))
+            out.noDisplay = value == QLatin1String("true");
         else if (key == QLatin1String("Name"))
             out.name = value;
         else if (key == QLatin1String("Icon"))
@@ -112,7 +115,7 @@ void DesktopApps::load()
             if (!parsed.application || parsed.hidden)
                 continue;
             const qsizetype index = m_entries.size();
-            m_entries.append(Entry {id, parsed.name, parsed.icon, parsed.startupWMClass});
+            m_entries.append(Entry {id, parsed.name, parsed.icon, parsed.startupWMClass, parsed.noDisplay});
             m_byID.insert(id, index);
             if (!parsed.startupWMClass.isEmpty())
                 m_byWMClass.insert(parsed.startupWMClass.toLower(), index);
@@ -145,6 +148,23 @@ const DesktopApps::Entry *DesktopApps::find(const QString &id)
     ensureLoaded();
     const auto it = m_byID.constFind(id);
     return it == m_byID.constEnd() ? nullptr : &m_entries[*it];
+}
+
+QString DesktopApps::displayName(const QString &id)
+{
+    const Entry *entry = find(id);
+    return entry && !entry->name.isEmpty() ? entry->name : id;
+}
+
+QList<DesktopApps::Entry> DesktopApps::applications()
+{
+    ensureLoaded();
+    QList<Entry> shown;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (!entry.noDisplay && !entry.name.trimmed().isEmpty())
+            shown.append(entry);
+    }
+    return shown;
 }
 
 const DesktopApps::Entry *DesktopApps::matchWMClass(const QString &name) const

@@ -22,6 +22,7 @@ public:
         QString name;
         QString icon;
         QString startupWMClass;
+        bool noDisplay = false; // NoDisplay=true: names windows, but is kept out of application lists
     };
 
     // `directories` in order of precedence: an id found in an earlier folder hides later ones.
@@ -35,6 +36,11 @@ public:
 
     // The entry of an id, or null.
     const Entry *find(const QString &id);
+    // The name an application is shown by: its entry's Name=, else the id itself.
+    QString displayName(const QString &id);
+    // The applications a user can pick from a list: entries with a name that are not NoDisplay, in the order
+    // the folders were read.
+    QList<Entry> applications();
     // The identifier of a window's application from what the window says of itself: the toolkit's
     // application id, and the instance and class names of WM_CLASS. Empty when all three are empty.
     QString identify(const QString &toolkitAppID, const QString &wmInstance, const QString &wmClass);

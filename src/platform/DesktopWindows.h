@@ -4,7 +4,9 @@
 // Main thread only.
 #pragma once
 
+#include <QList>
 #include <QPointF>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -13,6 +15,17 @@ class DesktopWindows
 {
 public:
     using WindowId = quint64; // 0 is no window
+
+    // One window of the window manager's client list, as a taskbar sees it.
+    struct ListedWindow {
+        WindowId window = 0;
+        std::optional<QString> appID; // as appID() answers: none when it names no application
+        qint64 pid = 0; // 0: the window does not say
+        bool normal = true; // an ordinary application window, not a dialog, utility, dock or menu
+        bool skipTaskbar = false; // asks to be left out of taskbars
+        QSize iconSize; // the window's own icon, when it publishes one: ARGB pixels, row by row
+        QList<quint32> iconPixels;
+    };
 
     virtual ~DesktopWindows() = default;
 
@@ -39,4 +52,6 @@ public:
     // The identifier of the window's application (as quiet rules and statistics name applications), or
     // none when the window is gone or names no application we can trust.
     virtual std::optional<QString> appID(WindowId window) = 0;
+    // The windows the window manager lists, oldest first; empty without one.
+    virtual QList<ListedWindow> listedWindows() { return {}; }
 };

@@ -13,7 +13,9 @@
 #include <QStringDecoder>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 #include <X11/Xatom.h>
@@ -24,6 +26,10 @@ namespace {
 
 constexpr int kClientCacheLimit = 256;
 constexpr int kClientSearchLimit = 64; // windows looked at below a frame
+constexpr long kMaxClientListBytes = 4 * 4096;
+constexpr long kMaxIconBytes = 4 * 1024 * 1024;
+constexpr unsigned long kMaxIconSide = 1024;
+constexpr unsigned long kIconSide = 32;
 
 struct XFreeDeleter {
     void operator()(void *p) const { XFree(p); }
@@ -49,6 +55,8 @@ QString decodeText(const QByteArray &bytes)
 
 } // namespace
 
+using ListedWindow = DesktopWindows::ListedWindow;
+
 struct X11DesktopWindows::Private {
     DesktopApps &apps;
     QByteArray displayName;
@@ -57,6 +65,12 @@ struct X11DesktopWindows::Private {
     Atom pidAtom = None;
     Atom wmStateAtom = None;
     Atom gtkAppIDAtom = None;
+    Atom clientListAtom = None;
+    Atom windowTypeAtom = None;
+    Atom normalTypeAtom = None;
+    Atom stateAtom = None;
+    Atom skipTaskbarAtom = None;
+    Atom iconAtom = None;
     bool inputShapes = false; // the server knows input regions (SHAPE 1.1)
     QHash<Window, Window> clients;
 
@@ -72,13 +86,22 @@ struct X11DesktopWindows::Private {
         }
         connection = std::move(opened.value());
         Display *dpy = connection->display();
-        const char *names[] = {"_NET_ACTIVE_WINDOW", "_NET_WM_PID", "WM_STATE", "_GTK_APPLICATION_ID"};
-        Atom atoms[4] = {};
-        XInternAtoms(dpy, const_cast<char **>(names), 4, False, atoms);
+        const char *names[] = {"_NET_ACTIVE_WINDOW", "_NET_WM_PID", "WM_STATE", "_GTK_APPLICATION_ID",
+            "_NET_CLIENT_LIST", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
+            "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_ICON"};
+        constexpr int kAtoms = int(std::size(names));
+        Atom atoms[kAtoms] = {};
+        XInternAtoms(dpy, const_cast<char **>(names), kAtoms, False, atoms);
         activeWindowAtom = atoms[0];
         pidAtom = atoms[1];
         wmStateAtom = atoms[2];
         gtkAppIDAtom = atoms[3];
+        clientListAtom = atoms[4];
+        windowTypeAtom = atoms[5];
+        normalTypeAtom = atoms[6];
+        stateAtom = atoms[7];
+        skipTaskbarAtom = atoms[8];
+        iconAtom = atoms[9];
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;
         inputShapes = XShapeQueryExtension(dpy, &eventBase, &errorBase) && XShapeQueryVersion(dpy, &major, &minor)
             && (major > 1 || (major == 1 && minor >= 1));
@@ -152,6 +175,37 @@ struct X11DesktopWindows::Private {
             clients.clear();
         clients.insert(window, found);
         return found;
+    }
+
+    // The image of _NET_WM_ICON nearest to kIconSide (larger ones preferred), into `out`.
+    void readIcon(Window window, ListedWindow &out)
+    {
+        const Property p = read(window, iconAtom, XA_CARDINAL, 32, kMaxIconBytes);
+        if (p.status != Read::Ok)
+            return;
+        const std::vector<unsigned long> &v = p.values;
+        size_t best = 0, bestWidth = 0, bestHeight = 0;
+        for (size_t at = 0; at + 2 <= v.size();) {
+            const unsigned long width = v[at], height = v[at + 1];
+            if (width == 0 || height == 0 || width > kMaxIconSide || height > kMaxIconSide
+                || v.size() - at - 2 < width * height)
+                break; // malformed: keep what was found before it
+            const auto distance = [](unsigned long side) {
+                return side >= kIconSide ? side - kIconSide : 2 * (kIconSide - side);
+            };
+            if (!bestWidth || distance(width) < distance(bestWidth)) {
+                best = at + 2;
+                bestWidth = width;
+                bestHeight = height;
+            }
+            at += 2 + width * height;
+        }
+        if (!bestWidth)
+            return;
+        out.iconSize = QSize(int(bestWidth), int(bestHeight));
+        out.iconPixels.reserve(qsizetype(bestWidth * bestHeight));
+        for (size_t i = 0; i < bestWidth * bestHeight; ++i)
+            out.iconPixels.append(quint32(v[best + i])); // the longs hold 32 bits each
     }
 
     // Whether `window`, mapped, takes the pointer at the physical point (x, y).
@@ -309,4 +363,38 @@ std::optional<QString> X11DesktopWindows::appID(WindowId window)
     if (id.isEmpty())
         return std::nullopt;
     return id;
+}
+
+QList<DesktopWindows::ListedWindow> X11DesktopWindows::listedWindows()
+{
+    Display *dpy = d->ensureDisplay();
+    if (!dpy)
+        return {};
+    const Property list = d->read(d->connection->root(), d->clientListAtom, XA_WINDOW, 32, kMaxClientListBytes);
+    if (list.status != Read::Ok)
+        return {};
+    QList<ListedWindow> windows;
+    for (const unsigned long id : list.values) {
+        const Window window = Window(id);
+        ListedWindow out;
+        out.window = window;
+        const Property types = d->read(window, d->windowTypeAtom, XA_ATOM, 32, 64);
+        if (types.status == Read::Gone)
+            continue; // closed while we looked
+        if (types.status == Read::Ok) {
+            out.normal = std::find(types.values.begin(), types.values.end(), d->normalTypeAtom) != types.values.end();
+        } else {
+            // No type given: a window that belongs to another one is a dialog.
+            out.normal = d->read(window, XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, 4).status != Read::Ok;
+        }
+        const Property state = d->read(window, d->stateAtom, XA_ATOM, 32, 256);
+        out.skipTaskbar = state.status == Read::Ok
+            && std::find(state.values.begin(), state.values.end(), d->skipTaskbarAtom) != state.values.end();
+        out.appID = appID(window);
+        out.pid = ownerPID(window).value_or(0);
+        if (out.normal && !out.skipTaskbar)
+            d->readIcon(window, out);
+        windows.append(out);
+    }
+    return windows;
 }

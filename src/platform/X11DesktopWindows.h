@@ -1,7 +1,7 @@
 // X11DesktopWindows.h: the desktop's windows on X11, read over a connection of its own: the active
-// window from the window manager's _NET_ACTIVE_WINDOW, the window stack at a point, owners from
-// _NET_WM_PID, and applications from _GTK_APPLICATION_ID and WM_CLASS through DesktopApps. Windows of
-// other programs may vanish at any moment; every answer then says "none" rather than guessing.
+// window from the window manager's _NET_ACTIVE_WINDOW, the window stack at a point, the window manager's
+// client list, owners from _NET_WM_PID, and applications from _GTK_APPLICATION_ID and WM_CLASS through
+// DesktopApps. Windows of other programs may vanish at any moment; every answer then says "none" rather than guessing.
 // Main thread only.
 #pragma once
 
@@ -29,6 +29,8 @@ public:
     std::optional<bool> ownWindowLetsMouseThrough(WindowId window) override;
     std::optional<qint64> ownerPID(WindowId window) override;
     std::optional<QString> appID(WindowId window) override;
+    // _NET_CLIENT_LIST with each window's type, taskbar state, application, owner and icon.
+    QList<ListedWindow> listedWindows() override;
 
     // Longest WM_CLASS and toolkit id read; a window with longer ones names no application.
     static constexpr int kMaxClassBytes = 512;

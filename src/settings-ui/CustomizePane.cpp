@@ -1,9 +1,12 @@
 // CustomizePane.cpp: the column's sections in order.
 #include "settings-ui/CustomizePane.h"
 
+#include "settings-ui/BehaviourSection.h"
 #include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/MomentsSection.h"
 #include "settings-ui/PresetStrip.h"
+#include "settings-ui/PrivacySection.h"
+#include "settings-ui/ResetRow.h"
 #include "settings-ui/RippleSection.h"
 #include "settings-ui/ScrollSection.h"
 #include "settings-ui/SettingsContext.h"
@@ -22,7 +25,8 @@ CustomizePane::CustomizePane(const SettingsContext &context, QWidget *parent)
     addPiece(m_moments, kSectionGap);
     m_ripple = new RippleSection(context.model.settings());
     addPiece(m_ripple, kSectionGap);
-    // Behaviour follows here, kSectionGap below.
+    m_behaviour = new BehaviourSection(context);
+    addPiece(m_behaviour, kSectionGap);
     if (QWidget *recordings = context.make(context.recordingsSection))
         addPiece(recordings, kSectionGap);
     if (context.shortcutStore) {
@@ -30,5 +34,8 @@ CustomizePane::CustomizePane(const SettingsContext &context, QWidget *parent)
         m_shortcuts->onTick = context.playStyleTick;
         addPiece(m_shortcuts, kSectionGap);
     }
-    // Privacy follows, kSectionGap below, and the reset row closes the column kResetGap below it.
+    m_privacy = new PrivacySection;
+    addPiece(m_privacy, kSectionGap);
+    m_reset = new ResetRow(context.model);
+    addPiece(m_reset, kResetGap);
 }

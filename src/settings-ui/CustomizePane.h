@@ -5,9 +5,12 @@
 #include "settings-ui/PaneScrollArea.h"
 
 struct SettingsContext;
+class BehaviourSection;
 class ClickShortcutsSection;
 class MomentsSection;
 class PresetStrip;
+class PrivacySection;
+class ResetRow;
 class RippleSection;
 class ScrollSection;
 class SoundSection;
@@ -25,6 +28,9 @@ public:
     MomentsSection *momentsSection() const { return m_moments; }
     RippleSection *rippleSection() const { return m_ripple; }
     ClickShortcutsSection *clickShortcuts() const { return m_shortcuts; }
+    BehaviourSection *behaviourSection() const { return m_behaviour; }
+    PrivacySection *privacySection() const { return m_privacy; }
+    ResetRow *resetRow() const { return m_reset; }
 
     // The column's spacing, and the extra room above the sections after the strip.
     static constexpr int kSpacing = 10;
@@ -39,4 +45,7 @@ private:
     MomentsSection *m_moments;
     RippleSection *m_ripple;
     ClickShortcutsSection *m_shortcuts = nullptr;
+    BehaviourSection *m_behaviour;
+    PrivacySection *m_privacy;
+    ResetRow *m_reset;
 };

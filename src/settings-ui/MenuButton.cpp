@@ -23,6 +23,12 @@ constexpr qreal kChevronSpacing = 5;
 constexpr qreal kChevronWidth = 7;
 constexpr int kHeight = 22;
 constexpr qreal kCornerRadius = 5;
+constexpr qreal kSymbolSpacing = 4;
+
+qreal symbolWidth(const QString &symbol)
+{
+    return symbol.isEmpty() ? 0 : Icons::sideForFontSize(MenuButton::kFontSize) + kSymbolSpacing;
+}
 
 } // namespace
 
@@ -42,6 +48,15 @@ void MenuButton::setText(const QString &text)
         return;
     m_text = text;
     setAccessibleDescription(text);
+    updateGeometry();
+    update();
+}
+
+void MenuButton::setSymbol(const QString &symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
     updateGeometry();
     update();
 }
@@ -79,7 +94,8 @@ void MenuButton::showMenu()
 QSize MenuButton::sizeHint() const
 {
     const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(m_text);
-    return QSize(int(std::ceil(kSidePadding * 2 + textWidth + kChevronSpacing + kChevronWidth)), kHeight);
+    return QSize(
+        int(std::ceil(kSidePadding * 2 + symbolWidth(m_symbol) + textWidth + kChevronSpacing + kChevronWidth)), kHeight);
 }
 
 void MenuButton::mousePressEvent(QMouseEvent *event)
@@ -132,8 +148,13 @@ void MenuButton::paintEvent(QPaintEvent *)
 
     const QColor color = Theme::primary().resolve(this);
     const qreal chevronX = face.right() - kSidePadding - kChevronWidth;
-    const QRectF textArea(
-        face.left() + kSidePadding, face.top(), chevronX - kChevronSpacing - kSidePadding, face.height());
+    const qreal textLeft = face.left() + kSidePadding + symbolWidth(m_symbol);
+    if (!m_symbol.isEmpty()) {
+        const qreal side = Icons::sideForFontSize(kFontSize);
+        Icons::paint(painter, QRectF(face.left() + kSidePadding, face.center().y() - side / 2, side, side), m_symbol,
+            color);
+    }
+    const QRectF textArea(textLeft, face.top(), chevronX - kChevronSpacing - textLeft, face.height());
     painter.setFont(font());
     painter.setPen(color);
     painter.drawText(textArea, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine,

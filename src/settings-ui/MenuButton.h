@@ -1,5 +1,5 @@
 // MenuButton.h: a borderless menu button, the quiet way a settings row offers a short list of choices: its
-// label and a small chevron without any face, opening a menu that its owner fills afresh each time it opens
+// label (after a symbol, when it has one) and a small chevron without any face, opening a menu that its owner fills afresh each time it opens
 // (so the entries always reflect the current state). Its opacity can be lowered to show that the choices
 // are dormant while they stay usable. Keyboard: Space, Return or Down opens the menu. Main thread only.
 #pragma once
@@ -23,6 +23,9 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString &text);
+    // A symbol of the program's set before the text (empty: none).
+    QString symbol() const { return m_symbol; }
+    void setSymbol(const QString &symbol);
     qreal opacity() const { return m_opacity; }
     void setOpacity(qreal opacity);
 
@@ -48,6 +51,7 @@ protected:
 
 private:
     QString m_text;
+    QString m_symbol;
     qreal m_opacity = 1;
     QMenu *m_menu = nullptr;
     bool m_hovered = false;

@@ -13,6 +13,8 @@
 class Animator;
 class ClickShortcutStore;
 class CustomSounds;
+class DesktopApps;
+class DesktopWindows;
 class Haptics;
 class HoverPreviewer;
 class MicWatcher;
@@ -35,6 +37,9 @@ struct SettingsContext
     Animator *animator = nullptr;
     Haptics *haptics = nullptr;
     ClickShortcutStore *shortcutStore = nullptr;
+    // The installed applications and the desktop's windows, for the quiet list's names, icons and offers.
+    DesktopApps *desktopApps = nullptr;
+    DesktopWindows *desktopWindows = nullptr;
     // Decides when resting on a sound card or scroll chip plays its sample; one for the whole program.
     HoverPreviewer *hoverPreviewer = nullptr;
     // Plays one scroll tick of a style at natural pitch (the click-shortcut section's chips).

@@ -1,5 +1,6 @@
 // FakeDesktopWindows.h: a desktop of rectangles for the quiet-app rules: a stack of windows (top
-// first) with owners, applications and the program's own overlays, counting every question asked.
+// first) with owners, applications and the program's own overlays, counting every question asked; and a
+// client list as a taskbar would see it.
 #pragma once
 
 #include "platform/DesktopWindows.h"
@@ -23,6 +24,7 @@ public:
 
     std::map<WindowId, Window> windows;
     std::vector<WindowId> stack; // top first
+    QList<ListedWindow> listed; // the window manager's client list
     WindowId active = 0;
     bool screens = true;
     QPointF pointer;
@@ -79,6 +81,7 @@ public:
             return std::nullopt;
         return it->second.pid;
     }
+    QList<ListedWindow> listedWindows() override { return listed; }
     std::optional<QString> appID(WindowId id) override
     {
         ++appAsked;

@@ -77,3 +77,30 @@ TEST(DesktopApps, NoticesApplicationsInstalledLater)
     write(folder.filePath("org.example.NewApp.desktop"), "[Desktop Entry]\nType=Application\nName=New\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return apps.identify({}, QStringLiteral("newapp"), QStringLiteral("NewApp")) == "org.example.NewApp"; }, 5000));
 }
+
+TEST(DesktopApps, ListsTheApplicationsAUserCanPick)
+{
+    QTemporaryDir user, system;
+    write(user.filePath("org.example.Editor.desktop"), "[Desktop Entry]\nType=Application\nName=Editor\n");
+    write(system.filePath("org.example.Editor.desktop"), "[Desktop Entry]\nType=Application\nName=Old Editor\n");
+    write(system.filePath("helper.desktop"), "[Desktop Entry]\nType=Application\nName=Helper\nNoDisplay=true\n");
+    write(system.filePath("gone.desktop"), "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\n");
+    write(system.filePath("link.desktop"), "[Desktop Entry]\nType=Link\nName=Link\n");
+    // Malformed: no group, no name, binary junk.
+    write(system.filePath("nogroup.desktop"), "Type=Application\nName=No Group\n");
+    write(system.filePath("noname.desktop"), "[Desktop Entry]\nType=Application\nName=  \n");
+    write(system.filePath("junk.desktop"), QByteArray("\x00\xff\xfe[Desktop Entry\n\x01", 20));
+    write(system.filePath("amp.desktop"), "[Desktop Entry]\nType=Application\nName=Tom & Jerry\n");
+
+    DesktopApps apps({user.path(), system.path()});
+    QStringList shown;
+    for (const DesktopApps::Entry &entry : apps.applications())
+        shown << entry.id + QLatin1Char('=') + entry.name;
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList {QStringLiteral("amp=Tom & Jerry"), QStringLiteral("org.example.Editor=Editor")}));
+
+    // A NoDisplay entry still names its windows and their application.
+    EXPECT_EQ(apps.displayName(QStringLiteral("helper")), QStringLiteral("Helper"));
+    EXPECT_EQ(apps.displayName(QStringLiteral("noname")), QStringLiteral("noname")) << "no name: the id";
+    EXPECT_EQ(apps.displayName(QStringLiteral("not.installed")), QStringLiteral("not.installed"));
+}

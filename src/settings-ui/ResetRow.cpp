@@ -1,0 +1,49 @@
+// ResetRow.cpp: the button and its question.
+#include "settings-ui/ResetRow.h"
+
+#include "app/AppModel.h"
+#include "settings-ui/QuietButton.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+
+ResetRow::ResetRow(AppModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_button(new QuietButton(QStringLiteral("Reset to Defaults…")))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(m_button, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    connect(m_button, &QAbstractButton::clicked, this, &ResetRow::confirm);
+}
+
+void ResetRow::confirm()
+{
+    if (m_question) {
+        m_question->raise();
+        return;
+    }
+    auto *box = new QMessageBox(window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(QStringLiteral("Reset Zinnet's settings?"));
+    box->setText(QStringLiteral("Reset Zinnet's settings?"));
+    box->setInformativeText(QStringLiteral(
+        "Sound, ripple, levels, quiet apps and the shortcut go back to how Zinnet started. Your custom sound files stay."));
+    QPushButton *reset = box->addButton(QStringLiteral("Reset"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    // The model outlives the window; the question may outlive this row when the pane is rebuilt.
+    connect(box, &QMessageBox::buttonClicked, box, [&model = m_model, reset](QAbstractButton *button) {
+        if (button == reset)
+            model.resetToDefaults();
+    });
+    m_question = box;
+    box->open();
+}
