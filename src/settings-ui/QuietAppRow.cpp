@@ -27,10 +27,10 @@ QuietAppRow::QuietAppRow(const QuietApp &app, Settings &settings, DesktopApps *a
     icon->setFixedSize(kIconSide, kIconSide);
     // Drawn at twice the size, so it stays sharp on a scaled screen.
     icon->setPixmap(AppIcon::forApp(apps, app.bundleID, app.name).pixmap(QSize(kIconSide, kIconSide), 2.0));
-    icon->setAccessibleName(app.name);
     layout->addWidget(icon);
 
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_name->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     layout->addWidget(m_name, 1);
     layout->addSpacing(8);
 

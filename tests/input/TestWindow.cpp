@@ -1,6 +1,8 @@
 // TestWindow.cpp: a small X window for the quiet-app tests, with the identity a test asks for:
 //   zinnet_test_window [--class INSTANCE CLASS | --class-hex HEX] [--no-pid] [--gtk-app-id ID]
-//                      [--geometry X Y W H]
+//                      [--geometry X Y W H] [--dialog] [--skip-taskbar] [--icon RRGGBB]
+// --dialog and --skip-taskbar set the window type and state a taskbar reads; --icon publishes a 16 x 16
+// icon of one colour.
 // It prints its window id once the window is mapped and then stays until it is killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -30,6 +32,9 @@ int main(int argc, char **argv)
     std::string wmClass = std::string("zinnet-test") + '\0' + "ZinnetTest" + '\0';
     std::string gtkAppID;
     bool pid = true;
+    bool dialog = false;
+    bool skipTaskbar = false;
+    long iconColor = -1;
     int x = 100, y = 100, width = 300, height = 200;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -38,6 +43,12 @@ int main(int argc, char **argv)
             i += 2;
         } else if (arg == "--class-hex" && i + 1 < argc) {
             wmClass = fromHex(argv[++i]);
+        } else if (arg == "--dialog") {
+            dialog = true;
+        } else if (arg == "--skip-taskbar") {
+            skipTaskbar = true;
+        } else if (arg == "--icon" && i + 1 < argc) {
+            iconColor = std::strtol(argv[++i], nullptr, 16);
         } else if (arg == "--no-pid") {
             pid = false;
         } else if (arg == "--gtk-app-id" && i + 1 < argc) {
@@ -70,6 +81,23 @@ int main(int argc, char **argv)
         XChangeProperty(display, window, XInternAtom(display, "_GTK_APPLICATION_ID", False),
                         XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(gtkAppID.data()), int(gtkAppID.size()));
+    }
+    if (dialog) {
+        const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char *>(&type), 1);
+    }
+    if (skipTaskbar) {
+        const Atom state = XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char *>(&state), 1);
+    }
+    if (iconColor >= 0) {
+        unsigned long icon[2 + 16 * 16] = {16, 16};
+        for (int i = 0; i < 16 * 16; ++i)
+            icon[2 + i] = 0xff000000UL | unsigned(iconColor);
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char *>(icon), 2 + 16 * 16);
     }
     XSizeHints hints {};
     hints.flags = USPosition | USSize;
