@@ -8,6 +8,7 @@
 #include "feedback/CustomAudio.h"
 #include "feedback/CustomSounds.h"
 #include "feedback/ProfileCatalog.h"
+#include "settings-ui/BehaviourSection.h"
 #include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/CustomizePane.h"
 #include "settings-ui/LabeledSlider.h"
@@ -18,6 +19,8 @@
 #include "settings-ui/MomentsSection.h"
 #include "settings-ui/RippleSection.h"
 #include "settings-ui/ScrollSection.h"
+#include "settings-ui/PrivacySection.h"
+#include "settings-ui/ResetRow.h"
 #include "settings-ui/RightSoundPicker.h"
 #include "settings-ui/SegmentedControl.h"
 #include "settings-ui/SettingSwitch.h"
@@ -526,14 +529,17 @@ TEST_F(CustomizeTest, ColumnPlacesItsSectionsWithTheirGaps)
         EXPECT_EQ(top(pane.soundSection()) - bottom(pane.presetStrip()), 10 + 12);
         ASSERT_NE(pane.clickShortcuts(), nullptr);
         // The sections after the sound section, in order, each 16 below the one before.
-        std::vector<QWidget *> sections {
-            pane.soundSection(), pane.scrollSection(), pane.momentsSection(), pane.rippleSection()};
+        std::vector<QWidget *> sections {pane.soundSection(), pane.scrollSection(), pane.momentsSection(),
+            pane.rippleSection(), pane.behaviourSection()};
         if (withRecordings)
             sections.push_back(recordings);
         sections.push_back(pane.clickShortcuts());
+        sections.push_back(pane.privacySection());
         for (std::size_t i = 1; i < sections.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(top(sections[i]) - bottom(sections[i - 1]), 10 + 16);
         }
+        EXPECT_EQ(top(pane.resetRow()) - bottom(pane.privacySection()), 10 + 14);
+        EXPECT_EQ(column->height() - bottom(pane.resetRow()), 24) << "the column's bottom padding";
     }
 }
