@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThreadPool>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,9 @@ TEST_F(RecordingsDesktopTest, ListsTheFolderAndFollowsItWhileOpen)
     EXPECT_TRUE(waitUntil([&] { return count() == QLatin1String("3"); })) << count().toStdString();
 
     // Showing the open window again only brings it forward: a recording outside the watched folder stays unlisted.
+    // Every refresh the copy caused (its file events may come in more than one turn) ends first.
+    for (int i = 0; i < 3; ++i)
+        settle();
     copyMovie(QStringLiteral("Videos/Zinnet Recording Z.mov"));
     controller.show();
     settle();
@@ -195,7 +199,13 @@ TEST_F(RecordingsDesktopTest, MoveToTrashFromTheContextMenu)
     DesktopTools::run(QStringLiteral("xdotool"),
         {QStringLiteral("mousemove"), QString::number(frame.x() + centre.x()), QString::number(frame.y() + centre.y()),
             QStringLiteral("click"), QStringLiteral("3")});
-    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 10000))
+    // The menu takes the keyboard once it is mapped.
+    ASSERT_TRUE(waitUntil(
+        [] {
+            QWidget *menu = QApplication::activePopupWidget();
+            return menu && menu->windowHandle() && menu->windowHandle()->isExposed();
+        },
+        10000))
         << "the context menu never opened";
     // Up from no selection picks the last item, "Move to Trash".
     DesktopTools::run(
