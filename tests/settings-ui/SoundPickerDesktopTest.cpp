@@ -43,18 +43,31 @@ void xdotool(const QStringList &arguments)
     DesktopTools::run(QStringLiteral("xdotool"), arguments);
 }
 
-// How many separate sounds start in frames [from, to): a 2-ms window louder than kLoud after at least 20 ms
-// of windows at most kQuiet.
+// How many separate sounds start in frames [from, to): a run of 2-ms windows louder than kQuiet, after at
+// least 20 ms of windows at most kQuiet, counts once when one of its windows is louder than kLoud. The run,
+// not its first window, must follow the quiet: a sound's attack can fall in a window's last few frames and
+// leave that window between the two levels.
 int bursts(const SoundCapture &capture, std::size_t from, std::size_t to)
 {
     const std::size_t window = SoundCapture::kSampleRate / 500;
     int count = 0;
     int quietWindows = 10; // the capture was quiet before `from`
+    bool runAfterQuiet = false, counted = false;
     for (std::size_t at = from; at + window <= to; at += window) {
         const float peak = capture.peak(at, at + window);
-        if (peak > kLoud && quietWindows >= 10)
+        if (peak <= kQuiet) {
+            ++quietWindows;
+            continue;
+        }
+        if (quietWindows > 0) {
+            runAfterQuiet = quietWindows >= 10;
+            counted = false;
+            quietWindows = 0;
+        }
+        if (peak > kLoud && runAfterQuiet && !counted) {
             ++count;
-        quietWindows = peak <= kQuiet ? quietWindows + 1 : 0;
+            counted = true;
+        }
     }
     return count;
 }
