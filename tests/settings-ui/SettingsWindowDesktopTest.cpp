@@ -313,6 +313,12 @@ int distance(const QColor &a, const QColor &b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
+// The pad's plain face in a shot, away from the grid's dots, the glows and the prompt.
+QColor faceOf(const QImage &shot)
+{
+    return shot.pixelColor(kPad + QPoint(42, 147));
+}
+
 // How far the 3 x 3 pixels around a pad point stand out from `face`: a dot of the grid shows here.
 int ink(const QImage &image, QPoint local, const QColor &face)
 {
@@ -387,7 +393,7 @@ TEST(SettingsWindow, TryPadShowsGlowsMovesItsGridAndTicksTheChips)
             EXPECT_LT(accentPixels(before, replica.chip(i)), 3) << "chip " << i << " grey before any input";
 
         // Between dots: columns at 7 + 14k, rows at 14k before any scroll.
-        const QColor face = before.pixelColor(kPad + QPoint(42, 147));
+        const QColor face = faceOf(before);
         EXPECT_GT(ink(before, {7, 28}, face), 40) << "a dot of the grid";
         EXPECT_LT(ink(before, {7, 22}, face), 20);
 
@@ -410,8 +416,11 @@ TEST(SettingsWindow, TryPadShowsGlowsMovesItsGridAndTicksTheChips)
         xdotool({QStringLiteral("mouseup"), QStringLiteral("3")});
         xdotool({QStringLiteral("mouseup"), QStringLiteral("2")});
 
-        EXPECT_LT(ink(held, {7, 28}, face), 20) << "the grid moved";
-        EXPECT_GT(ink(held, {7, 22}, face), 40);
+        // Each shot is measured against its own face: the face lets the sidebar's material through, and that
+        // changes when the window becomes active, which the pointer's arrival may do between two shots.
+        const QColor heldFace = faceOf(held);
+        EXPECT_LT(ink(held, {7, 28}, heldFace), 20) << "the grid moved";
+        EXPECT_GT(ink(held, {7, 22}, heldFace), 40);
         // Each glow's centre: its button's ripple colour at 0.3 over the face (middle takes the other colour).
         const struct
         {
@@ -421,7 +430,7 @@ TEST(SettingsWindow, TryPadShowsGlowsMovesItsGridAndTicksTheChips)
         for (const auto &g : glows) {
             QColor tint(QString::fromLatin1(g.colour));
             tint.setAlphaF(0.3f);
-            EXPECT_TRUE(sameColor(held.pixelColor(kPad + g.at), over(tint, face), 8)) << g.colour;
+            EXPECT_TRUE(sameColor(held.pixelColor(kPad + g.at), over(tint, heldFace), 8)) << g.colour;
         }
         EXPECT_GT(accentPixels(held, replica.chip(0)), 10) << "Left ticked (the middle button counts there)";
         EXPECT_GT(accentPixels(held, replica.chip(1)), 10) << "Right ticked";
@@ -430,8 +439,8 @@ TEST(SettingsWindow, TryPadShowsGlowsMovesItsGridAndTicksTheChips)
         // The right button's release opened no menu: the pad below its glow is still the pad.
         QThread::msleep(700);
         const QImage after = shot(w);
-        EXPECT_TRUE(sameColor(after.pixelColor(kPad + b + QPoint(40, 60)), face, 12));
-        EXPECT_TRUE(sameColor(after.pixelColor(kPad + b), face, 12)) << "glows gone after their release";
+        EXPECT_TRUE(sameColor(after.pixelColor(kPad + b + QPoint(40, 60)), faceOf(after), 12));
+        EXPECT_TRUE(sameColor(after.pixelColor(kPad + b), faceOf(after), 12)) << "glows gone after their release";
         EXPECT_EQ(w.zinnet.stop(), 0);
     }
 }
@@ -454,7 +463,6 @@ TEST(SettingsWindow, TryPadTakesAClickWhileAnotherWindowIsActive)
         id.toULongLong())
         << "the other window is active";
     w.frame = DesktopTools::geometry(DesktopTools::windowsNamed(kTitle).value(0));
-    const QColor face = shot(w).pixelColor(kPad + QPoint(42, 147));
 
     pointerAt(w, {42, 35});
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
@@ -463,7 +471,7 @@ TEST(SettingsWindow, TryPadTakesAClickWhileAnotherWindowIsActive)
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     QColor tint(QString::fromLatin1(Settings::kDefaultLeftColor));
     tint.setAlphaF(0.3f);
-    EXPECT_TRUE(sameColor(held.pixelColor(kPad + QPoint(42, 35)), over(tint, face), 8))
+    EXPECT_TRUE(sameColor(held.pixelColor(kPad + QPoint(42, 35)), over(tint, faceOf(held)), 8))
         << "the click that activates the window leaves its glow";
     other.kill();
     other.waitForFinished();
