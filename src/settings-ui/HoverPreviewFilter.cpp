@@ -41,8 +41,9 @@ bool HoverPreviewFilter::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Enter:
     case QEvent::MouseMove:
     case QEvent::HoverMove:
-        // Dragging across elements plays nothing; a sample already waiting still plays.
-        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        // Dragging across elements plays nothing; a sample already waiting still plays. An element that
+        // takes no input (a group resting while its feature is off) plays nothing either.
+        if (QGuiApplication::mouseButtons() == Qt::NoButton && static_cast<QWidget *>(watched)->isEnabled())
             m_previewer->moved(m_key, m_play);
         break;
     case QEvent::Leave:

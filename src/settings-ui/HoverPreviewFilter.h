@@ -1,7 +1,7 @@
 // HoverPreviewFilter.h: feeds the hover previewer from one widget's pointer movement: a move over the widget
-// while no mouse button is held asks for the widget's sample, leaving it ends the visit. Attached by the
-// view that places the widget (the sound picker around each card, the scroll section around each chip);
-// lives as the widget's child. Main thread only.
+// while no mouse button is held and the widget takes input asks for the widget's sample, leaving it ends the
+// visit. Attached by the view that places the widget (the sound picker around each card, the scroll section
+// around each chip); lives as the widget's child. Main thread only.
 #pragma once
 
 #include <QObject>

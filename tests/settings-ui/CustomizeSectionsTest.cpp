@@ -496,6 +496,8 @@ TEST_F(SectionsTest, TouchpadSliderStopsOnTheTensAndPlaysNothing)
 
 TEST_F(SectionsTest, ScrollTicksOffRestTheGroupUntilTurnedOn)
 {
+    HoverPreviewer previewer(scheduler);
+    context.hoverPreviewer = &previewer;
     ScrollSection section(context);
     show(section);
     EXPECT_FALSE(section.offNote()->isVisible());
@@ -507,6 +509,9 @@ TEST_F(SectionsTest, ScrollTicksOffRestTheGroupUntilTurnedOn)
 
     QSignalSpy writes(&settings, &Settings::changed);
     played.clear();
+    QTest::mouseMove(section.chips()[4], QPoint(20, 10));
+    advance(1);
+    EXPECT_TRUE(played.empty()) << "no hover sample from a resting chip";
     QTest::mouseClick(section.chips()[3], Qt::LeftButton);
     clickSegment(section.density(), 2);
     QTest::mouseClick(section.touchpad(), Qt::LeftButton, {}, QPoint(2, 10));
