@@ -168,6 +168,12 @@ void CustomSounds::importFile(const QString &path, Slot slot)
             onChange();
     };
 
+    // A file that can't even be opened (gone since it was dropped or chosen, or not ours to read) is told in
+    // the system's words, like the other file-system errors.
+    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
+        setLastError(probe.errorString());
+        return finish();
+    }
     const auto samples = CustomAudio::read(path, kImportSeconds);
     if (!samples || samples->empty()) {
         setLastError(CustomAudio::description(CustomAudio::ImportError::Unreadable));

@@ -3,6 +3,7 @@
 
 #include "app/AppModel.h"
 #include "app/Settings.h"
+#include "settings-ui/BringYourOwn.h"
 #include "settings-ui/CompactRow.h"
 #include "settings-ui/DisabledFade.h"
 #include "settings-ui/GroupHeader.h"
@@ -100,7 +101,8 @@ SoundSection::SoundSection(const SettingsContext &context, QWidget *parent)
     m_column->addWidget(compactGroup(new GroupHeader(QStringLiteral("Levels"), QStringLiteral("Under the main volume")),
         {new CompactRow(QStringLiteral("Press"), QString(), m_press), m_releaseRow, m_scrollRow}));
 
-    // The user's own sounds close the section here (appended to column()).
+    if (context.customSounds)
+        m_column->addWidget(new BringYourOwn(model, *context.customSounds));
 
     connect(&settings, &Settings::changed, this, [this] { refresh(true); });
     refresh(false);

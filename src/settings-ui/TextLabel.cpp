@@ -63,9 +63,15 @@ void TextLabel::setShrinkFactor(qreal factor)
     update();
 }
 
+void TextLabel::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    update();
+}
+
 Theme::FittedText TextLabel::fitted() const
 {
-    return Theme::fitText(m_text, font(), width(), m_shrinkFactor);
+    return Theme::fitText(m_text, font(), width(), m_shrinkFactor, m_elideMode);
 }
 
 int TextLabel::textFlags() const

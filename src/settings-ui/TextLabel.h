@@ -34,6 +34,10 @@ public:
     // shrinks.
     void setShrinkFactor(qreal factor);
     qreal shrinkFactor() const { return m_shrinkFactor; }
+    // Where a one-line label that does not fit is cut: at the end (the default), or in the middle, which keeps
+    // the end of a file name and what follows it.
+    void setElideMode(Qt::TextElideMode mode);
+    Qt::TextElideMode elideMode() const { return m_elideMode; }
     // What a one-line label draws at its present width: the font and the whole or elided text.
     Theme::FittedText fitted() const;
 
@@ -54,4 +58,5 @@ private:
     Lines m_lines;
     Qt::Alignment m_alignment = Qt::AlignLeading | Qt::AlignTop;
     qreal m_shrinkFactor = 1;
+    Qt::TextElideMode m_elideMode = Qt::ElideRight;
 };

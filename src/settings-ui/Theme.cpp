@@ -250,7 +250,7 @@ QFont font(qreal size, QFont::Weight weight)
     return f;
 }
 
-FittedText fitText(const QString &text, const QFont &font, qreal width, qreal minimumScale)
+FittedText fitText(const QString &text, const QFont &font, qreal width, qreal minimumScale, Qt::TextElideMode elide)
 {
     // A hair of slack so that a text measured exactly at the width it was laid out for is not cut.
     const qreal room = std::max<qreal>(width, 0) + 0.01;
@@ -272,7 +272,7 @@ FittedText fitText(const QString &text, const QFont &font, qreal width, qreal mi
     const QFontMetricsF metrics(smallest);
     if (metrics.horizontalAdvance(text) <= room)
         return {smallest, text, floor};
-    return {smallest, metrics.elidedText(text, Qt::ElideRight, room), floor};
+    return {smallest, metrics.elidedText(text, elide, room), floor};
 }
 
 void drawFittedText(QPainter &painter, const QRectF &area, Qt::Alignment alignment, const QString &text,

@@ -87,7 +87,8 @@ struct FittedText
     QString text; // the whole text, or its elided form
     qreal scale = 1; // the font's size against the one asked for
 };
-FittedText fitText(const QString &text, const QFont &font, qreal width, qreal minimumScale);
+FittedText fitText(
+    const QString &text, const QFont &font, qreal width, qreal minimumScale, Qt::TextElideMode elide = Qt::ElideRight);
 // Draws `text` on one line in `area` with the painter's pen, fitted to the area's width as fitText does.
 void drawFittedText(QPainter &painter, const QRectF &area, Qt::Alignment alignment, const QString &text,
     const QFont &font, qreal minimumScale);
