@@ -68,7 +68,7 @@ CustomSlotRow::CustomSlotRow(CustomSounds::Slot slot, CustomSounds &sounds, QWid
     , m_glyph(new WaveformGlyph({}, true, kGlyphSize))
     , m_remove(
           new SymbolButton(QStringLiteral("xmark.circle.fill"), kRemoveSize, Theme::text(Theme::TextRole::Secondary)))
-    , m_choose(new SecondaryButton(QStringLiteral("Choose\u2026")))
+    , m_choose(new SecondaryButton(QStringLiteral("Choose\u2026"), CapsuleButton::Size::Regular))
     , m_highlight(new AnimatedValue(0, this))
 {
     m_detail->setElideMode(Qt::ElideMiddle);
@@ -83,7 +83,8 @@ CustomSlotRow::CustomSlotRow(CustomSounds::Slot slot, CustomSounds &sounds, QWid
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(kSidePadding, kVerticalPadding, kSidePadding, kVerticalPadding);
     row->setSpacing(kSpacing);
-    // The texts take the room; the spacing keeps them at least 8 (here 10) from the controls.
+    // The texts take the room; the spacing keeps them at least 8 (here 10) from the controls. The choose
+    // button is the small one of the plain buttons, like those of a dialog's row.
     row->addLayout(texts, 1);
     row->addWidget(m_glyph, 0, Qt::AlignVCenter);
     row->addWidget(m_remove, 0, Qt::AlignVCenter);

@@ -17,6 +17,7 @@
 #include "settings-ui/SymbolButton.h"
 #include "settings-ui/TextLabel.h"
 #include "settings-ui/WaveformGlyph.h"
+#include "support/MovieMaker.h"
 #include "support/TempDefaults.h"
 #include "ThemeTestSupport.h"
 
@@ -26,7 +27,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -37,14 +37,12 @@ namespace {
 
 using Slot = CustomSounds::Slot;
 
+// A short decaying tone of `seconds`, the kind of file a user imports.
 bool writeTone(const QString &path, double seconds)
 {
-    QProcess p;
-    p.start(QStringLiteral("ffmpeg"),
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-            QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("aevalsrc='0.8*sin(2*PI*700*t)*exp(-t*20)':s=48000:d=%1").arg(seconds), path});
-    return p.waitForFinished(30000) && p.exitCode() == 0;
+    return MovieMaker::ffmpeg(
+        MovieMaker::lavfi(QStringLiteral("aevalsrc='0.8*sin(2*PI*700*t)*exp(-t*20)':s=48000:d=%1").arg(seconds))
+        + QStringList {path});
 }
 
 class BringYourOwnTest : public ThemeFixture
