@@ -27,18 +27,9 @@ void ResetRow::confirm()
         m_question->raise();
         return;
     }
-    auto *box = new QMessageBox(window());
+    QAbstractButton *reset = nullptr;
+    QMessageBox *box = makeQuestion(window(), &reset);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Reset Zinnet's settings?"));
-    box->setText(QStringLiteral("Reset Zinnet's settings?"));
-    box->setInformativeText(QStringLiteral(
-        "Sound, ripple, levels, quiet apps and the shortcut go back to how Zinnet started. Your custom sound files stay."));
-    QPushButton *reset = box->addButton(QStringLiteral("Reset"), QMessageBox::DestructiveRole);
-    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
     // The model outlives the window; the question may outlive this row when the pane is rebuilt.
     connect(box, &QMessageBox::buttonClicked, box, [&model = m_model, reset](QAbstractButton *button) {
         if (button == reset)
@@ -46,4 +37,22 @@ void ResetRow::confirm()
     });
     m_question = box;
     box->open();
+}
+
+QMessageBox *ResetRow::makeQuestion(QWidget *parent, QAbstractButton **reset)
+{
+    auto *box = new QMessageBox(parent);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(QStringLiteral("Reset Zinnet's settings?"));
+    box->setText(QStringLiteral("Reset Zinnet's settings?"));
+    box->setInformativeText(QStringLiteral(
+        "Sound, ripple, levels, quiet apps and the shortcut go back to how Zinnet started. Your custom sound files stay."));
+    QPushButton *resetButton = box->addButton(QStringLiteral("Reset"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    if (reset)
+        *reset = resetButton;
+    return box;
 }

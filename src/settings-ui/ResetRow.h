@@ -21,6 +21,8 @@ public:
     // Asks whether to reset (the button's action); the open question, or null.
     void confirm();
     QMessageBox *question() const { return m_question; }
+    // The question as it is asked, not yet shown, with its "Reset" button; nothing happens on an answer.
+    static QMessageBox *makeQuestion(QWidget *parent, QAbstractButton **reset = nullptr);
 
 private:
     AppModel &m_model;
