@@ -1,6 +1,8 @@
 // TodayCard.cpp: the card's count column (painted), its corner and chart, and its washed box.
 #include "stats-ui/TodayCard.h"
 
+#include "settings-ui/AnimatedValue.h"
+#include "settings-ui/Motion.h"
 #include "settings-ui/Theme.h"
 #include "stats-ui/BusiestApp.h"
 #include "stats-ui/CardBackground.h"
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,14 +39,37 @@ qreal lineHeight(const QFont &font)
     return std::ceil(QFontMetricsF(font).height());
 }
 
-// "TODAY", the count with its unit, and the detail line; one element for assistive technology.
+// The roll of a changing count: a spring of response 0.3 s and damping fraction 0.85.
+const Motion &rollMotion()
+{
+    static const Motion s_motion = Motion::spring(0.3, 0.85);
+    return s_motion;
+}
+
+// "TODAY", the count with its unit, and the detail line; one element for assistive technology. A new count
+// rolls in: the characters that changed, matched from the right, slide a line up and out while their
+// successors slide in from below (down and in from above when the count fell); the others stay put. Only on
+// screen: not in a still picture, not while hidden (the first count of a new pane), and not under Reduce
+// Motion, where the count simply changes.
 class CountColumn : public QWidget
 {
 public:
-    CountColumn() { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
+    explicit CountColumn(bool isSnapshot)
+        : m_animates(!isSnapshot)
+    {
+        setObjectName(QStringLiteral("todayCount"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_roll.onChange = [this] { update(); };
+    }
 
     void set(qint64 clicks, const QString &detail)
     {
+        if (clicks != m_clicks && m_animates && isVisible() && !Theme::reduceMotion()) {
+            m_previous = StatsFormat::number(m_clicks);
+            m_rising = clicks > m_clicks;
+            m_roll.setValue(0);
+            m_roll.animateTo(1, rollMotion());
+        }
         m_clicks = clicks;
         m_detail = detail;
         setAccessibleName(QStringLiteral("Today %1 %2, %3")
@@ -79,7 +105,10 @@ protected:
         const qreal baseline = y + QFontMetricsF(countFont()).ascent();
         painter.setFont(countFont());
         painter.setPen(Theme::primary().resolve(this));
-        painter.drawText(QPointF(0, baseline), count);
+        if (m_roll.isRunning())
+            paintRoll(painter, count, QRectF(0, y, width(), lineHeight(countFont())), baseline);
+        else
+            painter.drawText(QPointF(0, baseline), count);
         const qreal countWidth = QFontMetricsF(countFont()).horizontalAdvance(count);
         painter.setFont(Theme::font(13, QFont::Medium));
         painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
@@ -92,15 +121,48 @@ protected:
     }
 
 private:
+    // Both counts laid out from the left edge of the new one, matched character by character from the right.
+    void paintRoll(QPainter &painter, const QString &count, const QRectF &line, qreal baseline) const
+    {
+        const QFontMetricsF metrics(countFont());
+        const qreal progress = m_roll.value();
+        const qreal travel = (m_rising ? 1 : -1) * line.height();
+        const qreal newEnd = metrics.horizontalAdvance(count);
+        const qreal oldStart = newEnd - metrics.horizontalAdvance(m_previous);
+        painter.save();
+        painter.setClipRect(line.adjusted(-line.height(), 0, line.height(), 0));
+        const auto draw = [&](const QString &text, qreal start, int index, qreal lift, qreal opacity) {
+            painter.setOpacity(std::clamp(opacity, 0.0, 1.0));
+            painter.drawText(QPointF(start + metrics.horizontalAdvance(text.left(index)), baseline + lift), text.at(index));
+        };
+        for (qsizetype fromRight = 0; fromRight < std::max(count.size(), m_previous.size()); ++fromRight) {
+            const qsizetype now = count.size() - 1 - fromRight;
+            const qsizetype before = m_previous.size() - 1 - fromRight;
+            if (now >= 0 && before >= 0 && count.at(now) == m_previous.at(before)) {
+                draw(count, 0, int(now), 0, 1);
+                continue;
+            }
+            if (before >= 0)
+                draw(m_previous, oldStart, int(before), -progress * travel, 1 - progress);
+            if (now >= 0)
+                draw(count, 0, int(now), (1 - progress) * travel, progress);
+        }
+        painter.restore();
+    }
+
+    bool m_animates;
     qint64 m_clicks = 0;
     QString m_detail;
+    QString m_previous;
+    bool m_rising = true;
+    AnimatedValue m_roll {1};
 };
 
 } // namespace
 
 TodayCard::TodayCard(bool isSnapshot, QWidget *parent)
     : QWidget(parent)
-    , m_count(new CountColumn)
+    , m_count(new CountColumn(isSnapshot))
     , m_busiest(new BusiestApp)
     , m_chart(new DayChart(isSnapshot))
 {

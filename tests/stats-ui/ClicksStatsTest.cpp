@@ -13,6 +13,9 @@
 #include "StatsViewFixture.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLayout>
 #include <QEnterEvent>
 #include <QLocale>
 
@@ -200,6 +203,68 @@ TEST_F(ClicksStatsTest, TodayCardTexts)
     corner.setApp(StatsAppCount {QStringLiteral("org.example.A-Very-Long-Application-Name-That-Goes-On"), 1234});
     EXPECT_LE(corner.sizeHint().width(), BusiestApp::kMaximumWidth);
     EXPECT_TRUE(corner.accessibleName().endsWith(QStringLiteral(", 1,234 clicks")));
+}
+
+// A new count rolls in on screen: halfway only the changed last digit's column differs from the end picture,
+// which is the same as a card that showed the new count from the start (set before it showed: no roll); a fall
+// rolls too; a still picture changes at once.
+TEST_F(ClicksStatsTest, TodayCountRollsOnlyTheDigitsThatChange)
+{
+    const auto summaryOf = [](qint64 left) {
+        StatsSummary summary;
+        summary.today.left = left;
+        return summary;
+    };
+    const auto picture = [](TodayCard &card) {
+        card.layout()->activate();
+        QWidget *count = card.findChild<QWidget *>(QStringLiteral("todayCount"));
+        return count ? count->grab().toImage() : QImage();
+    };
+    TodayCard fresh(false);
+    fresh.resize(400, fresh.sizeHint().height());
+    fresh.setSummary(summaryOf(1205)); // before it shows: no roll
+    fresh.show();
+    const QImage end = picture(fresh);
+    ASSERT_FALSE(end.isNull());
+
+    TodayCard card(false);
+    card.resize(400, card.sizeHint().height());
+    card.setSummary(summaryOf(1204));
+    card.show();
+    const QImage start = picture(card);
+    card.setSummary(summaryOf(1205));
+    advance(0.08);
+    const QImage halfway = picture(card);
+    ASSERT_EQ(halfway.size(), end.size());
+    int firstChanged = halfway.width();
+    for (int y = 0; y < halfway.height(); ++y)
+        for (int x = 0; x < halfway.width(); ++x)
+            if (halfway.pixel(x, y) != end.pixel(x, y))
+                firstChanged = std::min(firstChanged, x);
+    const int lastDigit = int(QFontMetricsF(Theme::font(38, QFont::DemiBold)).horizontalAdvance(QStringLiteral("1,20")));
+    EXPECT_LT(firstChanged, halfway.width()) << "rolling";
+    EXPECT_GE(firstChanged, lastDigit - 2) << "the unchanged digits stay put";
+    EXPECT_NE(halfway, start);
+    advance(1.0);
+    EXPECT_EQ(picture(card), end) << "settled on the new count";
+
+    card.setSummary(summaryOf(1199)); // a fall rolls the other way and settles the same
+    advance(0.08);
+    const QImage falling = picture(card);
+    advance(1.0);
+    TodayCard lower(false);
+    lower.resize(400, lower.sizeHint().height());
+    lower.setSummary(summaryOf(1199));
+    lower.show();
+    EXPECT_NE(falling, picture(lower));
+    EXPECT_EQ(picture(card), picture(lower));
+
+    TodayCard still(true);
+    still.resize(400, still.sizeHint().height());
+    still.setSummary(summaryOf(1204));
+    still.show();
+    still.setSummary(summaryOf(1205));
+    EXPECT_EQ(picture(still), end) << "a still picture shows the new count at once";
 }
 
 TEST_F(ClicksStatsTest, ButtonSplitSegmentsColoursAndLegend)
