@@ -56,9 +56,11 @@
 #include "recordings/RecordingLibrary.h"
 #include "recordings/RecordingsSection.h"
 #include "recordings/RecordingsWindowController.h"
+#include "recordings/RecordingPreviewController.h"
 #include "settings-ui/HoverPreviewer.h"
 #include "settings-ui/SettingsView.h"
 #include "stats-ui/StatsApps.h"
+#include "stats-ui/StatsShareCard.h"
 #include "stats-ui/ShareStatsSheet.h"
 #include "stats-ui/StatsPane.h"
 #include "stats/ClickStats.h"
@@ -119,6 +121,8 @@ AppDelegate::~AppDelegate()
         RecorderController::setShared(nullptr);
     if (RecordingsWindowController::shared() == m_recordingsWindow.get())
         RecordingsWindowController::setShared(nullptr);
+    if (RecordingPreviewController::shared() == m_previewController.get())
+        RecordingPreviewController::setShared(nullptr);
     if (ScreenRecorder::shared() == m_screenRecorder.get())
         ScreenRecorder::setShared(nullptr);
     Runtime::setOwnRecordingUsesMicrophoneProvider({});
@@ -316,6 +320,17 @@ void AppDelegate::startRecorderController()
     };
     RecordingLibrary *library = m_recordingLibrary.get();
     controller.refreshLibrary = [library] { library->refresh(); };
+
+    // The preview of each saved recording; the bar and a new recording close it.
+    m_previewController = std::make_unique<RecordingPreviewController>(*m_scheduler, *m_defaults);
+    RecordingPreviewController::setShared(m_previewController.get());
+    RecordingPreviewController *preview = m_previewController.get();
+    preview->composited = [compositing] { return compositing->isActive(); };
+    preview->alert = [](const QString &title, const QString &text) { Alerts::show(title, text); };
+    preview->refreshLibrary = [library] { library->refresh(); };
+    preview->webAddress = StatsShareCard::webAddress();
+    controller.closePreview = [preview] { preview->close(); };
+    controller.showSaved = [preview](const ScreenRecorder::Saved &saved, QScreen *screen) { preview->show(saved, screen); };
 
     QPointer<AppDelegate> self(this);
     m_menuBar->onRecordScreen = [self] {
@@ -801,6 +816,9 @@ void AppDelegate::startRecordingsWindow()
     RecorderController *recorder = m_recorderController.get();
     window.actions.record = [recorder] { recorder->menuAction(); };
     window.actions.alert = [](const QString &title, const QString &text) { Alerts::show(title, text); };
+    RecordingPreviewController *preview = m_previewController.get();
+    window.actions.open = [preview](const QString &path, QWidget *near) { preview->show(path, near); };
+    window.actions.postToX = [preview](const QString &path) { preview->postToX(path); };
     QPointer<AppDelegate> self(this);
     m_menuBar->onShowRecordings = [self] {
         if (self)

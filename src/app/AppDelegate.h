@@ -51,6 +51,7 @@ class RecordingsWindowController;
 class RecordingTrackRecorder;
 class CompositingWatcher;
 class RecorderController;
+class RecordingPreviewController;
 class ScreenCapturePermission;
 class ScreenRecorder;
 class Seasonal;
@@ -192,6 +193,7 @@ private:
     std::unique_ptr<DesktopPet> m_pet;
     std::unique_ptr<ScreenCapturePermission> m_capturePermission;
     std::unique_ptr<CompositingWatcher> m_compositing;
+    std::unique_ptr<RecordingPreviewController> m_previewController; // outlives the recorder side that calls it
     std::unique_ptr<RecorderController> m_recorderController;
     std::unique_ptr<RecordingsWindowController> m_recordingsWindow;
     std::uint64_t m_recordingClock = 0; // the tray's next clock tick while recording

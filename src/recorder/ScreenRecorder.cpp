@@ -312,6 +312,7 @@ void ScreenRecorder::sessionEnded(const RecordingSession::End &end)
     saved.track = track;
     saved.systemAudio = m_systemAudio;
     saved.computerAudioHeard = end.computerAudioHeard;
+    saved.microphone = statsOptions && statsOptions->microphoneID.has_value();
     if (!track) {
         finishKept(saved, failure, std::move(stopped));
         return;

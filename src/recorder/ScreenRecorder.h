@@ -59,6 +59,7 @@ public:
         bool systemAudio = true;
         // Whether the capture heard the computer audio at all; false without computer audio.
         bool computerAudioHeard = false;
+        bool microphone = false; // a microphone was mixed into the sound
     };
 
     enum class RecorderError { NoDisplay, Cancelled };

@@ -53,6 +53,12 @@ RenameField::RenameField(RecordingPreviewModel &model, QWidget *parent)
     });
 }
 
+// The field loses its focus while it is taken apart; that is no commit.
+RenameField::~RenameField()
+{
+    m_edit->removeEventFilter(this);
+}
+
 double RenameField::pencilOpacity() const
 {
     return m_pencilOpacity->value();

@@ -16,6 +16,7 @@ class RenameField : public QWidget
 
 public:
     explicit RenameField(RecordingPreviewModel &model, QWidget *parent = nullptr);
+    ~RenameField() override;
 
     QLineEdit *lineEdit() const { return m_edit; }
     bool isHovering() const { return m_hovering; }
