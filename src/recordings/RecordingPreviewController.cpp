@@ -254,11 +254,13 @@ void RecordingPreviewController::slideIn(const QPoint &origin)
     panel->present(0, false);
     auto *slide = new AnimatedValue(0, panel);
     QPointer<RecorderPanel> guard(panel);
-    slide->onChange = [guard, slide, origin] {
+    // The panel may change its height while it slides (fitPanel keeps its bottom edge): so does the slide.
+    const int bottom = origin.y() + panel->height();
+    slide->onChange = [guard, slide, origin, bottom] {
         if (!guard || guard->ignoresMouseEvents()) // fading out: the fade owns the opacity now
             return;
         const double t = slide->value();
-        guard->move(origin + QPoint(int(std::lround(kSlide * (1 - t))), 0));
+        guard->move(origin.x() + int(std::lround(kSlide * (1 - t))), bottom - guard->height());
         guard->setWindowOpacity(std::clamp(t, 0.0, 1.0));
     };
     slide->animateTo(1, Motion::curve(CubicBezier {0.16, 1.0, 0.3, 1.0}, kSlideDuration));

@@ -1,7 +1,8 @@
 // RecorderProgramTest.cpp: the real program records the test desktop, driven from outside with xdotool: three
 // right clicks start a recording (after the countdown) and stop it; the movie holds the screen and the sound,
 // its pointer track the clicks made meanwhile where they were made; two middle clicks throw a recording away;
-// SIGTERM in the middle of a recording still leaves a finished movie and its track before the program ends.
+// SIGTERM in the middle of a recording still leaves a finished movie and its track before the program ends; the
+// new recording opens in the preview panel at the screen's corner, where renaming it renames the files.
 #include "recorder/RecordingTrack.h"
 #include "support/DesktopTools.h"
 #include "support/MovieProbe.h"
@@ -12,7 +13,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -209,4 +213,60 @@ TEST_F(RecorderProgram, TerminationSavesTheRecordingFirst)
     const std::optional<MovieFacts> facts = MovieProbe::probe(movie);
     ASSERT_TRUE(facts);
     EXPECT_GT(facts->duration, 1.0);
+}
+
+TEST_F(RecorderProgram, TheNewRecordingOpensInThePreviewAndCanBeRenamed)
+{
+    ASSERT_TRUE(startRecording());
+    QThread::msleep(1500);
+    ASSERT_TRUE(toggle());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("info: Saved"), 10000));
+    ASSERT_EQ(movies().size(), 1);
+    const QString title = QFileInfo(movies().first()).completeBaseName();
+
+    // The preview panel, titled with the movie's name, ends 16 in from the screen's bottom right (after its
+    // slide, where a compositing manager runs).
+    const QList<quint64> windows = DesktopTools::waitForWindows(QRegularExpression::escape(title), 1, 10000);
+    ASSERT_EQ(windows.size(), 1) << "no preview window titled " << title.toStdString();
+    const QRect screen(0, 0, 1920, 1080);
+    QRect panel;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            panel = DesktopTools::geometry(windows.first());
+            return panel.right() == screen.right() - 16 && panel.bottom() == screen.bottom() - 16;
+        },
+        5000))
+        << panel.x() << "," << panel.y() << " " << panel.width() << "×" << panel.height();
+    EXPECT_EQ(panel.width(), 400);
+    const QImage shot = DesktopTools::grabScreen();
+    if (const QByteArray artefacts = qgetenv("ZINNET_TEST_ARTIFACTS"); !artefacts.isEmpty() && !shot.isNull())
+        shot.save(QString::fromLocal8Bit(artefacts) + QStringLiteral("/preview-after-recording.png"));
+
+    // Renaming in the panel renames the movie and its pointer track.
+    const QString movie = folder() + QLatin1Char('/') + movies().first();
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(RecordingTrack::trackPath(movie)); }, 5000));
+    const int videoHeight = 212; // 376 wide at 16:9
+    const int nameX = panel.x() + 60;
+    const int nameY = panel.y() + 26 + videoHeight + 12 + 13;
+    const QString renamed = folder() + QStringLiteral("/Launch demo.mov");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (QFile::exists(renamed))
+                return true;
+            clickAt(nameX, nameY, 1);
+            QThread::msleep(200);
+            xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+a")});
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("Launch demo")});
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            return waitFor([&] { return QFile::exists(renamed); }, 3000);
+        },
+        30000));
+    EXPECT_FALSE(QFile::exists(movie));
+    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/Launch demo.zinnet.json")));
+    EXPECT_FALSE(QFile::exists(RecordingTrack::trackPath(movie)));
+    const std::optional<MovieFacts> facts = MovieProbe::probe(renamed);
+    ASSERT_TRUE(facts);
+    ASSERT_TRUE(facts->first(QStringLiteral("video")));
+    EXPECT_EQ(facts->first(QStringLiteral("video"))->width, 1920);
+    EXPECT_FALSE(DesktopTools::waitForWindows(QStringLiteral("Launch demo"), 1, 5000).isEmpty()) << "the panel's new title";
 }
