@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 Spring Spring::fromResponse(double response, double dampingFraction)
@@ -48,13 +49,55 @@ double Spring::value(double t) const
     return 1 + x;
 }
 
+double Spring::settledBy(double tolerance) const
+{
+    // A bound on the distance from rest that only shrinks, and the time it falls under the tolerance.
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (!(tolerance > 0) || mass <= 0 || stiffness <= 0)
+        return kNever;
+    const double w0 = std::sqrt(stiffness / mass);
+    const double zeta = dampingRatio();
+    const double x0 = -1;
+    const double v0 = initialVelocity;
+    if (zeta <= 0)
+        return kNever;
+    if (zeta < 1) {
+        const double wd = w0 * std::sqrt(1 - zeta * zeta);
+        const double amplitude = std::hypot(x0, (v0 + zeta * w0 * x0) / wd);
+        return amplitude <= tolerance ? 0 : std::log(amplitude / tolerance) / (zeta * w0);
+    }
+    if (zeta == 1) {
+        // e^(-w0 t) (|x0| + |c| t) falls from t = 1/w0 on; walk it in hundredths.
+        const double c = std::abs(v0 + w0 * x0);
+        for (double t = 1 / w0; t <= 60; t += 0.01)
+            if (std::exp(-w0 * t) * (std::abs(x0) + c * t) < tolerance)
+                return t;
+        return kNever;
+    }
+    const double r = w0 * std::sqrt(zeta * zeta - 1);
+    const double r1 = -zeta * w0 + r;
+    const double r2 = -zeta * w0 - r;
+    if (!(r1 < 0))
+        return kNever;
+    const double c2 = std::abs((v0 - r1 * x0) / (r2 - r1));
+    const double c1 = std::abs(x0 - (v0 - r1 * x0) / (r2 - r1));
+    // Each term under half the tolerance.
+    const auto under = [tolerance](double c, double rate) {
+        return c <= tolerance / 2 ? 0.0 : std::log(2 * c / tolerance) / -rate;
+    };
+    return std::max(under(c1, r1), under(c2, r2));
+}
+
 double Spring::settlingDuration(double tolerance) const
 {
-    // Walk back from a time by which any sensible spring has settled to the last moment it was outside.
+    // The last moment on a millisecond grid at which the spring is outside the tolerance. Past settledBy()
+    // it never is again, so the walk stops there (springs are made on the click road: a walk over the whole
+    // 30 s costs a millisecond and more).
     constexpr double kStep = 0.001;
     constexpr double kLimit = 30;
+    const double until = std::min(kLimit, settledBy(tolerance) + 2 * kStep);
     double lastOutside = 0;
-    for (double t = 0; t <= kLimit; t += kStep)
+    for (double t = 0; t <= until; t += kStep)
         if (std::abs(value(t) - 1) >= tolerance)
             lastOutside = t;
     return std::min(kLimit, lastOutside + kStep);

@@ -17,4 +17,7 @@ struct Spring {
     double value(double seconds) const;
     // The time after which the progress stays within `tolerance` of 1 (of the distance), to a millisecond.
     double settlingDuration(double tolerance = 0.001) const;
+    // A time after which the progress never again leaves `tolerance` of 1 (not the first such time); infinity
+    // for a spring that never settles.
+    double settledBy(double tolerance = 0.001) const;
 };
