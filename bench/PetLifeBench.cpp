@@ -18,6 +18,8 @@
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 
+#include "EventLoopTime.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -30,24 +32,10 @@
 #include <cmath>
 #include <memory>
 
-#include <sys/resource.h>
-
 namespace {
 
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-void runFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using EventLoopTime::cpuSeconds;
+using EventLoopTime::runFor;
 
 // A pet of its own over a preferences file of its own, shown at the default corner.
 struct PetRig

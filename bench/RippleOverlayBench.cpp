@@ -8,6 +8,8 @@
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 
+#include "EventLoopTime.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -18,26 +20,8 @@
 
 #include <random>
 
-#include <sys/resource.h>
-
-namespace {
-
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-void runFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-} // namespace
+using EventLoopTime::cpuSeconds;
+using EventLoopTime::runFor;
 
 static void BM_OverlayTenClicksPerSecond(benchmark::State &state)
 {
