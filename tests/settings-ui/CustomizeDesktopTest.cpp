@@ -70,8 +70,6 @@ struct CustomizeReplica
 {
     CustomizeReplica()
     {
-        context.shortcutStore = &store;
-        context.customSounds = &sounds;
         pane.resize(439, 500 - 52);
         pane.show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -92,7 +90,14 @@ struct CustomizeReplica
     ClickShortcutStore store {temp.defaults()};
     QTemporaryDir soundsFolder;
     CustomSounds sounds {soundsFolder.path()};
-    SettingsContext context {model};
+    // Filled before the pane is made: the sections read the context once, as they are built (a store set later
+    // left out the own-sounds group, and every point below it was off by that group's height).
+    SettingsContext context = [this] {
+        SettingsContext c {model};
+        c.shortcutStore = &store;
+        c.customSounds = &sounds;
+        return c;
+    }();
     CustomizePane pane {context};
 };
 
