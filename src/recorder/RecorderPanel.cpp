@@ -67,7 +67,9 @@ void RecorderPanel::present(double fadeIn, bool focus)
     WindowStack::raiseIfCovered(windowHandle());
     if (focus && canBecomeKey()) {
         activateWindow();
-        setFocus(Qt::ActiveWindowFocusReason);
+        // The content answers Esc and Return itself; what it leaves goes on to the panel's onCancel.
+        QWidget *target = m_content && m_content->focusPolicy() != Qt::NoFocus ? m_content : this;
+        target->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 

@@ -1,0 +1,314 @@
+// RecorderViewsDesktopTest.cpp: the recorder's floating views on the test desktop, driven through XTEST and
+// xdotool: Esc on the bar reaches its close action; a click in the ring's square outside its circle doesn't skip
+// the countdown while one inside does; under a window manager, dragging the bar's background moves the panel
+// and pressing a tile doesn't. Screenshots over a light and a dark desktop (the views stay dark in both) with
+// their sizes and the Record capsule's red measured in the pixels; without a compositing manager the bar's
+// rounded corners show the desktop.
+#include "../input/TestWindowManager.h"
+#include "../input/XTestDisplay.h"
+#include "../settings-ui/ScreenshotSupport.h"
+#include "../settings-ui/ThemeTestSupport.h"
+
+#include "recorder/CountdownModel.h"
+#include "recorder/CountdownView.h"
+#include "recorder/HudButton.h"
+#include "recorder/PillModel.h"
+#include "recorder/RecordButton.h"
+#include "recorder/RecorderBarModel.h"
+#include "recorder/RecorderBarView.h"
+#include "recorder/RecorderPanel.h"
+#include "recorder/RecorderStyle.h"
+#include "recorder/RecordingPillView.h"
+#include "support/DesktopTools.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A panel hosting `view`, shown at `at` and waited for.
+std::unique_ptr<RecorderPanel> showPanel(
+    QWidget *view, std::function<QPainterPath()> outline, QPoint at, bool composited = true)
+{
+    auto panel = std::make_unique<RecorderPanel>(composited);
+    panel->host(view, std::move(outline));
+    panel->move(at);
+    panel->present(0, true);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    return panel;
+}
+
+// The screen's pixels of a rectangle once they have settled: the compositing manager draws a little after the
+// program, so this waits until two grabs in a row agree.
+QImage screenPixels(const QRect &rect)
+{
+    QImage last;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        QGuiApplication::sync();
+        QTest::qWait(50);
+        const QImage shot = QGuiApplication::primaryScreen()
+                                ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        if (attempt > 0 && shot == last)
+            return shot;
+        last = shot;
+    }
+    ADD_FAILURE() << "the screen did not settle";
+    return last;
+}
+
+// How far along the line from `from` to `to` (inclusive, one pixel a step) the pixels differ from `base`: from
+// the first differing pixel to the last one; 0 when none does.
+int span(const QImage &image, QPoint from, QPoint to, const QColor &base)
+{
+    const QPoint step((to.x() > from.x()) - (to.x() < from.x()), (to.y() > from.y()) - (to.y() < from.y()));
+    int first = -1;
+    int last = -1;
+    int i = 0;
+    for (QPoint at = from;; at += step, ++i) {
+        if (!sameColor(image.pixelColor(at), base, 6)) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+        if (at == to)
+            break;
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Counts the mouse presses and releases any widget of the program receives.
+class ButtonEvents : public QObject
+{
+public:
+    ButtonEvents() { qApp->installEventFilter(this); }
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        if (target->isWidgetType() && event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        if (target->isWidgetType() && event->type() == QEvent::MouseButtonRelease)
+            ++releases;
+        return false;
+    }
+};
+
+} // namespace
+
+class RecorderViewsDesktopTest : public ThemeFixture
+{
+protected:
+    XTestDisplay x;
+};
+
+TEST_F(RecorderViewsDesktopTest, EscapeClosesTheBarAndTheRingTakesClicksOnlyInsideItsCircle)
+{
+    ASSERT_TRUE(x.isOpen());
+    RecorderBarModel model;
+    int closes = 0;
+    model.onClose = [&] { ++closes; };
+    auto *bar = new RecorderBarView(model);
+    std::unique_ptr<RecorderPanel> panel = showPanel(bar, [bar] { return bar->shapePath(); }, QPoint(600, 500));
+    DesktopTools::key(panel->winId(), QStringLiteral("Escape"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closes == 1; }, 5000)) << "Esc on the bar";
+    panel.reset();
+
+    CountdownModel countdown;
+    int skips = 0;
+    countdown.onSkip = [&] { ++skips; };
+    auto *view = new CountdownView(countdown);
+    std::unique_ptr<RecorderPanel> ring = showPanel(view, [view] { return view->outline(); }, QPoint(700, 300));
+    const QRect square(view->ringButton()->mapToGlobal(QPoint(0, 0)), view->ringButton()->size());
+    ASSERT_EQ(square.size(), QSize(136, 136));
+    ButtonEvents buttons;
+    x.moveTo(square.left() + 6, square.top() + 6);
+    x.click(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttons.releases > 0; }, 5000)) << "the corner click arrived";
+    x.moveTo(square.center().x(), square.center().y());
+    x.click(1);
+    // The program takes the clicks in order: once the centre's skip is in, the corner's click was handled too.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return skips > 0; }, 5000)) << "a click inside the circle skips";
+    EXPECT_EQ(skips, 1) << "the square's corner lies outside the circle";
+}
+
+TEST_F(RecorderViewsDesktopTest, DraggingTheBackgroundMovesTheBarAndATileDoesNot)
+{
+    ASSERT_TRUE(x.isOpen());
+    TestWindowManager windowManager;
+    ASSERT_TRUE(windowManager.started()) << "openbox did not start";
+    RecorderBarModel model;
+    int modeClicks = 0;
+    model.onMode = [&](RecorderBarModel::Mode) { ++modeClicks; };
+    auto *bar = new RecorderBarView(model);
+    const QPoint place(500, 500);
+    std::unique_ptr<RecorderPanel> panel = showPanel(bar, [bar] { return bar->shapePath(); }, place);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return DesktopTools::geometry(panel->winId()).topLeft() == place && panel->pos() == place; }, 5000))
+        << "the window manager placed the bar where asked";
+    ButtonEvents buttons;
+
+    // Moves the pointer from `from` by `by` in ten steps with the button held, each step once the program has
+    // seen the one before.
+    const auto drag = [&](QPoint from, QPoint by) {
+        const int pressesBefore = buttons.presses;
+        x.moveTo(from.x(), from.y());
+        x.press(1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return buttons.presses > pressesBefore; }, 5000)) << "the press arrived";
+        for (int step = 1; step <= 10; ++step) {
+            const QPoint to = from + by * step / 10;
+            x.moveTo(to.x(), to.y());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == to; }, 1000));
+            QTest::qWait(20);
+        }
+    };
+
+    // A press on a tile clicks the tile and moves nothing.
+    const QPoint tile = bar->fullScreenTile()->mapToGlobal(bar->fullScreenTile()->rect().center());
+    drag(tile, QPoint(30, 15));
+    x.moveTo(tile.x(), tile.y()); // back over the tile, so the release clicks it
+    x.release(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return modeClicks == 1; }, 5000)) << "the tile took the click";
+    QTest::qWait(300); // a move the window manager had started would show by now
+    EXPECT_EQ(DesktopTools::geometry(panel->winId()).topLeft(), place);
+
+    // The background between the close button and the first divider, at mid-height.
+    const QPoint background = bar->mapToGlobal(QPoint(bar->closeButton()->geometry().right() + 4, bar->height() / 2));
+    ASSERT_EQ(bar->childAt(bar->mapFromGlobal(background)), nullptr) << "the point is on the background";
+    const QPoint by(120, -60);
+    drag(background, by);
+    const bool moved = QTest::qWaitFor(
+        [&] { return (DesktopTools::geometry(panel->winId()).topLeft() - (place + by)).manhattanLength() <= 4; }, 5000);
+    x.release(1);
+    EXPECT_TRUE(moved) << "the bar is at " << DesktopTools::geometry(panel->winId()).x() << ","
+                       << DesktopTools::geometry(panel->winId()).y();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (panel->pos() - (place + by)).manhattanLength() <= 4; }, 5000))
+        << "the program knows where its panel is";
+    EXPECT_EQ(modeClicks, 1);
+}
+
+TEST_F(RecorderViewsDesktopTest, ScreenshotsOverALightAndADarkDesktop)
+{
+    ASSERT_TRUE(x.isOpen());
+    x.moveTo(1900, 1070); // away from every panel, so nothing is hovered
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        SCOPED_TRACE(schemeName(scheme));
+        const QString name = QLatin1String(schemeName(scheme));
+        Backdrop desktop;
+        Theme::setColorScheme(&desktop, scheme);
+        desktop.setGeometry(0, 0, 1920, 1080);
+        desktop.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop));
+        const QColor backdrop = Theme::paneBackground().resolve(scheme);
+        const QPoint margin(10, 10); // each shot takes 10 px of the desktop around its panel
+
+        // The bar in full-screen mode, then in area mode without an area.
+        RecorderBarModel model;
+        auto *bar = new RecorderBarView(model);
+        std::unique_ptr<RecorderPanel> panel = showPanel(bar, [bar] { return bar->shapePath(); }, QPoint(400, 200));
+        advance(1.0); // the selected tile's plate springs in
+        const QRect barArea = panel->geometry().adjusted(-10, -10, 10, 10);
+        QImage shot = screenPixels(barArea);
+        saveArtefact(shot, QStringLiteral("recorder-bar-full-screen-%1.png").arg(name));
+        const QRect tile(bar->fullScreenTile()->mapTo(bar, QPoint(0, 0)) + margin, bar->fullScreenTile()->size());
+        EXPECT_EQ(span(shot, QPoint(tile.center().x(), 0), QPoint(tile.center().x(), shot.height() - 1), backdrop), 64)
+            << "the bar is 64 high";
+        // The selected tile's plate against the bar's own fill just left of it.
+        const QColor fill = shot.pixelColor(tile.left() - 3, tile.center().y());
+        EXPECT_EQ(span(shot, QPoint(tile.center().x() + 25, tile.top() - 4), QPoint(tile.center().x() + 25, tile.bottom() + 4), fill), 46)
+            << "the tile is 46 high";
+        EXPECT_EQ(span(shot, QPoint(tile.left() - 4, tile.center().y()), QPoint(tile.right() + 2, tile.center().y()), fill), 70)
+            << "the tile is 70 wide";
+        const QPoint record = bar->recordButton()->mapTo(bar, bar->recordButton()->rect().center()) + margin;
+        const QColor fullRed = shot.pixelColor(record + QPoint(0, -12));
+        EXPECT_TRUE(sameColor(fullRed, RecorderStyle::red(), 12)) << "the Record capsule at full strength";
+
+        model.setMode(RecorderBarModel::Mode::Area);
+        advance(1.0); // the capsule fades to 40 %
+        QImage areaShot = screenPixels(barArea);
+        saveArtefact(areaShot, QStringLiteral("recorder-bar-area-without-area-%1.png").arg(name));
+        const QColor dimRed = areaShot.pixelColor(record + QPoint(0, -12));
+        const QColor areaFill = areaShot.pixelColor(tile.left() - 3, tile.center().y());
+        QColor expected = RecorderStyle::red();
+        expected.setAlphaF(0.4f);
+        EXPECT_TRUE(sameColor(dimRed, over(expected, areaFill), 12)) << "the Record capsule at 40 % over the bar";
+        panel.reset();
+
+        // The countdown at 3 and at full progress.
+        CountdownModel countdown;
+        auto *view = new CountdownView(countdown);
+        std::unique_ptr<RecorderPanel> ring = showPanel(view, [view] { return view->outline(); }, QPoint(700, 300));
+        const QRect ringArea = ring->geometry().adjusted(-10, -10, 10, 10);
+        shot = screenPixels(ringArea);
+        saveArtefact(shot, QStringLiteral("recorder-countdown-3-%1.png").arg(name));
+        const QPoint ringCentre = view->ringButton()->mapTo(view, view->ringButton()->rect().center()) + margin;
+        EXPECT_NEAR(span(shot, QPoint(0, ringCentre.y()), QPoint(shot.width() - 1, ringCentre.y()), backdrop), 136, 2)
+            << "the ring is 136 wide";
+        // The track (its line 9 in from the ring's edge, 5 wide) holds no red at 3, and the red arc once full.
+        const QPoint trackTop = ringCentre + QPoint(0, -68 + 9);
+        EXPECT_LT(shot.pixelColor(trackTop).red() - shot.pixelColor(trackTop).blue(), 30) << "no arc at 3";
+        countdown.setProgress(1.0);
+        advance(1.5);
+        shot = screenPixels(ringArea);
+        saveArtefact(shot, QStringLiteral("recorder-countdown-full-%1.png").arg(name));
+        for (const QPoint &onTrack : {trackTop, ringCentre + QPoint(68 - 9, 0), ringCentre + QPoint(0, 68 - 9),
+                 ringCentre + QPoint(-68 + 9, 0)})
+            EXPECT_TRUE(sameColor(shot.pixelColor(onTrack), RecorderStyle::red(), 16)) << "the full ring is red all round";
+        ring.reset();
+
+        // The pill recording, then stopping.
+        PillModel pillModel(scheduler.clock());
+        auto *pill = new RecordingPillView(pillModel, scheduler);
+        std::unique_ptr<RecorderPanel> pillPanel
+            = showPanel(pill, [pill] { return pill->shapePath(); }, QPoint(800, 900));
+        const QRect pillArea = pillPanel->geometry().adjusted(-10, -10, 10, 10);
+        shot = screenPixels(pillArea);
+        saveArtefact(shot, QStringLiteral("recorder-pill-recording-%1.png").arg(name));
+        EXPECT_EQ(span(shot, QPoint(shot.width() / 2, 0), QPoint(shot.width() / 2, shot.height() - 1), backdrop), 40)
+            << "the pill is 40 high";
+        const QPoint trash = pill->discardButton()->mapTo(pill, pill->discardButton()->rect().center()) + margin;
+        const QRect trashBox(trash - QPoint(7, 7), QSize(15, 15));
+        const auto brightest = [&](const QImage &image) {
+            int best = 0;
+            for (int y = trashBox.top(); y <= trashBox.bottom(); ++y)
+                for (int x = trashBox.left(); x <= trashBox.right(); ++x)
+                    best = std::max(best, image.pixelColor(x, y).green());
+            return best;
+        };
+        const int trashLit = brightest(shot);
+        pillModel.setStopping(true);
+        advance(1.0);
+        shot = screenPixels(pillArea);
+        saveArtefact(shot, QStringLiteral("recorder-pill-stopping-%1.png").arg(name));
+        EXPECT_LT(brightest(shot), trashLit - 60) << "the trash symbol dims while stopping";
+    }
+}
+
+TEST_F(RecorderViewsDesktopTest, WithoutACompositingManagerTheCornersShowTheDesktop)
+{
+    Backdrop desktop;
+    Theme::setColorScheme(&desktop, ColorScheme::Light);
+    desktop.setGeometry(0, 0, 1920, 1080);
+    desktop.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop));
+    const QColor backdrop = Theme::paneBackground().resolve(ColorScheme::Light);
+    RecorderBarModel model;
+    auto *bar = new RecorderBarView(model);
+    std::unique_ptr<RecorderPanel> panel
+        = showPanel(bar, [bar] { return bar->shapePath(); }, QPoint(400, 200), false);
+    const QImage shot = screenPixels(panel->geometry());
+    saveArtefact(shot, QStringLiteral("recorder-bar-without-compositing.png"));
+    EXPECT_TRUE(sameColor(shot.pixelColor(1, 1), backdrop, 6)) << "the corner shows the desktop, not black";
+    EXPECT_TRUE(sameColor(shot.pixelColor(shot.width() - 2, shot.height() - 2), backdrop, 6));
+    EXPECT_FALSE(sameColor(shot.pixelColor(shot.width() / 2, shot.height() / 2), backdrop, 6));
+}
