@@ -3,12 +3,14 @@
 // the countdown while one inside does; under a window manager, dragging the bar's background moves the panel
 // and pressing a tile doesn't. Screenshots over a light and a dark desktop (the views stay dark in both) with
 // their sizes and the Record capsule's red measured in the pixels; without a compositing manager the bar's
-// rounded corners show the desktop.
+// rounded corners show the desktop. The area overlay while choosing and as an outline during a recording, with
+// and without compositing.
 #include "../input/TestWindowManager.h"
 #include "../input/XTestDisplay.h"
 #include "../settings-ui/ScreenshotSupport.h"
 #include "../settings-ui/ThemeTestSupport.h"
 
+#include "recorder/AreaOverlay.h"
 #include "recorder/CountdownModel.h"
 #include "recorder/CountdownView.h"
 #include "recorder/HudButton.h"
@@ -24,11 +26,13 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -311,4 +315,62 @@ TEST_F(RecorderViewsDesktopTest, WithoutACompositingManagerTheCornersShowTheDesk
     EXPECT_TRUE(sameColor(shot.pixelColor(1, 1), backdrop, 6)) << "the corner shows the desktop, not black";
     EXPECT_TRUE(sameColor(shot.pixelColor(shot.width() - 2, shot.height() - 2), backdrop, 6));
     EXPECT_FALSE(sameColor(shot.pixelColor(shot.width() / 2, shot.height() / 2), backdrop, 6));
+}
+
+TEST_F(RecorderViewsDesktopTest, TheAreaOverlayWhileChoosingAndDuringARecording)
+{
+    Backdrop desktop;
+    Theme::setColorScheme(&desktop, ColorScheme::Dark); // white dashes show best on the dark desktop
+    desktop.setGeometry(0, 0, 1920, 1080);
+    desktop.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop));
+    const QColor backdrop = Theme::paneBackground().resolve(ColorScheme::Dark);
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect area(400, 300, 640, 360);
+    const auto bright = [](const QColor &c) { return c.lightness() > 150; };
+    for (const bool composited : {true, false}) {
+        SCOPED_TRACE(composited ? "composited" : "without compositing");
+        const QString suffix = composited ? QString() : QStringLiteral("-without-compositing");
+        screenPixels(screen); // the desktop settled: without compositing the overlay dims a still of it
+
+        AreaOverlay overlay(composited);
+        overlay.show(QRectF(area));
+        ASSERT_EQ(overlay.selection(), std::optional<QRectF>(QRectF(area)));
+        advance(1.0); // faded in
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(overlay.panels().first()));
+        QImage shot = screenPixels(screen);
+        saveArtefact(shot, QStringLiteral("recorder-area-choosing%1.png").arg(suffix));
+        EXPECT_TRUE(sameColor(shot.pixelColor(100, 100), over(QColor::fromRgbF(0, 0, 0, 0.38), backdrop), 3))
+            << "the screen is dimmed around the area";
+        EXPECT_TRUE(sameColor(shot.pixelColor(area.center()), backdrop, 3)) << "the area itself is clear";
+        EXPECT_TRUE(sameColor(shot.pixelColor(area.topLeft()), Qt::white, 40)) << "a handle on the corner";
+        int labelPixels = 0; // "640 × 360" in white, 20 below the area
+        for (int x = area.center().x() - 40; x <= area.center().x() + 40; ++x)
+            for (int y = area.bottom() + 1 + 20 - 6; y <= area.bottom() + 1 + 20 + 6; ++y)
+                labelPixels += bright(shot.pixelColor(x, y)) ? 1 : 0;
+        EXPECT_GT(labelPixels, 20) << "the size label below the area";
+
+        overlay.setOutlineOnly();
+        advance(0.5);
+        shot = screenPixels(screen);
+        saveArtefact(shot, QStringLiteral("recorder-area-outline%1.png").arg(suffix));
+        EXPECT_TRUE(sameColor(shot.pixelColor(100, 100), backdrop, 3)) << "nothing is dimmed while recording";
+        EXPECT_TRUE(sameColor(shot.pixelColor(area.topLeft()), backdrop, 3)) << "no handles";
+        int dashes = 0;
+        int edge = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            dashes += bright(shot.pixelColor(x, area.top() - 2)) ? 1 : 0;
+            edge += sameColor(shot.pixelColor(x, area.top()), backdrop, 3) ? 0 : 1;
+        }
+        EXPECT_GT(dashes, area.width() * 4 / 10) << "white dashes just outside the area";
+        EXPECT_LT(dashes, area.width() * 8 / 10) << "with gaps between them";
+        EXPECT_EQ(edge, 0) << "the outline leaves the area's own pixels alone";
+
+        const QList<QPointer<RecorderPanel>> panels = overlay.panels();
+        overlay.close();
+        advance(1.0);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return std::all_of(panels.begin(), panels.end(), [](const auto &panel) { return !panel; }); }, 5000))
+            << "the panels are gone";
+    }
 }
