@@ -1,11 +1,14 @@
 // RecorderProgramTest.cpp: the real program records the test desktop, driven from outside with xdotool: three
-// right clicks start a recording (after the countdown) and stop it; the movie holds the screen and the sound,
-// its pointer track the clicks made meanwhile where they were made; two middle clicks throw a recording away;
-// SIGTERM in the middle of a recording still leaves a finished movie and its track before the program ends; the
-// new recording opens in the preview panel at the screen's corner, where renaming it renames the files.
+// right clicks start a recording (after a countdown whose ticks reach the sink) and stop it; the movie holds the
+// screen and the sound of the clicks, its pointer track the clicks made meanwhile where they were made; a stored
+// area is filmed alone, without computer audio when that is off, with the pill outside it; two middle clicks
+// throw a recording away; SIGTERM in the middle of a recording still leaves a finished movie and its track
+// before the program ends; the new recording opens in the preview panel at the screen's corner, where renaming
+// it renames the files.
 #include "recorder/RecordingTrack.h"
 #include "support/DesktopTools.h"
 #include "support/MovieProbe.h"
+#include "support/SoundCapture.h"
 #include "support/ZinnetProcess.h"
 
 #include <QCoreApplication>
@@ -44,6 +47,44 @@ void clickAt(int x, int y, int button, int repeat = 1)
     QThread::msleep(50);
     xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(repeat), QStringLiteral("--delay"),
         QStringLiteral("100"), QString::number(button)});
+}
+
+// Where sounds begin in the capture between two frames: a 5 ms block louder than `threshold` after at least
+// 50 ms of quieter ones; in seconds from `from`.
+std::vector<double> onsets(const SoundCapture &capture, std::size_t from, std::size_t to, float threshold)
+{
+    constexpr std::size_t kBlock = SoundCapture::kSampleRate / 200;
+    std::vector<double> out;
+    int quietBlocks = 10;
+    for (std::size_t at = from; at + kBlock <= to; at += kBlock) {
+        if (capture.peak(at, at + kBlock) > threshold) {
+            if (quietBlocks >= 10)
+                out.push_back(double(at - from) / SoundCapture::kSampleRate);
+            quietBlocks = 0;
+        } else {
+            ++quietBlocks;
+        }
+    }
+    return out;
+}
+
+// Whether three of the onsets follow one another a second apart (± 0.15 s), as the countdown's ticks do.
+bool threeTicksASecondApart(const std::vector<double> &times)
+{
+    const auto near = [](double gap) { return std::abs(gap - 1.0) <= 0.15; };
+    for (double a : times)
+        for (double b : times)
+            for (double c : times)
+                if (near(b - a) && near(c - b))
+                    return true;
+    return false;
+}
+
+void saveScreen(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS");
+    if (!folder.isEmpty())
+        DesktopTools::grabScreen().save(QDir(folder).filePath(name));
 }
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
@@ -121,7 +162,17 @@ protected:
 
 TEST_F(RecorderProgram, TheRhythmRecordsTheScreenAndTheClicks)
 {
+    SoundCapture monitor(qEnvironmentVariable("ZINNET_TEST_SINK") + QStringLiteral(".monitor"));
+    ASSERT_TRUE(monitor.error().isEmpty()) << monitor.error().toStdString();
+    ASSERT_TRUE(monitor.waitForQuiet(4800, 0.002f, 5)) << "the sink is quiet before the rhythm";
+    const std::size_t beforeRhythm = monitor.frames();
     ASSERT_TRUE(startRecording());
+    QElapsedTimer recording;
+    recording.start();
+    ASSERT_TRUE(monitor.waitForFrames(monitor.frames() + 4800, 2)); // what played has reached the capture
+    const std::vector<double> sounds = onsets(monitor, beforeRhythm, monitor.frames(), 0.002f);
+    EXPECT_TRUE(threeTicksASecondApart(sounds)) << "the countdown ticks at 0, 1 and 2 s; sounds began at "
+                                                << ::testing::PrintToString(sounds);
     const struct
     {
         int x, y, xdoButton, rawButton;
@@ -132,6 +183,7 @@ TEST_F(RecorderProgram, TheRhythmRecordsTheScreenAndTheClicks)
     }
     QThread::msleep(700);
     ASSERT_TRUE(toggle());
+    const double recorded = double(recording.elapsed()) / 1000; // both ends seen through the log, alike late
     ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("info: Saved"), 10000));
     ASSERT_EQ(movies().size(), 1);
     const QString movie = folder() + QLatin1Char('/') + movies().first();
@@ -145,6 +197,17 @@ TEST_F(RecorderProgram, TheRhythmRecordsTheScreenAndTheClicks)
     EXPECT_EQ(video->codec, QStringLiteral("h264"));
     EXPECT_EQ(video->width, 1920);
     EXPECT_EQ(video->height, 1080);
+    EXPECT_NEAR(facts->duration, recorded, 0.5) << "from the countdown's end to the stop";
+    // The movie runs at 60 frames a second; how many the capture filled depends on the machine's load, so that
+    // is reported, not checked (the capture benchmark measures it).
+    const QString rate = DesktopTools::run(QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+            QStringLiteral("-show_entries"), QStringLiteral("stream=r_frame_rate"), QStringLiteral("-of"),
+            QStringLiteral("csv=p=0"), movie});
+    EXPECT_EQ(rate.trimmed(), QStringLiteral("60/1"));
+    if (video->duration > 0)
+        std::cout << "captured " << video->frames << " frames in " << video->duration << " s: "
+                  << double(video->frames) / video->duration << " a second\n";
     ASSERT_TRUE(audio) << "computer audio is on by default";
     EXPECT_EQ(audio->codec, QStringLiteral("aac"));
     EXPECT_EQ(audio->sampleRate, 48000);
@@ -167,7 +230,59 @@ TEST_F(RecorderProgram, TheRhythmRecordsTheScreenAndTheClicks)
         });
         EXPECT_NE(release, track->events.end()) << "each press has its release";
     }
+    // The movie's sound holds each click's sound where the track has the press.
+    const std::vector<float> sound = MovieProbe::monoSound(movie);
+    ASSERT_FALSE(sound.empty());
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto frame = [&](double t) { return std::size_t(std::max(0.0, t) * SoundCapture::kSampleRate); };
+        EXPECT_GT(MovieProbe::peak(sound, frame(presses[i].t - 0.05), frame(presses[i].t + 0.3)), 0.002f)
+            << "a click sound near " << presses[i].t << " s";
+    }
     EXPECT_FALSE(QDir(zinnet.home() + QStringLiteral("/.local/share/Trash/files")).exists());
+}
+
+TEST_F(RecorderProgram, AStoredAreaIsFilmedWithoutComputerAudioAndThePillStaysOutsideIt)
+{
+    ASSERT_EQ(zinnet.stop(), 0);
+    const QRect area(640, 700, 640, 360); // near the bottom, where the pill would go
+    zinnet.writeSettings({{QStringLiteral("recorder.mode"), QStringLiteral("area")},
+        {QStringLiteral("recorder.area"), QStringLiteral("{{640, 700}, {640, 360}}")},
+        {QStringLiteral("recorder.systemAudio"), false}});
+    ASSERT_TRUE(zinnet.start());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
+    ASSERT_TRUE(startRecording());
+
+    // The pill: the program's one shown window 40 high.
+    QRect pill;
+    const bool found = waitFor([&] {
+        const QString ids = DesktopTools::run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                QString::number(zinnet.pid())});
+        for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QRect frame = DesktopTools::geometry(id.trimmed().toULongLong());
+            if (frame.height() == 40 && frame.width() > 40 && frame.width() < 400) {
+                pill = frame;
+                return true;
+            }
+        }
+        return false;
+    }, 5000);
+    ASSERT_TRUE(found) << "the pill is shown while recording";
+    EXPECT_FALSE(pill.intersects(area)) << "the pill at " << pill.x() << "," << pill.y();
+    EXPECT_EQ(pill.bottom() + 1, area.top() - 16) << "16 above the area";
+    saveScreen(QStringLiteral("recorder-area-outline-recording.png"));
+
+    QThread::msleep(1000);
+    ASSERT_TRUE(toggle());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("info: Saved"), 10000));
+    ASSERT_EQ(movies().size(), 1);
+    const std::optional<MovieFacts> facts = MovieProbe::probe(folder() + QLatin1Char('/') + movies().first());
+    ASSERT_TRUE(facts);
+    const MovieStream *video = facts->first(QStringLiteral("video"));
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->width, 640);
+    EXPECT_EQ(video->height, 360);
+    EXPECT_EQ(facts->count(QStringLiteral("audio")), 0) << "no computer audio, no microphone";
 }
 
 TEST_F(RecorderProgram, TheDiscardRhythmThrowsTheRecordingAway)
