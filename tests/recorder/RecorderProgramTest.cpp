@@ -183,8 +183,10 @@ TEST_F(RecorderProgram, TheRhythmRecordsTheScreenAndTheClicks)
     }
     QThread::msleep(700);
     ASSERT_TRUE(toggle());
-    const double recorded = double(recording.elapsed()) / 1000; // both ends seen through the log, alike late
+    // Both ends are seen through the log, alike late; the movie runs on until the stop is carried out.
+    const double untilStop = double(recording.elapsed()) / 1000;
     ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("info: Saved"), 10000));
+    const double untilSaved = double(recording.elapsed()) / 1000;
     ASSERT_EQ(movies().size(), 1);
     const QString movie = folder() + QLatin1Char('/') + movies().first();
     ASSERT_TRUE(waitFor([&] { return QFile::exists(RecordingTrack::trackPath(movie)); }, 5000));
@@ -197,7 +199,8 @@ TEST_F(RecorderProgram, TheRhythmRecordsTheScreenAndTheClicks)
     EXPECT_EQ(video->codec, QStringLiteral("h264"));
     EXPECT_EQ(video->width, 1920);
     EXPECT_EQ(video->height, 1080);
-    EXPECT_NEAR(facts->duration, recorded, 0.5) << "from the countdown's end to the stop";
+    EXPECT_GT(facts->duration, untilStop - 0.5) << "from the countdown's end to the stop";
+    EXPECT_LT(facts->duration, untilSaved + 0.5) << "from the countdown's end to the stop";
     // The movie runs at 60 frames a second; how many the capture filled depends on the machine's load, so that
     // is reported, not checked (the capture benchmark measures it).
     const QString rate = DesktopTools::run(QStringLiteral("ffprobe"),
