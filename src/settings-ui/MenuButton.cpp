@@ -74,6 +74,12 @@ QIcon MenuButton::checkmark(const QWidget *widget)
     return Icons::icon(QStringLiteral("checkmark"), Theme::primary().resolve(widget));
 }
 
+MenuButton::~MenuButton()
+{
+    // While this is still a menu button: the menu's destroyed handler touches the button.
+    delete m_menu;
+}
+
 void MenuButton::showMenu()
 {
     if (m_menu)

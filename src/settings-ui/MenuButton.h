@@ -17,6 +17,7 @@ class MenuButton : public QWidget
 
 public:
     explicit MenuButton(const QString &text = {}, QWidget *parent = nullptr);
+    ~MenuButton() override;
 
     // Fills the menu just before it opens; does nothing while unset.
     std::function<void(QMenu &menu)> onPopulate;

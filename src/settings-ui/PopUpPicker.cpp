@@ -54,7 +54,11 @@ PopUpPicker::PopUpPicker(QWidget *parent)
     setFont(Theme::font(kFontSize));
 }
 
-PopUpPicker::~PopUpPicker() = default;
+PopUpPicker::~PopUpPicker()
+{
+    // While this is still a picker: the menu's destroyed handler touches the picker.
+    delete m_menu;
+}
 
 void PopUpPicker::addItem(const QString &text, const QVariant &value)
 {

@@ -110,7 +110,7 @@ void SettingsView::setTab(AppModel::Tab tab, bool animated)
     // A fresh pane each time: views start from the settings, with no state left from the last visit.
     QWidget *old = m_pane;
     m_pane = makePane(tab);
-    m_column->replaceWidget(old, m_pane);
+    delete m_column->replaceWidget(old, m_pane); // the old pane's layout item is ours to delete
     m_pane->show();
     // Later rather than now: the request may come from inside the old pane.
     old->hide();

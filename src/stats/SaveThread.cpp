@@ -85,7 +85,11 @@ void SaveThread::run()
             return;
         if (m_delayed.empty())
             m_wake.wait(lock);
-        else
-            m_wake.wait_until(lock, m_delayed.begin()->first);
+        else {
+            // A copy: the wait reads the time again after waking, and by then the destructor may have
+            // cleared the map that held it.
+            const TimePoint due = m_delayed.begin()->first;
+            m_wake.wait_until(lock, due);
+        }
     }
 }
