@@ -236,7 +236,7 @@ QWidget *symbols()
     layout->setHorizontalSpacing(6);
     layout->setVerticalSpacing(2);
     const QStringList names = Icons::names();
-    constexpr int kColumns = 3;
+    constexpr int kColumns = 4; // the page must stay within a 1080-high screen as symbols are added
     for (int i = 0; i < names.size(); ++i)
         layout->addWidget(new SymbolCell(names[i]), i / kColumns, i % kColumns);
     return grid;
