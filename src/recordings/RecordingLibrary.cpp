@@ -347,8 +347,11 @@ Expected<void> RecordingLibrary::trash(const QString &moviePath)
     // The track goes only with its movie: a movie that stayed keeps its track.
     if (result) {
         const QString track = RecordingTrack::trackPath(moviePath);
-        if (QFile::exists(track))
-            QFile::moveToTrash(track);
+        if (QFile::exists(track)) {
+            if (const Expected<void> moved = Trash::move(track); !moved)
+                qCWarning(lcScreenRecording).noquote()
+                    << QStringLiteral("Could not trash %1: %2").arg(QFileInfo(track).fileName(), moved.error().message);
+        }
     }
     refresh();
     return result;
