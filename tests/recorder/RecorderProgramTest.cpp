@@ -68,15 +68,17 @@ std::vector<double> onsets(const SoundCapture &capture, std::size_t from, std::s
     return out;
 }
 
-// Whether three of the onsets follow one another a second apart (± 0.15 s), as the countdown's ticks do.
-bool threeTicksASecondApart(const std::vector<double> &times)
+// Whether the countdown's three ticks sound a second apart (± 0.15 s): the last two as onsets, and sound a second
+// before the first of them. The first tick may follow the rhythm's last click too closely to start a sound of its
+// own, so it is looked for as sound at its time rather than as an onset.
+bool threeTicksASecondApart(const SoundCapture &capture, std::size_t from, const std::vector<double> &times, float threshold)
 {
     const auto near = [](double gap) { return std::abs(gap - 1.0) <= 0.15; };
-    for (double a : times)
-        for (double b : times)
-            for (double c : times)
-                if (near(b - a) && near(c - b))
-                    return true;
+    const auto frame = [from](double t) { return from + std::size_t(std::max(0.0, t) * SoundCapture::kSampleRate); };
+    for (double b : times)
+        for (double c : times)
+            if (b >= 0.85 && near(c - b) && capture.peak(frame(b - 1.15), frame(b - 0.85)) > threshold)
+                return true;
     return false;
 }
 
@@ -171,7 +173,7 @@ TEST_F(RecorderProgram, TheRhythmRecordsTheScreenAndTheClicks)
     recording.start();
     ASSERT_TRUE(monitor.waitForFrames(monitor.frames() + 4800, 2)); // what played has reached the capture
     const std::vector<double> sounds = onsets(monitor, beforeRhythm, monitor.frames(), 0.002f);
-    EXPECT_TRUE(threeTicksASecondApart(sounds)) << "the countdown ticks at 0, 1 and 2 s; sounds began at "
+    EXPECT_TRUE(threeTicksASecondApart(monitor, beforeRhythm, sounds, 0.002f)) << "the countdown ticks at 0, 1 and 2 s; sounds began at "
                                                 << ::testing::PrintToString(sounds);
     const struct
     {
