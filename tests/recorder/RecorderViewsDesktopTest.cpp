@@ -49,26 +49,6 @@ std::unique_ptr<RecorderPanel> showPanel(
     return panel;
 }
 
-// The screen's pixels of a rectangle once they have settled: the compositing manager draws a little after the
-// program, so this waits until two grabs in a row agree.
-QImage screenPixels(const QRect &rect)
-{
-    QImage last;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        QGuiApplication::sync();
-        QTest::qWait(50);
-        const QImage shot = QGuiApplication::primaryScreen()
-                                ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
-        if (attempt > 0 && shot == last)
-            return shot;
-        last = shot;
-    }
-    ADD_FAILURE() << "the screen did not settle";
-    return last;
-}
-
 // How far along the line from `from` to `to` (inclusive, one pixel a step) the pixels differ from `base`: from
 // the first differing pixel to the last one; 0 when none does.
 int span(const QImage &image, QPoint from, QPoint to, const QColor &base)

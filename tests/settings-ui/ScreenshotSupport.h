@@ -1,6 +1,7 @@
 // ScreenshotSupport.h: screenshots of real widgets on the test desktop's X server, for the desktop tests of the
-// settings window's pieces: what the server shows for a window (once it shows exactly what Qt painted), saved
-// to $ZINNET_TEST_ARTIFACTS for people to look at, over a window in the settings pane's background.
+// settings window's pieces and the floating panels: what the server shows for a window (once it shows exactly
+// what Qt painted) or for a rectangle of the screen (once it holds still), saved to $ZINNET_TEST_ARTIFACTS for
+// people to look at, over a window in the settings pane's background.
 #pragma once
 
 #include "settings-ui/Theme.h"
@@ -54,6 +55,26 @@ inline QImage screenshot(QWidget &window)
     }
     EXPECT_TRUE(shown == painted) << "the screen does not show what the widgets painted";
     return shown;
+}
+
+// The screen's pixels of a rectangle once they have settled: the compositing manager draws a little after the
+// program, so this waits until two grabs in a row agree.
+inline QImage screenPixels(const QRect &rect)
+{
+    QImage last;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        QGuiApplication::sync();
+        QTest::qWait(50);
+        const QImage shot = QGuiApplication::primaryScreen()
+                                ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        if (attempt > 0 && shot == last)
+            return shot;
+        last = shot;
+    }
+    ADD_FAILURE() << "the screen did not settle";
+    return last;
 }
 
 inline void saveArtefact(const QImage &image, const QString &name)

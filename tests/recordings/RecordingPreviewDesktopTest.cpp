@@ -1,0 +1,477 @@
+// RecordingPreviewDesktopTest.cpp: the preview of a recording on the test desktop, in its floating panel as the
+// preview controller shows it, with a movie that ffmpeg makes (a white marker moving over black). Real input
+// through XTEST: dragging the video onto another program drops the movie's file URL there (and after the
+// file is renamed, the new one); a click on the sound button reaches the model's callback and turns the
+// button's symbol and names, while a click in its square outside the disc does not; the pointer over the
+// name brings the pencil and a faint highlight. Screenshots over a light and a dark desktop (the panel stays
+// dark in both): the movie playing, a recording without a pointer track, a save at 42 %, the silence warning
+// with a message, and a rename error, each measured in its pixels.
+#include "../input/XTestDisplay.h"
+#include "../settings-ui/ScreenshotSupport.h"
+#include "../settings-ui/ThemeTestSupport.h"
+
+#include "platform/Appearance.h"
+#include "platform/MoviePlayer.h"
+#include "recorder/RecorderPanel.h"
+#include "recordings/ExportProgress.h"
+#include "recordings/PlayerView.h"
+#include "recordings/PreviewButtonStyle.h"
+#include "recordings/PreviewMuteButton.h"
+#include "recordings/PreviewToast.h"
+#include "recordings/RecordingPreviewModel.h"
+#include "recordings/RecordingPreviewView.h"
+#include "recordings/RenameField.h"
+#include "recordings/SilentWarning.h"
+#include "recordings/ZoomControls.h"
+#include "settings-ui/SegmentedControl.h"
+#include "settings-ui/SymbolImage.h"
+#include "settings-ui/TextLabel.h"
+#include "support/DesktopTools.h"
+#include "support/MovieMaker.h"
+#include "support/TempDefaults.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr QPoint kPanelAt(300, 60);
+constexpr QPoint kParked(1900, 1070); // away from every window, so nothing is hovered
+
+// One fixture movie, made once for the whole binary: 640 × 360, two seconds, the marker moving.
+const QString &fixtureMovie()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("Zinnet Recording Demo.mov"));
+        if (!MovieMaker::markerMovie(path, QStringLiteral("640x360"), 2, 30, false))
+            path.clear();
+    }
+    return path;
+}
+
+// The centre of the bright pixels (grey above 128) of `area` in `image`, in image coordinates; (-1, -1): none.
+QPointF brightPixelsCentre(const QImage &image, const QRect &area, int *count = nullptr)
+{
+    double x = 0, y = 0;
+    int n = 0;
+    for (int row = area.top(); row <= area.bottom(); ++row)
+        for (int col = area.left(); col <= area.right(); ++col)
+            if (qGray(image.pixel(col, row)) > 128) {
+                x += col + 0.5;
+                y += row + 0.5;
+                ++n;
+            }
+    if (count)
+        *count = n;
+    return n ? QPointF(x / n, y / n) : QPointF(-1, -1);
+}
+
+// How many pixels of `area` differ from `base` by more than `tolerance` in some channel.
+int pixelsAwayFrom(const QImage &image, const QRect &area, const QColor &base, int tolerance)
+{
+    int n = 0;
+    for (int row = area.top(); row <= area.bottom(); ++row)
+        for (int col = area.left(); col <= area.right(); ++col)
+            if (!sameColor(image.pixelColor(col, row), base, tolerance))
+                ++n;
+    return n;
+}
+
+int brightest(const QImage &image, const QRect &area)
+{
+    int best = 0;
+    for (int row = area.top(); row <= area.bottom(); ++row)
+        for (int col = area.left(); col <= area.right(); ++col)
+            best = std::max(best, qGray(image.pixel(col, row)));
+    return best;
+}
+
+// The longest run of pixels near `color` along one row of `area`, over every row; and how many rows hold a
+// run of at least `minimum`.
+struct Runs
+{
+    int longest = 0;
+    int rows = 0;
+};
+Runs runsOf(const QImage &image, const QRect &area, const QColor &color, int tolerance, int minimum)
+{
+    Runs runs;
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        int run = 0, longest = 0;
+        for (int col = area.left(); col <= area.right(); ++col) {
+            run = sameColor(image.pixelColor(col, row), color, tolerance) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        runs.longest = std::max(runs.longest, longest);
+        if (longest >= minimum)
+            ++runs.rows;
+    }
+    return runs;
+}
+
+// The helper program that takes drops: started, its window found, and the lines it has printed.
+class DropTarget
+{
+public:
+    DropTarget()
+    {
+        m_process.start(QStringLiteral(ZINNET_DROP_TARGET), {});
+        const QList<quint64> windows = DesktopTools::waitForWindows(QStringLiteral("Zinnet drop target"), 1);
+        if (windows.size() == 1)
+            m_frame = DesktopTools::geometry(windows[0]);
+    }
+    ~DropTarget()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    QRect frame() const { return m_frame; }
+    QList<QByteArray> lines()
+    {
+        m_output += m_process.readAllStandardOutput();
+        return m_output.split('\n');
+    }
+    int count(const QByteArray &line) { return int(lines().count(line)); }
+    // The URLs of the drops so far, in order.
+    QStringList dropped()
+    {
+        QStringList urls;
+        for (const QByteArray &line : lines())
+            if (line.startsWith("dropped "))
+                urls.append(QString::fromUtf8(line.mid(8)));
+        return urls;
+    }
+
+private:
+    QProcess m_process;
+    QRect m_frame;
+    QByteArray m_output;
+};
+
+} // namespace
+
+class RecordingPreviewDesktopTest : public ThemeFixture
+{
+protected:
+    void SetUp() override
+    {
+        ThemeFixture::SetUp();
+        ASSERT_TRUE(x.isOpen());
+        ASSERT_FALSE(fixtureMovie().isEmpty());
+        x.moveTo(kParked.x(), kParked.y());
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        ThemeFixture::TearDown();
+    }
+
+    // Shows the preview of `path` in a panel at kPanelAt, as the preview controller does: the model and the
+    // player belong to the view, and the panel follows the view's height.
+    RecordingPreviewView *show(const QString &path)
+    {
+        auto *model = new RecordingPreviewModel(path, defaults.defaults(), scheduler);
+        auto *player = new MoviePlayer(path);
+        auto *view = new RecordingPreviewView(*model, player, 640.0 / 360.0);
+        model->setParent(view);
+        player->setParent(view);
+        panel = std::make_unique<RecorderPanel>(true);
+        panel->setAttribute(Qt::WA_ShowWithoutActivating);
+        const auto outline = [view] { return view->shapePath(); };
+        panel->host(view, outline);
+        QObject::connect(view, &RecordingPreviewView::preferredSizeChanged, panel.get(),
+            [this, view, outline] { panel->host(view, outline); });
+        panel->move(kPanelAt);
+        panel->present(0, false);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        return view;
+    }
+
+    // Where a widget of the panel is on the screen.
+    static QRect onScreen(const QWidget *widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+
+    // Shows the frame at `seconds` and holds it there, so the screen settles.
+    static bool holdFrame(MoviePlayer &player, double seconds)
+    {
+        player.pause();
+        player.seek(seconds);
+        return QTest::qWaitFor([&] { return std::abs(player.currentFrameTime() - seconds) < 0.02; }, 10000);
+    }
+
+    // Presses on `from`, moves to `to` in steps and, once the drop target has taken the drag at two
+    // positions (so the source has its answer to the first), lets go. Driven by a timer, so it goes on
+    // while the drag runs its own event loop in this process.
+    void dragTo(QPoint from, QPoint to, DropTarget &target)
+    {
+        const int overBefore = target.count("over");
+        const QPoint moves[] = {from + QPoint(6, 0), from + QPoint(14, 0), from + (to - from) / 4,
+            from + (to - from) / 2, from + (to - from) * 3 / 4, to};
+        x.moveTo(from.x(), from.y());
+        x.press(1);
+        int step = 0;
+        bool released = false;
+        QTimer stepper;
+        QObject::connect(&stepper, &QTimer::timeout, [&] {
+            if (released)
+                return;
+            if (step < int(std::size(moves))) {
+                x.moveTo(moves[step].x(), moves[step].y());
+                ++step;
+                return;
+            }
+            // Small moves over the target until it has answered twice; a drag that never gets there ends
+            // after a few seconds, so the test cannot hang in the drag's loop.
+            ++step;
+            if (target.count("over") >= overBefore + 2 || step > 200) {
+                x.release(1);
+                released = true;
+                return;
+            }
+            const QPoint jiggle = to + QPoint(step % 2 ? 3 : -3, 0);
+            x.moveTo(jiggle.x(), jiggle.y());
+        });
+        stepper.start(30);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return released; }, 15000));
+        x.moveTo(kParked.x(), kParked.y());
+    }
+
+    XTestDisplay x;
+    TempDefaults defaults;
+    std::unique_ptr<RecorderPanel> panel;
+};
+
+TEST_F(RecordingPreviewDesktopTest, DraggingTheVideoOntoAnotherProgramDropsTheMovieFile)
+{
+    DropTarget target;
+    ASSERT_TRUE(target.frame().isValid()) << "the drop target did not show";
+    // The movie as a user's recording, in a folder of its own, so it can be renamed.
+    QTemporaryDir folder;
+    const QString movie = folder.filePath(QStringLiteral("Zinnet Recording Demo.mov"));
+    ASSERT_TRUE(QFile::copy(fixtureMovie(), movie));
+    RecordingPreviewView *view = show(movie);
+    ASSERT_FALSE(target.frame().intersects(panel->frameGeometry()));
+    const QPoint video = onScreen(view->playerView()).center();
+
+    dragTo(video, target.frame().center(), target);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.count("end") == 1; }, 10000)) << "nothing was dropped";
+    EXPECT_EQ(target.dropped().join(QLatin1Char('\n')).toStdString(),
+        QUrl::fromLocalFile(movie).toString(QUrl::FullyEncoded).toStdString());
+
+    // After a rename the drag carries the file under its new name.
+    const QString renamed = folder.filePath(QStringLiteral("Launch Demo.mov"));
+    ASSERT_TRUE(QFile::rename(movie, renamed));
+    view->model().setUrl(renamed);
+    dragTo(video, target.frame().center(), target);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.count("end") == 2; }, 10000)) << "nothing was dropped";
+    EXPECT_EQ(target.dropped().value(1).toStdString(), QUrl::fromLocalFile(renamed).toString(QUrl::FullyEncoded).toStdString());
+    EXPECT_EQ(target.dropped().size(), 2);
+}
+
+TEST_F(RecordingPreviewDesktopTest, AClickOnTheSoundButtonReachesTheModel)
+{
+    RecordingPreviewView *view = show(fixtureMovie());
+    RecordingPreviewModel &model = view->model();
+    int toggles = 0;
+    model.onToggleMute = [&] {
+        ++toggles;
+        model.setMuted(!model.isMuted());
+    };
+    PreviewMuteButton *button = view->muteButton();
+    ASSERT_TRUE(holdFrame(*view->playerView()->player(), 0.0));
+    const QRect disc = onScreen(button);
+    ASSERT_EQ(disc.size(), QSize(28, 28));
+    EXPECT_EQ(button->accessibleName().toStdString(), "Sound off");
+    const QImage muted = screenPixels(disc);
+
+    // The square's corner is outside the disc: nothing. The centre toggles, once.
+    x.moveTo(disc.left() + 1, disc.top() + 1);
+    x.click(1);
+    x.moveTo(disc.center().x(), disc.center().y());
+    x.click(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggles > 0; }, 5000)) << "the click never reached the model";
+    QTest::qWait(100);
+    EXPECT_EQ(toggles, 1) << "the corner of the square is not the button";
+    EXPECT_FALSE(model.isMuted());
+    EXPECT_EQ(button->accessibleName().toStdString(), "Sound on");
+    EXPECT_EQ(button->toolTip().toStdString(), "Mute");
+    x.moveTo(kParked.x(), kParked.y());
+    const QImage sounding = screenPixels(disc);
+    EXPECT_TRUE(sounding != muted) << "the symbol changed on screen";
+
+    x.moveTo(disc.center().x(), disc.center().y());
+    x.click(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggles == 2; }, 5000));
+    EXPECT_EQ(button->accessibleName().toStdString(), "Sound off");
+    EXPECT_EQ(button->toolTip().toStdString(), "Turn the sound on");
+    x.moveTo(kParked.x(), kParked.y());
+    EXPECT_TRUE(screenPixels(disc) == muted) << "back to the muted symbol";
+}
+
+TEST_F(RecordingPreviewDesktopTest, ThePencilShowsWhileThePointerIsOverTheName)
+{
+    RecordingPreviewView *view = show(fixtureMovie());
+    ASSERT_TRUE(holdFrame(*view->playerView()->player(), 0.0));
+    RenameField *field = view->renameField();
+    const QRect name = onScreen(field);
+    // The field and 8 pixels of the panel around it.
+    const QRect area = name.adjusted(-8, -8, 8, 8);
+    const QRect inField(8, 8, name.width(), name.height());
+    SymbolImage *symbol = field->findChild<SymbolImage *>();
+    ASSERT_TRUE(symbol);
+    const QRect pencil(symbol->mapTo(field, QPoint(0, 0)) + inField.topLeft(), symbol->size());
+    // Beside the field's rounded corner on the left, at mid-height: the field's fill against the panel's.
+    const QPoint fieldFill(inField.left() + 2, inField.center().y());
+    const QPoint panelFill(inField.left() - 3, inField.center().y());
+
+    const QImage before = screenPixels(area);
+    saveArtefact(before, QStringLiteral("preview-name-before-hover.png"));
+    EXPECT_TRUE(sameColor(before.pixelColor(fieldFill), before.pixelColor(panelFill), 2)) << "no highlight yet";
+    EXPECT_EQ(pixelsAwayFrom(before, pencil, before.pixelColor(fieldFill), 12), 0) << "no pencil yet";
+
+    x.moveTo(name.center().x(), name.center().y());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isHovering(); }, 5000));
+    advance(1.0);
+    ASSERT_EQ(field->pencilOpacity(), 1.0);
+    const QImage after = screenPixels(area);
+    saveArtefact(after, QStringLiteral("preview-name-hovered.png"));
+    const QColor fill = after.pixelColor(fieldFill), outside = after.pixelColor(panelFill);
+    EXPECT_GT(fill.lightness(), outside.lightness() + 4) << "the 5 % white highlight";
+    EXPECT_GT(pixelsAwayFrom(after, pencil, fill, 30), 10) << "the pencil shows";
+    EXPECT_FALSE(field->isFocused()) << "hovering does not take the keyboard";
+
+    x.moveTo(kParked.x(), kParked.y());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->isHovering(); }, 5000));
+    advance(1.0);
+    EXPECT_TRUE(screenPixels(area) == before) << "leaving takes the pencil and the highlight away";
+}
+
+TEST_F(RecordingPreviewDesktopTest, ScreenshotsOverALightAndADarkDesktop)
+{
+    const qint64 size = QFileInfo(fixtureMovie()).size();
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        SCOPED_TRACE(schemeName(scheme));
+        const QString name = QLatin1String(schemeName(scheme));
+        Appearance::shared().overrideColorScheme(scheme);
+        Backdrop desktop;
+        Theme::setColorScheme(&desktop, scheme);
+        desktop.setGeometry(0, 0, 1920, 1080);
+        desktop.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop));
+        const QColor backdrop = Theme::paneBackground().resolve(scheme);
+
+        RecordingPreviewView *view = show(fixtureMovie());
+        RecordingPreviewModel &model = view->model();
+        MoviePlayer &player = *view->playerView()->player();
+        model.setFacts(RecordingInfo::Facts {2.0, QSize(640, 360)});
+        model.setFileSize(size);
+        model.setClicks(2);
+        // Each picture: the panel and 10 pixels of the desktop around it, taken once the panel has its size.
+        const auto shoot = [&](const QString &state) {
+            advance(1.0);
+            QCoreApplication::processEvents();
+            const QRect area = panel->frameGeometry().adjusted(-10, -10, 10, 10);
+            EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(area)) << state.toStdString() << " fits the screen";
+            const QImage shot = screenPixels(area);
+            saveArtefact(shot, QStringLiteral("preview-%1-%2.png").arg(state, name));
+            EXPECT_TRUE(sameColor(shot.pixelColor(3, 3), backdrop, 3)) << "the desktop around it";
+            // The clear strip on top shows the panel's own dark material, whatever the desktop.
+            EXPECT_LT(shot.pixelColor(10 + RecordingPreviewView::kWidth / 2, 10 + 13).lightness(), 90)
+                << state.toStdString() << ": the panel stays dark";
+            return shot;
+        };
+        // Where a widget of the view is in a picture from shoot().
+        const auto in = [&](const QWidget *widget) {
+            return QRect(widget->mapTo(view, QPoint(0, 0)) + QPoint(10, 10), widget->size());
+        };
+
+        // The movie playing, held at one second: the marker where the player fits that frame.
+        player.play();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player.currentFrameTime() > 0.2; }, 10000)) << "the movie plays";
+        ASSERT_TRUE(holdFrame(player, 1.0));
+        QImage shot = shoot(QStringLiteral("playing"));
+        const QRect video = in(view->playerView());
+        const QRectF fitted = PlayerView::fittedRect(QSizeF(640, 360), QRectF(video));
+        const QPointF expected = fitted.topLeft() + MovieMaker::markerCentre(1.0) * (fitted.width() / 640);
+        int markerPixels = 0;
+        const QPointF marker = brightPixelsCentre(shot, video.adjusted(4, 4, -4, -40), &markerPixels);
+        EXPECT_NEAR(marker.x(), expected.x(), 1.5);
+        EXPECT_NEAR(marker.y(), expected.y(), 1.5);
+        EXPECT_NEAR(markerPixels, 9 * 9, 30) << "the 16-pixel marker at the video's scale";
+        const QRect picker = in(view->zoomControls()->picker());
+        const int pickerLit = brightest(shot, picker);
+
+        // Without a pointer track: the note under a dimmed picker.
+        model.setClicks(std::nullopt);
+        shot = shoot(QStringLiteral("no-track"));
+        ASSERT_TRUE(view->zoomControls()->showsNote());
+        const QRect zoom = in(view->zoomControls());
+        const QRect noteArea(zoom.left(), picker.bottom() + 9, zoom.width(), zoom.bottom() - picker.bottom() - 9);
+        EXPECT_GT(pixelsAwayFrom(shot, noteArea, shot.pixelColor(noteArea.right(), noteArea.top()), 40), 100)
+            << "the note's text";
+        EXPECT_LT(brightest(shot, picker), pickerLit - 60) << "the picker is dimmed";
+
+        // A save at 42 %: the progress row in place of the actions, its bar 42 % accent.
+        model.setClicks(2);
+        model.setExport(RecordingPreviewModel::Export {RecordingFormat::Mp4, 0.42});
+        shot = shoot(QStringLiteral("saving"));
+        ASSERT_TRUE(view->exportProgress());
+        const QRect progress = in(view->exportProgress());
+        const QRect cancel = in(view->exportProgress()->cancelButton());
+        const double barWidth = cancel.left() - 10 - progress.left();
+        const QColor accent = Theme::accentNS();
+        const Runs bar = runsOf(shot, progress, accent, 8, 10);
+        EXPECT_NEAR(bar.longest, 0.42 * barWidth, 2) << "of a bar " << barWidth << " wide";
+        EXPECT_GE(bar.rows, 3);
+        EXPECT_LE(bar.rows, 5) << "the bar is 4 high";
+        const Runs everywhere = runsOf(shot, shot.rect(), accent, 8, 10);
+        EXPECT_EQ(everywhere.rows, bar.rows) << "no accent button beside the bar: Make a Clip is gone";
+
+        // The silence warning and a message over the video.
+        model.setExport(std::nullopt);
+        model.setSilentWarning(true);
+        model.showToast(QStringLiteral("Clip saved · Caption copied"));
+        shot = shoot(QStringLiteral("silent-warning"));
+        ASSERT_TRUE(view->silentWarning()->isVisible());
+        const QRect warning = in(view->silentWarning());
+        const QColor tinted = shot.pixelColor(warning.right() - 4, warning.center().y());
+        const QColor beside = shot.pixelColor(warning.right() + 4, warning.center().y());
+        EXPECT_GT(tinted.red() - tinted.blue(), beside.red() - beside.blue() + 15) << "the orange-tinted box";
+        const QRect toastBand(video.left(), video.top() + 10, video.width(), PreviewToast::kHeight);
+        int toastText = 0;
+        const QPointF toastCentre = brightPixelsCentre(shot, toastBand, &toastText);
+        EXPECT_GT(toastText, 40) << "the message's white text";
+        EXPECT_NEAR(toastCentre.x(), video.center().x() + 0.5, 4) << "centred over the video";
+        EXPECT_EQ(brightPixelsCentre(shot, QRect(video.left() + 4, video.top() + 1, video.width() - 8, 8)).x(), -1)
+            << "nothing bright above the message: it rests 10 below the top";
+
+        // A rename that failed: the facts line in orange.
+        model.setSilentWarning(false);
+        advance(RecordingPreviewModel::kToastDuration);
+        model.setRenameError(QStringLiteral("There is already a recording called “Demo”."));
+        shot = shoot(QStringLiteral("rename-error"));
+        const QRect facts = in(view->factsLine());
+        int orange = 0;
+        for (int row = facts.top(); row <= facts.bottom(); ++row)
+            for (int col = facts.left(); col <= facts.right(); ++col) {
+                const QColor c = shot.pixelColor(col, row);
+                if (c.red() > 120 && c.red() - c.blue() > 70 && c.green() > c.blue())
+                    ++orange;
+            }
+        EXPECT_GT(orange, 40) << "the error in orange";
+        EXPECT_FALSE(view->toast()->isShowing());
+
+        panel.reset();
+    }
+}
