@@ -168,6 +168,10 @@ TEST_F(RecorderProgram, TheRhythmRecordsTheScreenAndTheClicks)
     ASSERT_TRUE(monitor.error().isEmpty()) << monitor.error().toStdString();
     ASSERT_TRUE(monitor.waitForQuiet(4800, 0.002f, 5)) << "the sink is quiet before the rhythm";
     const std::size_t beforeRhythm = monitor.frames();
+    // The movie can't begin before the countdown's three seconds after the rhythm that starts it: a bound that
+    // holds however late this test reads the program's log on a loaded machine.
+    QElapsedTimer sinceRhythm;
+    sinceRhythm.start();
     ASSERT_TRUE(startRecording());
     QElapsedTimer recording;
     recording.start();
@@ -184,11 +188,12 @@ TEST_F(RecorderProgram, TheRhythmRecordsTheScreenAndTheClicks)
         clickAt(click.x, click.y, click.xdoButton);
     }
     QThread::msleep(700);
-    ASSERT_TRUE(toggle());
-    // Both ends are seen through the log, alike late; the movie runs on until the stop is carried out.
+    // The program can only hear the stop after its rhythm is sent; the movie runs on until the stop is carried
+    // out.
     const double untilStop = double(recording.elapsed()) / 1000;
+    ASSERT_TRUE(toggle());
     ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("info: Saved"), 10000));
-    const double untilSaved = double(recording.elapsed()) / 1000;
+    const double untilSaved = double(sinceRhythm.elapsed()) / 1000 - 3;
     ASSERT_EQ(movies().size(), 1);
     const QString movie = folder() + QLatin1Char('/') + movies().first();
     ASSERT_TRUE(waitFor([&] { return QFile::exists(RecordingTrack::trackPath(movie)); }, 5000));
