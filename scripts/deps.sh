@@ -9,7 +9,7 @@ libicu-dev libx11-dev libxi-dev libxfixes-dev libxext-dev libxss-dev libxtst-dev
 libavformat-dev libavcodec-dev libavdevice-dev libavfilter-dev libavutil-dev libswscale-dev libswresample-dev
 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core"
 test_packages="xvfb xcompmgr dbus dbus-x11 pulseaudio pulseaudio-utils xdotool ffmpeg openbox x11-utils x11-apps
-trayer xauth xclip"
+trayer xauth xclip x11-xserver-utils"
 
 packages=$build_packages
 if [ "${1:-run}" = test ]; then
