@@ -445,6 +445,7 @@ void DesktopPet::updateLive()
     if (live == m_isLive)
         return;
     m_isLive = live;
+    qCInfo(lcApp) << (live ? "Nibbo comes alive" : "Nibbo rests: nothing of it moves");
     if (!live) {
         stopLife();
         return;

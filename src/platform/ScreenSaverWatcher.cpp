@@ -84,5 +84,6 @@ void ScreenSaverWatcher::readEvents()
     if (on == m_on)
         return;
     m_on = on;
+    qCInfo(lcApp) << (on ? "The screen saver started" : "The screen saver ended");
     Q_EMIT onChanged(on);
 }

@@ -3,9 +3,11 @@
 // corner); no window without "petEnabled"; dragging with xdotool (a move within 3 pixels does nothing, a drag
 // moves both windows and stores the centre, a drop half off the screen snaps back); the transparent margin
 // lets presses through; the tile's orange shows with and without a compositing manager, never a black square;
-// under openbox the window states skip the taskbar and say the layer, and clicking the pet takes no focus;
-// without a compositing manager a pet fully covered by another window rests until it is uncovered; the red
-// badge shows while the program records the screen and goes after.
+// under openbox the window states skip the taskbar and say the layer, clicking the pet takes no focus, and
+// "Always on Top" in the pet's menu moves the same two windows from one layer to the other and back; without a
+// compositing manager a pet fully covered by another window rests until it is uncovered; the X screen saver
+// rests it until it ends; the red badge shows over the tile's upper right while the program records the screen
+// and goes after.
 #include "support/DesktopTools.h"
 #include "support/PrivateDisplay.h"
 #include "support/ScopedEnv.h"
@@ -18,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -104,6 +107,17 @@ protected:
                     .contains(QStringLiteral("window id"));
             },
             10000));
+    }
+
+    // A plain X window at `geometry` (x, y, width, height), shown once this returns; killed with the process.
+    std::unique_ptr<QProcess> openTestWindow(const QStringList &geometry)
+    {
+        auto window = std::make_unique<QProcess>();
+        window->setProcessEnvironment(display.environment());
+        window->start(QStringLiteral(ZINNET_TEST_WINDOW), QStringList {QStringLiteral("--geometry")} + geometry);
+        EXPECT_TRUE(window->waitForStarted());
+        EXPECT_TRUE(window->waitForReadyRead(10000)) << "a test window did not show"; // its id, once mapped
+        return window;
     }
 
     // Starts the program with `settings`; true when `windows` "Nibbo" windows appeared.
@@ -305,6 +319,119 @@ TEST_F(PetProgram, UnderAWindowManagerItSkipsTheTaskbarKeepsItsLayerAndTakesNoFo
     EXPECT_FALSE(state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << qPrintable(state);
 }
 
+// "Always on Top" in the pet's context menu: the window manager moves the very same two windows between its
+// layers (above normal windows, below them) and back, the effects window staying right above the pet window.
+TEST_F(PetProgram, AlwaysOnTopFromTheMenuMovesTheSameWindowsBetweenLayers)
+{
+    ASSERT_TRUE(display.isRunning()) << qPrintable(display.error());
+    startWindowManager();
+    ASSERT_TRUE(start({{QStringLiteral("petEnabled"), true}, {QStringLiteral("petOnTop"), true}}));
+    const quint64 petId = windowOfWidth(96);
+    const quint64 fxId = windowOfWidth(158);
+    ASSERT_NE(petId, 0u);
+    ASSERT_NE(fxId, 0u);
+    // A normal window away from the pet, so that the layers show in the stacking order and the pet stays
+    // reachable for the pointer in either layer.
+    auto normal = openTestWindow({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("600"), QStringLiteral("400")});
+    const quint64 normalId = QString::fromLatin1(normal->readAllStandardOutput()).trimmed().toULongLong();
+    ASSERT_NE(normalId, 0u);
+
+    // Bottom to top, as the window manager stacks its clients.
+    const auto stacking = [] {
+        QList<quint64> ids;
+        const QString text = DesktopTools::run(
+            QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+        for (auto it = hex.globalMatch(text); it.hasNext();)
+            ids << it.next().captured().toULongLong(nullptr, 16);
+        return ids;
+    };
+    // Empty when the windows are in the layer `onTop` asks for; otherwise what is not.
+    const auto layerFault = [&](bool onTop) -> QString {
+        const QString wanted = onTop ? QStringLiteral("_NET_WM_STATE_ABOVE") : QStringLiteral("_NET_WM_STATE_BELOW");
+        const QString other = onTop ? QStringLiteral("_NET_WM_STATE_BELOW") : QStringLiteral("_NET_WM_STATE_ABOVE");
+        for (quint64 id : {petId, fxId}) {
+            const QString state = DesktopTools::property(id, QStringLiteral("_NET_WM_STATE"));
+            if (!state.contains(wanted) || state.contains(other))
+                return QStringLiteral("window %1: %2").arg(id).arg(state.trimmed());
+        }
+        const QList<quint64> order = stacking();
+        const qsizetype pet = order.indexOf(petId), fx = order.indexOf(fxId), plain = order.indexOf(normalId);
+        const QString stack = QStringLiteral("pet %1, effects %2, normal window %3").arg(pet).arg(fx).arg(plain);
+        if (pet < 0 || plain < 0 || fx != pet + 1)
+            return QStringLiteral("the effects window is not right above the pet window: ") + stack;
+        if ((pet > plain) != onTop)
+            return QStringLiteral("the pet is on the wrong side of a normal window: ") + stack;
+        const QString stored = program.storedSetting(QStringLiteral("petOnTop")).toString();
+        if (stored != (onTop ? QStringLiteral("true") : QStringLiteral("false")))
+            return QStringLiteral("stored petOnTop: ") + stored;
+        return {};
+    };
+    // Right click on the tile, then the menu's second item by keyboard (the open menu holds the keyboard).
+    const auto toggleFromTheMenu = [&] {
+        const auto visible = [] {
+            return DesktopTools::run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("zinnet")})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        const QStringList before = visible();
+        pointerTo({1368, 828});
+        QThread::msleep(300);
+        xdotool({QStringLiteral("click"), QStringLiteral("3")});
+        ASSERT_TRUE(waitFor([&] {
+            const QStringList now = visible();
+            return std::any_of(now.begin(), now.end(), [&](const QString &id) { return !before.contains(id); });
+        })) << "the context menu did not open";
+        QThread::msleep(300);
+        xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+        EXPECT_TRUE(waitFor([&] { return visible().size() == before.size(); })) << "the menu did not close";
+    };
+
+    QString fault = layerFault(true);
+    EXPECT_TRUE(fault.isEmpty()) << qPrintable(fault);
+    toggleFromTheMenu();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(waitFor([&] { return (fault = layerFault(false)).isEmpty(); })) << qPrintable(fault);
+    toggleFromTheMenu();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(waitFor([&] { return (fault = layerFault(true)).isEmpty(); })) << qPrintable(fault);
+    QList<quint64> now = DesktopTools::windowsNamed(kTitle);
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, (QList<quint64> {std::min(petId, fxId), std::max(petId, fxId)})) << "no window was made anew";
+    EXPECT_EQ(frames().first, QRect(1320, 784, 96, 96)) << "the pet stays where it is";
+    normal->kill();
+    normal->waitForFinished();
+}
+
+// The X screen saver (started and ended here with xset, as a blanking timeout or a locker would) rests the pet
+// while it shows; the pet comes alive again when it ends.
+TEST_F(PetProgram, TheScreenSaverRestsThePetUntilItEnds)
+{
+    ASSERT_TRUE(display.isRunning()) << qPrintable(display.error());
+    if (QStandardPaths::findExecutable(QStringLiteral("xset")).isEmpty())
+        GTEST_SKIP() << "xset is not installed (Debian package x11-xserver-utils; scripts/deps.sh test installs it)";
+    ASSERT_TRUE(start({{QStringLiteral("petEnabled"), true}}));
+    const QString alive = QStringLiteral("Nibbo comes alive");
+    const QString rests = QStringLiteral("Nibbo rests");
+    ASSERT_TRUE(program.waitForLog(alive, 10000)) << qPrintable(program.logLines().join(QLatin1Char('\n')));
+    EXPECT_EQ(program.countLog(rests), 0);
+
+    DesktopTools::run(QStringLiteral("xset"), {QStringLiteral("s"), QStringLiteral("activate")});
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("The screen saver started"), 10000))
+        << qPrintable(program.logLines().join(QLatin1Char('\n')));
+    ASSERT_TRUE(program.waitForLog(rests, 10000)) << qPrintable(program.logLines().join(QLatin1Char('\n')));
+    EXPECT_EQ(program.countLog(alive), 1);
+
+    DesktopTools::run(QStringLiteral("xset"), {QStringLiteral("s"), QStringLiteral("reset")});
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("The screen saver ended"), 10000))
+        << qPrintable(program.logLines().join(QLatin1Char('\n')));
+    EXPECT_TRUE(waitReading([&] { return program.countLog(alive) == 2; }, 10000))
+        << qPrintable(program.logLines().join(QLatin1Char('\n')));
+    EXPECT_EQ(program.countLog(rests), 1);
+}
+
 // Without a compositing manager the X server tells when a window is fully covered: the pet's life stops then,
 // and comes back as soon as part of it shows again (a window over half of it is not enough to stop it).
 TEST_F(PetProgram, FullyCoveredWithoutACompositingManagerItRests)
@@ -313,17 +440,9 @@ TEST_F(PetProgram, FullyCoveredWithoutACompositingManagerItRests)
     ASSERT_TRUE(start({{QStringLiteral("petEnabled"), true}}));
     const QString out = QStringLiteral("Nibbo is out of sight");
     const QString in = QStringLiteral("Nibbo is in sight");
-    const auto cover = [this](const QStringList &geometry) {
-        auto window = std::make_unique<QProcess>();
-        window->setProcessEnvironment(display.environment());
-        window->start(QStringLiteral(ZINNET_TEST_WINDOW), QStringList {QStringLiteral("--geometry")} + geometry);
-        EXPECT_TRUE(window->waitForStarted());
-        EXPECT_TRUE(window->waitForReadyRead(10000)) << "a test window did not show"; // its id, once mapped
-        return window;
-    };
     // Over the left half of the pet window (1320..1416), then over everything.
-    auto half = cover({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1368"), QStringLiteral("900")});
-    auto whole = cover({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1440"), QStringLiteral("900")});
+    auto half = openTestWindow({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1368"), QStringLiteral("900")});
+    auto whole = openTestWindow({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1440"), QStringLiteral("900")});
     ASSERT_TRUE(program.waitForLog(out, 10000)) << qPrintable(program.logLines().join(QLatin1Char('\n')));
     EXPECT_EQ(program.countLog(in), 0);
     whole->kill();
@@ -346,16 +465,24 @@ TEST_F(PetProgram, TheBadgeShowsWhileTheScreenIsRecorded)
     ASSERT_TRUE(program.waitForLog(QStringLiteral("Listening for mouse clicks")));
     const QRect effects = frames().second;
     ASSERT_FALSE(effects.isEmpty());
+    ASSERT_EQ(effects.size(), QSize(158, 158));
+    // The badge is centred on the effects surface's design point (690, 104). For the small body the tile spans
+    // 72 pixels for 824 design units from (43, 39.4) of the window, which puts the point at (94.6, 39.8); the
+    // tilted pill reaches some 18 pixels to either side of it and 9 above and below.
+    const QPointF point = QPointF(effects.topLeft()) + QPointF(43 + 590 * 72.0 / 824, 39.4 + 4 * 72.0 / 824);
+    const QRectF badgeArea(point - QPointF(24, 14), QSizeF(48, 28));
     const QColor red(0xFF, 0x3B, 0x30);
+    // Red pixels of the effects window near the point and elsewhere.
     const auto redPixels = [&] {
         const QImage shot = DesktopTools::grabScreen();
-        int count = 0;
+        std::pair<int, int> count {0, 0};
         for (int y = effects.top(); y <= effects.bottom(); ++y)
             for (int x = effects.left(); x <= effects.right(); ++x)
-                count += shot.valid(x, y) && near(shot.pixelColor(x, y), red, 30);
+                if (shot.valid(x, y) && near(shot.pixelColor(x, y), red, 30))
+                    ++(badgeArea.contains(QPointF(x + 0.5, y + 0.5)) ? count.first : count.second);
         return count;
     };
-    EXPECT_EQ(redPixels(), 0) << "no badge before";
+    EXPECT_EQ(redPixels(), std::pair(0, 0)) << "no badge before";
 
     // xdotool's pauses can stretch past the rhythm on a loaded machine: try again until it is heard.
     const auto toggle = [&] {
@@ -378,11 +505,16 @@ TEST_F(PetProgram, TheBadgeShowsWhileTheScreenIsRecorded)
     };
     ASSERT_TRUE(toggle()) << qPrintable(program.logLines().join(QLatin1Char('\n')));
     ASSERT_TRUE(waitReading(recording, 20000)) << qPrintable(program.logLines().join(QLatin1Char('\n')));
-    EXPECT_TRUE(waitFor([&] { return redPixels() > 20; }, 8000)) << "the badge while recording";
-    // The badge sits at the effects window's upper right, over the tile's corner.
+    std::pair<int, int> seen;
+    EXPECT_TRUE(waitFor([&] { return (seen = redPixels()).first > 100; }, 8000))
+        << "the badge while recording: " << seen.first << " red pixels at its place";
+    QThread::msleep(1000); // it pops in on a spring
+    seen = redPixels();
+    EXPECT_GT(seen.first, 100) << "the badge stays while recording";
+    EXPECT_EQ(seen.second, 0) << "red pixels away from the badge's place";
     DesktopTools::grabScreen().copy(effects).save(artifactPath(QStringLiteral("pet-recording-badge.png")));
 
     ASSERT_TRUE(toggle());
     ASSERT_TRUE(program.waitForLog(QStringLiteral("info: Saved"), 20000));
-    EXPECT_TRUE(waitFor([&] { return redPixels() == 0; }, 8000)) << "the badge goes after";
+    EXPECT_TRUE(waitFor([&] { return redPixels() == std::pair(0, 0); }, 8000)) << "the badge goes after";
 }
