@@ -2,6 +2,7 @@
 // locale) and its lenient reader.
 #include "recorder/RecordingTrack.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -305,4 +306,12 @@ QString RecordingTrack::trackPath(const QString &moviePath)
     // A leading dot names a hidden file, not an extension.
     const bool hasExtension = dot > slash + 1;
     return (hasExtension ? moviePath.left(dot) : moviePath) + QStringLiteral(".zinnet.json");
+}
+
+std::optional<RecordingTrack> RecordingTrack::readBeside(const QString &moviePath)
+{
+    QFile file(trackPath(moviePath));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return decode(file.readAll(), QDateTime::currentDateTimeUtc());
 }

@@ -71,6 +71,9 @@ struct RecordingTrack
     // The track file of a movie: its last extension replaced by "zinnet.json", in the same folder
     // (a.b.mov → a.b.zinnet.json).
     static QString trackPath(const QString &moviePath);
+    // The track file beside `moviePath`, read and decoded; none when it is missing or doesn't read as a
+    // track. Any thread.
+    static std::optional<RecordingTrack> readBeside(const QString &moviePath);
 
     // `value` rounded to `places` decimals as the file writes it: fixed notation, no exponent, no
     // trailing zeros, no point for a whole value, and 0 for a rounded negative zero.

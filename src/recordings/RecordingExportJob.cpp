@@ -14,7 +14,6 @@
 #include "recordings/RenderPlan.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -82,15 +81,6 @@ template <class Fn> void onMain(Fn fn)
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
 }
 
-// The pointer track beside the movie; none when it is missing or doesn't read as a track.
-std::optional<RecordingTrack> trackBeside(const QString &moviePath)
-{
-    QFile file(RecordingTrack::trackPath(moviePath));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return RecordingTrack::decode(file.readAll(), QDateTime::currentDateTimeUtc());
-}
-
 // The clip or the zoomed copy: every output frame drawn through the plan from the frame on screen at its
 // time, encoded, with the sound copied unchanged.
 Expected<void> renderMovie(const QString &source, const QString &path, const RenderPlan &plan, double duration,
@@ -155,7 +145,7 @@ Expected<void> produce(RecordingFormat format, const QString &source, const QStr
         const Expected<RenderPlan::Source> movie = RecordingInfo::readRenderSource(source);
         if (!movie)
             return movie.error();
-        const std::optional<RecordingTrack> track = trackBeside(source);
+        const std::optional<RecordingTrack> track = RecordingTrack::readBeside(source);
         const RenderPlan plan = format == RecordingFormat::Clip ? RenderPlan::clip(*movie, track)
                                                                 : RenderPlan::zoom(*movie, track, style);
         return renderMovie(source, path, plan, movie->duration, preset, cancelled, progress);

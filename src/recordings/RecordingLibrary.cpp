@@ -318,16 +318,10 @@ Expected<QString> RecordingLibrary::rename(const QString &moviePath, const QStri
 
     const QString track = RecordingTrack::trackPath(moviePath);
     if (QFile::exists(track) && QFile::rename(track, targetTrack)) {
-        QFile moved(targetTrack);
-        if (moved.open(QIODevice::ReadOnly)) {
-            std::optional<RecordingTrack> decoded
-                = RecordingTrack::decode(moved.readAll(), QDateTime::currentDateTimeUtc());
-            moved.close();
-            if (decoded) {
-                decoded->video = QFileInfo(target).fileName();
-                if (const Expected<QByteArray> bytes = decoded->encoded())
-                    AtomicFile::write(targetTrack, *bytes); // a failure leaves the moved file as it was
-            }
+        if (std::optional<RecordingTrack> moved = RecordingTrack::readBeside(target)) {
+            moved->video = QFileInfo(target).fileName();
+            if (const Expected<QByteArray> bytes = moved->encoded())
+                AtomicFile::write(targetTrack, *bytes); // a failure leaves the moved file as it was
         }
     }
     refresh();

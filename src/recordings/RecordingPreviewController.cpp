@@ -23,7 +23,6 @@
 #include "settings-ui/Icons.h"
 
 #include <QClipboard>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -45,14 +44,6 @@ namespace {
 RecordingPreviewController *s_shared = nullptr;
 
 constexpr int kCloseSide = 18;
-
-std::optional<RecordingTrack> readTrack(const QString &moviePath)
-{
-    QFile file(RecordingTrack::trackPath(moviePath));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return RecordingTrack::decode(file.readAll(), QDateTime::currentDateTimeUtc());
-}
 
 QRect visibleFrame(QScreen *screen)
 {
@@ -188,7 +179,7 @@ void RecordingPreviewController::showMovie(
 
     // The recording just saved brings its track along; anything else reads it from beside the movie.
     m_firstTrack = track;
-    const std::optional<RecordingTrack> known = track ? track : readTrack(path);
+    const std::optional<RecordingTrack> known = track ? track : RecordingTrack::readBeside(path);
 
     auto *panel = new RecorderPanel(!composited || composited());
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -397,7 +388,7 @@ void RecordingPreviewController::applyZoom()
         }
         QPointer<RecordingPreviewController> self(this);
         QThreadPool::globalInstance()->start([self, style, path, firstTrack, apply] {
-            const std::optional<RecordingTrack> track = firstTrack ? firstTrack : readTrack(path);
+            const std::optional<RecordingTrack> track = firstTrack ? firstTrack : RecordingTrack::readBeside(path);
             const Expected<RenderPlan::Source> source = RecordingInfo::readRenderSource(path);
             std::shared_ptr<const MoviePlayer::Composition> composition;
             if (source)
