@@ -315,3 +315,13 @@ std::optional<RecordingTrack> RecordingTrack::readBeside(const QString &moviePat
         return std::nullopt;
     return decode(file.readAll(), QDateTime::currentDateTimeUtc());
 }
+
+QString RecordingTrack::firstFreeMoviePath(const std::function<QString(int n)> &candidate)
+{
+    const auto taken
+        = [](const QString &path) { return QFileInfo::exists(path) || QFileInfo::exists(trackPath(path)); };
+    QString path = candidate(1);
+    for (int n = 2; taken(path); ++n)
+        path = candidate(n);
+    return path;
+}

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,9 @@ struct RecordingTrack
     // The track file beside `moviePath`, read and decoded; none when it is missing or doesn't read as a
     // track. Any thread.
     static std::optional<RecordingTrack> readBeside(const QString &moviePath);
+    // The first of the movie paths `candidate(1)`, `candidate(2)`, … where neither the movie nor its track
+    // file exists, so a new movie never inherits an orphan track.
+    static QString firstFreeMoviePath(const std::function<QString(int n)> &candidate);
 
     // `value` rounded to `places` decimals as the file writes it: fixed notation, no exponent, no
     // trailing zeros, no point for a whole value, and 0 for a rounded negative zero.

@@ -338,15 +338,9 @@ QString ScreenRecorder::newFilePath(const QString &folder, const QDateTime &date
     const QString base = QStringLiteral("Zinnet Recording ")
         + QLocale::c().toString(date.toLocalTime(), QStringLiteral("yyyy-MM-dd 'at' HH.mm.ss"));
     const QDir dir(folder);
-    // A name is free only when neither the movie nor a pointer track of that name exists, so a new movie
-    // never inherits an orphan track.
-    const auto taken = [](const QString &path) {
-        return QFileInfo::exists(path) || QFileInfo::exists(RecordingTrack::trackPath(path));
-    };
-    QString candidate = dir.filePath(base + QStringLiteral(".mov"));
-    for (int n = 2; taken(candidate); ++n)
-        candidate = dir.filePath(QStringLiteral("%1 %2.mov").arg(base).arg(n));
-    return candidate;
+    return RecordingTrack::firstFreeMoviePath([&](int n) {
+        return dir.filePath(n == 1 ? base + QStringLiteral(".mov") : QStringLiteral("%1 %2.mov").arg(base).arg(n));
+    });
 }
 
 QString ScreenRecorder::elapsedText(double seconds)

@@ -561,13 +561,10 @@ QString RecordingPreviewController::freeName(const QString &moviePath, const QSt
     const QFileInfo movie(moviePath);
     const QDir folder = movie.dir();
     const QString base = movie.completeBaseName();
-    const auto taken = [](const QString &path) {
-        return QFileInfo::exists(path) || QFileInfo::exists(RecordingTrack::trackPath(path));
-    };
-    QString candidate = folder.filePath(QStringLiteral("%1 (%2).mov").arg(base, tag));
-    for (int n = 2; taken(candidate); ++n)
-        candidate = folder.filePath(QStringLiteral("%1 (%2 %3).mov").arg(base, tag).arg(n));
-    return candidate;
+    return RecordingTrack::firstFreeMoviePath([&](int n) {
+        return folder.filePath(n == 1 ? QStringLiteral("%1 (%2).mov").arg(base, tag)
+                                      : QStringLiteral("%1 (%2 %3).mov").arg(base, tag).arg(n));
+    });
 }
 
 void RecordingPreviewController::saveAs(RecordingFormat format)
