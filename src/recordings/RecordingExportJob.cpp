@@ -222,14 +222,11 @@ void RecordingExportJob::run(const std::shared_ptr<Work> &work)
     struct stat from
     {
     };
-    struct stat to
-    {
-    };
     Expected<QByteArray> temp = Error {};
     if (::stat(QFile::encodeName(work->source).constData(), &from) != 0) {
         ending = Ending::Failure;
         error = systemError(errno);
-    } else if (::stat(destinationName.constData(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino) {
+    } else if (RecordingLibrary::sameFile(work->source, work->destination)) {
         ending = Ending::Failure;
         error = Error {QStringLiteral("A recording can't be saved over itself.")};
     } else if (temp = createTemporary(target); !temp) {

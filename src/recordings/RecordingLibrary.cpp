@@ -353,18 +353,12 @@ Expected<void> RecordingLibrary::trash(const QString &moviePath)
 
 Expected<void> RecordingLibrary::copy(const QString &source, const QString &destination)
 {
-    const QByteArray sourceName = QFile::encodeName(source);
-    const QByteArray destinationName = QFile::encodeName(destination);
     struct stat from
     {
     };
-    if (::stat(sourceName.constData(), &from) != 0)
+    if (::stat(QFile::encodeName(source).constData(), &from) != 0)
         return systemError(errno);
-    // The destination may reach the source through another path (a linked folder, a hard link).
-    struct stat to
-    {
-    };
-    if (::stat(destinationName.constData(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
+    if (sameFile(source, destination))
         return Error {QStringLiteral("A recording can't be copied onto itself.")};
     if (Expected<void> copied = copyReplacing(source, destination); !copied)
         return copied;
@@ -373,4 +367,17 @@ Expected<void> RecordingLibrary::copy(const QString &source, const QString &dest
     if (QFileInfo(destination).suffix().toLower() == QLatin1String("mov") && QFile::exists(sourceTrack))
         copyReplacing(sourceTrack, RecordingTrack::trackPath(destination)); // a track that can't follow is left
     return {};
+}
+
+bool RecordingLibrary::sameFile(const QString &a, const QString &b)
+{
+    struct stat first
+    {
+    };
+    struct stat second
+    {
+    };
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

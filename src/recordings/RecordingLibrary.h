@@ -80,6 +80,9 @@ public:
     // Copies a movie (and its pointer-track file when the destination is a MOV), replacing the
     // destination only once the copy is complete. Any thread.
     static Expected<void> copy(const QString &source, const QString &destination);
+    // Whether both paths reach one file (the same device and inode), through a linked folder or a hard
+    // link too; false when either can't be looked at. Any thread.
+    static bool sameFile(const QString &a, const QString &b);
 
     // The recordings in `folders`; entries outside `current` count only when named like a recording. Any thread.
     static QList<Item> scan(const QStringList &folders, const QString &current);

@@ -24,7 +24,6 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -36,8 +35,6 @@
 #include <QThreadPool>
 #include <QUrlQuery>
 #include <QWindow>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -52,16 +49,6 @@ QRect visibleFrame(QScreen *screen)
     if (!screen && !QGuiApplication::screens().isEmpty())
         screen = QGuiApplication::screens().constFirst();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-}
-
-// Whether two paths name the same file (the same device and inode), whatever way they reach it.
-bool sameFile(const QString &a, const QString &b)
-{
-    struct stat first {};
-    struct stat second {};
-    if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
-        return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 QString fileFilter(RecordingFormat format)
@@ -593,7 +580,8 @@ void RecordingPreviewController::saveAs(RecordingFormat format)
     if (!chosen || chosen->isEmpty() || !m_model || m_model->url() != source)
         return;
     // Never over the recording itself, however the chosen path reaches it.
-    if (QFileInfo(*chosen).absoluteFilePath() == movie.absoluteFilePath() || sameFile(*chosen, source))
+    if (QFileInfo(*chosen).absoluteFilePath() == movie.absoluteFilePath()
+        || RecordingLibrary::sameFile(*chosen, source))
         return;
     run(format, *chosen, std::nullopt);
 }
