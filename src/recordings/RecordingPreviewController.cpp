@@ -2,6 +2,7 @@
 // read about the movie, the silence check, the live zoom and the actions of the panel.
 #include "recordings/RecordingPreviewController.h"
 
+#include "platform/Background.h"
 #include "platform/FileHandoff.h"
 #include "platform/Log.h"
 #include "platform/MoviePlayer.h"
@@ -32,7 +33,6 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
-#include <QThreadPool>
 #include <QUrlQuery>
 #include <QWindow>
 
@@ -373,17 +373,16 @@ void RecordingPreviewController::applyZoom()
             apply(nullptr);
             return;
         }
-        QPointer<RecordingPreviewController> self(this);
-        QThreadPool::globalInstance()->start([self, style, path, firstTrack, apply] {
-            const std::optional<RecordingTrack> track = firstTrack ? firstTrack : RecordingTrack::readBeside(path);
-            const Expected<RenderPlan::Source> source = RecordingInfo::readRenderSource(path);
-            std::shared_ptr<const MoviePlayer::Composition> composition;
-            if (source)
-                composition = FrameRenderer::composition(RenderPlan::preview(*source, track, *style));
-            if (!self)
-                return;
-            QMetaObject::invokeMethod(self.data(), [apply, composition] { apply(composition); }, Qt::QueuedConnection);
-        });
+        Background::run(
+            this,
+            [style, path, firstTrack]() -> std::shared_ptr<const MoviePlayer::Composition> {
+                const std::optional<RecordingTrack> track = firstTrack ? firstTrack : RecordingTrack::readBeside(path);
+                const Expected<RenderPlan::Source> source = RecordingInfo::readRenderSource(path);
+                if (!source)
+                    return nullptr;
+                return FrameRenderer::composition(RenderPlan::preview(*source, track, *style));
+            },
+            apply);
     });
 }
 
