@@ -164,9 +164,8 @@ void RecordingPreviewController::showMovie(
 {
     close();
 
-    // The recording just saved brings its track along; anything else reads it from beside the movie.
-    m_firstTrack = track;
-    const std::optional<RecordingTrack> known = track ? track : RecordingTrack::readBeside(path);
+    // The recording just saved brings its track along; anything else reads it from beside the movie, once.
+    m_track = track ? track : RecordingTrack::readBeside(path);
 
     auto *panel = new RecorderPanel(!composited || composited());
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -177,8 +176,8 @@ void RecordingPreviewController::showMovie(
     panel->setWindowTitle(model->title());
 
     double aspect = kDefaultAspect;
-    if (known && known->capture.videoHeight >= 1)
-        aspect = double(known->capture.videoWidth) / known->capture.videoHeight;
+    if (m_track && m_track->capture.videoHeight >= 1)
+        aspect = double(m_track->capture.videoWidth) / m_track->capture.videoHeight;
     auto *view = new RecordingPreviewView(*model, player, aspect);
     model->setParent(view); // the view shows the model until its panel is gone
     player->setParent(view);
@@ -216,7 +215,7 @@ void RecordingPreviewController::showMovie(
 
     if (playsMovies)
         player->play();
-    load(known);
+    load(m_track);
 }
 
 void RecordingPreviewController::slideIn(const QPoint &origin)
@@ -289,7 +288,8 @@ void RecordingPreviewController::close()
     m_player = nullptr;
     m_model = nullptr;
     m_view = nullptr;
-    m_firstTrack.reset();
+    m_track.reset();
+    m_renderSource.reset();
     if (RecorderPanel *panel = m_panel) {
         m_panel = nullptr;
         RecorderPanel::fadeOut(panel, kFadeOut);
@@ -357,8 +357,10 @@ void RecordingPreviewController::applyZoom()
     const quint64 generation = ++m_zoomGeneration;
     const QString path = m_model->url();
     const std::optional<CameraPath::Style> style = zoomStyle(m_model->zoomMode(), m_model->zoomLevel());
-    const std::optional<RecordingTrack> firstTrack = m_firstTrack;
+    const std::optional<RecordingTrack> track = m_track;
+    const std::optional<RenderPlan::Source> known = m_renderSource;
     QPointer<RecordingPreviewController> self(this);
+    QPointer<RecordingPreviewModel> model(m_model);
     const auto apply = [self, generation, path](std::shared_ptr<const MoviePlayer::Composition> composition) {
         // Dropped when a newer change or a close came meanwhile, or the movie was renamed.
         if (!self || generation != self->m_zoomGeneration || !self->m_model || self->m_model->url() != path)
@@ -367,7 +369,12 @@ void RecordingPreviewController::applyZoom()
             self->m_player->setComposition(std::move(composition));
         Q_EMIT self->zoomApplied();
     };
-    m_zoomTimer = m_scheduler.after(kZoomDebounce, this, [this, style, path, firstTrack, apply] {
+    struct Rebuilt
+    {
+        std::optional<RenderPlan::Source> source;
+        std::shared_ptr<const MoviePlayer::Composition> composition;
+    };
+    m_zoomTimer = m_scheduler.after(kZoomDebounce, this, [this, style, path, track, known, model, apply] {
         m_zoomTimer = 0;
         if (!style) {
             apply(nullptr);
@@ -375,14 +382,23 @@ void RecordingPreviewController::applyZoom()
         }
         Background::run(
             this,
-            [style, path, firstTrack]() -> std::shared_ptr<const MoviePlayer::Composition> {
-                const std::optional<RecordingTrack> track = firstTrack ? firstTrack : RecordingTrack::readBeside(path);
-                const Expected<RenderPlan::Source> source = RecordingInfo::readRenderSource(path);
-                if (!source)
-                    return nullptr;
-                return FrameRenderer::composition(RenderPlan::preview(*source, track, *style));
+            [style, path, track, known] {
+                // The movie is probed once while it is shown; later changes only draw a new plan.
+                Rebuilt rebuilt {known, nullptr};
+                if (!rebuilt.source) {
+                    if (const Expected<RenderPlan::Source> read = RecordingInfo::readRenderSource(path))
+                        rebuilt.source = *read;
+                }
+                if (rebuilt.source)
+                    rebuilt.composition
+                        = FrameRenderer::composition(RenderPlan::preview(*rebuilt.source, track, *style));
+                return rebuilt;
             },
-            apply);
+            [this, model, apply](const Rebuilt &rebuilt) {
+                if (model && m_model == model && !m_renderSource)
+                    m_renderSource = rebuilt.source;
+                apply(rebuilt.composition);
+            });
     });
 }
 

@@ -16,6 +16,7 @@
 #include "recordings/RecordingPreviewModel.h"
 #include "recordings/RecordingPreviewView.h"
 #include "recordings/RecordingFormat.h"
+#include "recordings/RenderPlan.h"
 #include "recordings/ZoomMode.h"
 
 #include <QObject>
@@ -138,7 +139,10 @@ private:
     QPointer<RecordingPreviewModel> m_model;
     QPointer<MoviePlayer> m_player;
     RecordingExportJob *m_job = nullptr;
-    std::optional<RecordingTrack> m_firstTrack; // the saved recording's own track, for its first zoom
+    // What is known of the movie shown: its pointer track, and what a render plan needs of it once the
+    // first zoom has read it.
+    std::optional<RecordingTrack> m_track;
+    std::optional<RenderPlan::Source> m_renderSource;
     std::uint64_t m_zoomTimer = 0; // Scheduler::TaskId
     quint64 m_zoomGeneration = 0;
 };
