@@ -83,12 +83,9 @@ template <class Fn> void onMain(Fn fn)
 
 // The clip or the zoomed copy: every output frame drawn through the plan from the frame on screen at its
 // time, encoded, with the sound copied unchanged.
-Expected<void> renderMovie(const QString &source, const QString &path, const RenderPlan &plan, double duration,
-    const QByteArray &preset, const std::atomic<bool> &cancelled, std::atomic<double> &progress)
+Expected<void> renderMovie(MovieReader &reader, const QString &source, const QString &path, const RenderPlan &plan,
+    double duration, const QByteArray &preset, const std::atomic<bool> &cancelled, std::atomic<double> &progress)
 {
-    const std::unique_ptr<MovieReader> reader = MovieReader::open(source);
-    if (!reader || !reader->hasVideo())
-        return CameraPath::noVideoError();
     FrameMovieWriter::Settings settings;
     settings.path = path;
     settings.size = plan.outputSize();
@@ -112,8 +109,8 @@ Expected<void> renderMovie(const QString &source, const QString &path, const Ren
                 return {};
             if (next)
                 onScreen = std::move(next);
-            reader->allowTime(kReadAllowance);
-            next = reader->nextVideoFrame();
+            reader.allowTime(kReadAllowance);
+            next = reader.nextVideoFrame();
             ended = !next;
         }
         if (cancelled.load())
@@ -142,13 +139,16 @@ Expected<void> produce(RecordingFormat format, const QString &source, const QStr
         return GifMaker::make(source, path, cancelled, gifProgress);
     case RecordingFormat::Clip:
     case RecordingFormat::Zoom: {
-        const Expected<RenderPlan::Source> movie = RecordingInfo::readRenderSource(source);
+        const std::unique_ptr<MovieReader> reader = MovieReader::open(source);
+        if (!reader)
+            return CameraPath::noVideoError();
+        const Expected<RenderPlan::Source> movie = RecordingInfo::renderSource(*reader);
         if (!movie)
             return movie.error();
         const std::optional<RecordingTrack> track = RecordingTrack::readBeside(source);
         const RenderPlan plan = format == RecordingFormat::Clip ? RenderPlan::clip(*movie, track)
                                                                 : RenderPlan::zoom(*movie, track, style);
-        return renderMovie(source, path, plan, movie->duration, preset, cancelled, progress);
+        return renderMovie(*reader, source, path, plan, movie->duration, preset, cancelled, progress);
     }
     }
     return RecordingExportJob::unsupportedError();

@@ -88,10 +88,17 @@ std::optional<QImage> readPoster(const QString &moviePath)
 Expected<RenderPlan::Source> readRenderSource(const QString &moviePath)
 {
     const std::unique_ptr<MovieReader> reader = MovieReader::open(moviePath);
-    if (!reader || !reader->hasVideo() || reader->videoSize().isEmpty())
+    if (!reader)
         return CameraPath::noVideoError();
-    const double duration = reader->duration() > 0 ? reader->duration() : reader->videoDuration();
-    return RenderPlan::Source {reader->videoSize(), reader->frameRate(), duration};
+    return renderSource(*reader);
+}
+
+Expected<RenderPlan::Source> renderSource(const MovieReader &reader)
+{
+    if (!reader.hasVideo() || reader.videoSize().isEmpty())
+        return CameraPath::noVideoError();
+    const double duration = reader.duration() > 0 ? reader.duration() : reader.videoDuration();
+    return RenderPlan::Source {reader.videoSize(), reader.frameRate(), duration};
 }
 
 void facts(const QString &moviePath, const QObject *context, std::function<void(std::optional<Facts>)> done)

@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+class MovieReader;
+
 namespace RecordingInfo {
 
 struct Facts
@@ -40,6 +42,8 @@ std::optional<QImage> readPoster(const QString &moviePath);
 // Any thread: what a render plan needs of the movie; fails with the camera path's "no video" error for a
 // file without video or one that can't be read as a movie.
 Expected<RenderPlan::Source> readRenderSource(const QString &moviePath);
+// The same, from a movie already open.
+Expected<RenderPlan::Source> renderSource(const MovieReader &reader);
 
 // The same, asynchronously: `done` runs on the main thread while `context` exists. [main]
 void facts(const QString &moviePath, const QObject *context, std::function<void(std::optional<Facts>)> done);
