@@ -168,15 +168,14 @@ void CustomSounds::importFile(const QString &path, Slot slot)
             onChange();
     };
 
-    // A file that can't even be opened (gone since it was dropped or chosen, or not ours to read) is told in
-    // the system's words, like the other file-system errors.
-    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
-        setLastError(probe.errorString());
-        return finish();
-    }
     const auto samples = CustomAudio::read(path, kImportSeconds);
     if (!samples || samples->empty()) {
-        setLastError(CustomAudio::description(CustomAudio::ImportError::Unreadable));
+        // A file that can't even be opened (gone since it was dropped or chosen, or not ours to read) is told
+        // in the system's words, like the other file-system errors.
+        if (QFile probe(path); !probe.open(QIODevice::ReadOnly))
+            setLastError(probe.errorString());
+        else
+            setLastError(CustomAudio::description(CustomAudio::ImportError::Unreadable));
         return finish();
     }
     const Expected<std::vector<float>> cleaned = CustomAudio::process(*samples);
