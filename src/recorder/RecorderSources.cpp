@@ -1,6 +1,7 @@
 // RecorderSources.cpp: Qt's screens, FFmpeg's capture session and the movie reader for the recorder engine.
 #include "recorder/RecorderSources.h"
 
+#include "platform/Background.h"
 #include "platform/CaptureSession.h"
 #include "platform/MovieReader.h"
 
@@ -46,7 +47,10 @@ bool RecorderSources::isReadableMovie(const QString &path)
 void RecorderSources::install(ScreenRecorder &recorder)
 {
     recorder.displays = &RecorderSources::displays;
-    recorder.isReadableMovie = &RecorderSources::isReadableMovie;
+    recorder.isReadableMovie = [](const QString &path, const QObject *context, std::function<void(bool)> answer) {
+        Background::run(
+            context, [path] { return isReadableMovie(path); }, std::move(answer));
+    };
     recorder.createSession
         = [](const RecordingSession::Options &options) -> Expected<std::unique_ptr<RecordingSession>> {
         Expected<std::unique_ptr<CaptureSession>> session = CaptureSession::create(options);

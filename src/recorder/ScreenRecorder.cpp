@@ -292,35 +292,45 @@ void ScreenRecorder::sessionEnded(const RecordingSession::End &end)
         return;
     }
 
-    if (isReadableMovie && !isReadableMovie(path)) {
-        qCCritical(lcScreenRecording, "%s is not a readable movie", qUtf8Printable(name));
-        if (const Expected<void> moved = Trash::move(path); !moved)
-            qCCritical(lcScreenRecording, "Couldn't move %s to the trash: %s", qUtf8Printable(name),
-                qUtf8Printable(moved.error().message));
-        showError(QString::fromLatin1(kNotSaved),
-            failure ? failure : std::optional<Error>(Error{QStringLiteral("The movie file can't be read.")}));
-        runAll(stopped);
-        return;
-    }
-
-    qCInfo(lcScreenRecording, "Saved %s (%lld bytes)", qUtf8Printable(name), static_cast<long long>(bytes));
-    if (hadStart && statsOptions && onRecordingSaved)
-        onRecordingSaved(seconds, statsOptions->target.area.has_value(), statsOptions->microphoneID.has_value());
-
     Saved saved;
     saved.url = path;
     saved.track = track;
     saved.systemAudio = m_systemAudio;
     saved.computerAudioHeard = end.computerAudioHeard;
     saved.microphone = statsOptions && statsOptions->microphoneID.has_value();
-    if (!track) {
-        finishKept(saved, failure, std::move(stopped));
-        return;
-    }
-    // Listeners read the track file, so they hear of the movie once it is written.
-    auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(stopped));
-    RecordingTrackRecorder::save(*track, path, this,
-        [this, saved, failure, shared] { finishKept(saved, failure, std::move(*shared)); });
+    // The check may answer later (it reads the file away from the interface), so what follows takes
+    // everything it needs now.
+    auto rest = std::make_shared<std::vector<std::function<void()>>>(std::move(stopped));
+    const auto checked = [this, saved, name, bytes, hadStart, seconds, statsOptions, failure = end.error, rest](
+                             bool readable) {
+        const QString &path = saved.url;
+        if (!readable) {
+            qCCritical(lcScreenRecording, "%s is not a readable movie", qUtf8Printable(name));
+            if (const Expected<void> moved = Trash::move(path); !moved)
+                qCCritical(lcScreenRecording, "Couldn't move %s to the trash: %s", qUtf8Printable(name),
+                    qUtf8Printable(moved.error().message));
+            showError(QString::fromLatin1(kNotSaved),
+                failure ? failure : std::optional<Error>(Error {QStringLiteral("The movie file can't be read.")}));
+            runAll(*rest);
+            return;
+        }
+
+        qCInfo(lcScreenRecording, "Saved %s (%lld bytes)", qUtf8Printable(name), static_cast<long long>(bytes));
+        if (hadStart && statsOptions && onRecordingSaved)
+            onRecordingSaved(seconds, statsOptions->target.area.has_value(), statsOptions->microphoneID.has_value());
+
+        if (!saved.track) {
+            finishKept(saved, failure, std::move(*rest));
+            return;
+        }
+        // Listeners read the track file, so they hear of the movie once it is written.
+        RecordingTrackRecorder::save(
+            *saved.track, path, this, [this, saved, failure, rest] { finishKept(saved, failure, std::move(*rest)); });
+    };
+    if (isReadableMovie)
+        isReadableMovie(path, this, checked);
+    else
+        checked(true);
 }
 
 void ScreenRecorder::finishKept(const Saved &saved, const std::optional<Error> &failure,

@@ -135,7 +135,10 @@ public:
     // The desktop, as AppDelegate wires it (tests replace each).
     std::function<QList<Display>()> displays; // the screens now, the primary first
     SessionFactory createSession;
-    std::function<bool(const QString &path)> isReadableMovie; // unset: every file counts as readable
+    // Answers whether the movie at `path` can be read, on the main thread while `context` exists (the real
+    // check reads the file in the background); unset: every file counts as readable.
+    std::function<void(const QString &path, const QObject *context, std::function<void(bool readable)> answer)>
+        isReadableMovie;
     std::function<QString()> recordingsFolder;
     std::function<void(bool hidden)> hideOwnWindows;
     std::function<void(const QString &title, const QString &text)> alert;

@@ -66,7 +66,9 @@ protected:
             sessions.push_back(session.get());
             return std::unique_ptr<RecordingSession>(std::move(session));
         };
-        recorder.isReadableMovie = [this](const QString &path) { return !unreadable.contains(path); };
+        recorder.isReadableMovie = [this](const QString &path, const QObject *, std::function<void(bool)> answer) {
+            answer(!unreadable.contains(path));
+        };
         recorder.hideOwnWindows = [this](bool hidden) { hiddenChanges.push_back(hidden); };
         recorder.alert = [this](const QString &title, const QString &text) {
             alerts.push_back({title, text});
