@@ -132,7 +132,7 @@ Expected<void> produce(RecordingFormat format, const QString &source, const QStr
 {
     switch (format) {
     case RecordingFormat::Mov:
-        return RecordingLibrary::copy(source, path);
+        break; // copied by the library, see run()
     case RecordingFormat::Mp4:
         return MovieRemux::remux(source, path, "mp4", cancelled, progress);
     case RecordingFormat::Gif:
@@ -229,6 +229,14 @@ void RecordingExportJob::run(const std::shared_ptr<Work> &work)
     } else if (RecordingLibrary::sameFile(work->source, work->destination)) {
         ending = Ending::Failure;
         error = Error {QStringLiteral("A recording can't be saved over itself.")};
+    } else if (work->format == RecordingFormat::Mov) {
+        // The library's copy already replaces the destination only once complete and brings the pointer
+        // track along; a cancel before its end leaves the destination as it was.
+        if (const Expected<void> copied = RecordingLibrary::copy(work->source, work->destination, &work->cancelled);
+            !copied) {
+            ending = work->cancelled.load() ? Ending::Cancelled : Ending::Failure;
+            error = copied.error();
+        }
     } else if (temp = createTemporary(target); !temp) {
         ending = Ending::Failure;
         error = temp.error();
@@ -246,13 +254,8 @@ void RecordingExportJob::run(const std::shared_ptr<Work> &work)
             ending = Ending::Failure;
             error = systemError(errno);
         }
-        if (ending != Ending::Success) {
+        if (ending != Ending::Success)
             ::unlink(temp->constData());
-        } else if (work->format == RecordingFormat::Mov && target.suffix().toLower() == QLatin1String("mov")
-            && QFile::exists(RecordingTrack::trackPath(work->source))) {
-            // The pointer track travels with a MOV copy; one that can't follow is left behind.
-            RecordingLibrary::copy(RecordingTrack::trackPath(work->source), RecordingTrack::trackPath(work->destination));
-        }
     }
     onMain([work, ending, error] {
         if (work->job)

@@ -63,9 +63,9 @@ Error systemError(int code)
 }
 
 // Copies `source` to a hidden temporary file beside `destination`, then renames it over the
-// destination: until the copy is complete the old destination stays as it was, and a failed copy
-// leaves no temporary file behind.
-Expected<void> copyReplacing(const QString &source, const QString &destination)
+// destination unless `cancelled` was set meanwhile: until the copy is complete the old destination stays
+// as it was, and a failed or cancelled copy leaves no temporary file behind.
+Expected<void> copyReplacing(const QString &source, const QString &destination, const std::atomic<bool> *cancelled)
 {
     const QFileInfo target(destination);
     QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()) + ".XXXXXX";
@@ -77,6 +77,8 @@ Expected<void> copyReplacing(const QString &source, const QString &destination)
     std::error_code error;
     std::filesystem::copy_file(std::filesystem::path(QFile::encodeName(source).constData()), tempPath,
         std::filesystem::copy_options::overwrite_existing, error);
+    if (!error && cancelled && cancelled->load())
+        error = std::make_error_code(std::errc::operation_canceled);
     if (!error)
         std::filesystem::rename(tempPath, std::filesystem::path(QFile::encodeName(destination).constData()), error);
     if (error) {
@@ -351,7 +353,8 @@ Expected<void> RecordingLibrary::trash(const QString &moviePath)
     return result;
 }
 
-Expected<void> RecordingLibrary::copy(const QString &source, const QString &destination)
+Expected<void> RecordingLibrary::copy(
+    const QString &source, const QString &destination, const std::atomic<bool> *cancelled)
 {
     struct stat from
     {
@@ -360,12 +363,13 @@ Expected<void> RecordingLibrary::copy(const QString &source, const QString &dest
         return systemError(errno);
     if (sameFile(source, destination))
         return Error {QStringLiteral("A recording can't be copied onto itself.")};
-    if (Expected<void> copied = copyReplacing(source, destination); !copied)
+    if (Expected<void> copied = copyReplacing(source, destination, cancelled); !copied)
         return copied;
 
     const QString sourceTrack = RecordingTrack::trackPath(source);
     if (QFileInfo(destination).suffix().toLower() == QLatin1String("mov") && QFile::exists(sourceTrack))
-        copyReplacing(sourceTrack, RecordingTrack::trackPath(destination)); // a track that can't follow is left
+        copyReplacing(
+            sourceTrack, RecordingTrack::trackPath(destination), nullptr); // a track that can't follow is left
     return {};
 }
 

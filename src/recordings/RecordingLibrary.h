@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 class QFileSystemWatcher;
@@ -78,8 +79,10 @@ public:
     // could not be moved. A movie already gone counts as moved.
     Expected<void> trash(const QString &moviePath);
     // Copies a movie (and its pointer-track file when the destination is a MOV), replacing the
-    // destination only once the copy is complete. Any thread.
-    static Expected<void> copy(const QString &source, const QString &destination);
+    // destination only once the copy is complete. A `cancelled` flag set before then stops it there: it
+    // fails and the destination stays as it was. Any thread.
+    static Expected<void> copy(
+        const QString &source, const QString &destination, const std::atomic<bool> *cancelled = nullptr);
     // Whether both paths reach one file (the same device and inode), through a linked folder or a hard
     // link too; false when either can't be looked at. Any thread.
     static bool sameFile(const QString &a, const QString &b);
