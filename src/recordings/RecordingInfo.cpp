@@ -5,7 +5,7 @@
 #include "platform/MovieReader.h"
 
 #include <QDir>
-#include <QHash>
+#include <QCache>
 
 #include <cmath>
 #include <mutex>
@@ -14,8 +14,11 @@ namespace RecordingInfo {
 
 namespace {
 
+    // The posters made in this run, the least recently used dropped beyond the bound (in KiB: about a
+    // hundred posters); a movie written again keeps its first poster while it is kept.
+    constexpr qsizetype kPosterCacheKiB = 64 * 1024;
     std::mutex s_posterMutex;
-    QHash<QString, QImage> s_posters; // kept for the run; a movie written again keeps its first poster
+    QCache<QString, QImage> s_posters(kPosterCacheKiB);
 
     // The picture's size shown upright and fitted within the poster's box, never enlarged.
     QSize posterSize(QSize stored, int rotation)
@@ -74,13 +77,13 @@ std::optional<QImage> readPoster(const QString &moviePath)
     const QString key = QDir::cleanPath(QDir(moviePath).absolutePath());
     {
         std::lock_guard lock(s_posterMutex);
-        if (auto it = s_posters.constFind(key); it != s_posters.constEnd())
-            return *it;
+        if (const QImage *kept = s_posters.object(key))
+            return *kept;
     }
     std::optional<QImage> made = makePoster(moviePath);
     if (made) {
         std::lock_guard lock(s_posterMutex);
-        s_posters.insert(key, *made);
+        s_posters.insert(key, new QImage(*made), std::max<qsizetype>(1, made->sizeInBytes() / 1024));
     }
     return made;
 }

@@ -1,6 +1,6 @@
 // RecordingInfo.h: what the recordings side shows about a movie without playing it: its duration and
 // picture size (the preview's details, the cards' durations) and a small upright poster of its
-// beginning (the recordings window's cards), kept for the rest of the run. Every answer is read on a
+// beginning (the recordings window's cards), kept for the run within a memory bound. Every answer is read on a
 // pool thread and arrives on the main thread; a file that can't be read gives no answer, and nothing is
 // logged.
 #pragma once
@@ -35,7 +35,8 @@ constexpr int kPosterMaxSide = 520;
 // Any thread; none for a file without video or one that can't be read as a movie.
 std::optional<Facts> readFacts(const QString &moviePath);
 // Any thread: the frame at or after the poster time (within the tolerance, else the one before),
-// upright, within 520 × 520 and never enlarged; from the cache when it was made before in this run.
+// upright, within 520 × 520 and never enlarged; from the cache when it was made before in this run and
+// not yet dropped for newer ones.
 // Failures are not cached, so the next request tries again.
 std::optional<QImage> readPoster(const QString &moviePath);
 
