@@ -1,5 +1,13 @@
-// FloatingPanel.cpp: window flags of the floating panel.
+// FloatingPanel.cpp: window flags of the floating panel, and its position as the X server has it.
 #include "platform/FloatingPanel.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+// X11 last: its macros collide with Qt names.
+#include <X11/Xlib.h>
 
 FloatingPanel::FloatingPanel(QWidget *parent)
     : QWidget(parent)
@@ -27,4 +35,37 @@ void FloatingPanel::applyFlags()
         flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
     setWindowFlags(flags);
     setFocusPolicy(m_ignoresMouse ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+bool FloatingPanel::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    // A window manager frames the panel as it maps it. Qt works out where a framed window lies when the
+    // configure event that preceded the framing arrives; if the frame was still at the screen's corner then
+    // and the window manager moves it to the asked place without a word, Qt keeps the corner for good, and
+    // menus, drags and placements would start from there. Once mapped, the panel asks the X server.
+    if (eventType == "xcb_generic_event_t"
+        && (static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+        const QPoint mappedAt = pos();
+        // A move asked for since then (a panel rising into place) is the program's own and wins.
+        QMetaObject::invokeMethod(
+            this, [this, mappedAt] { if (pos() == mappedAt) takeRealPosition(); }, Qt::QueuedConnection);
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void FloatingPanel::takeRealPosition()
+{
+    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display *display = app ? app->display() : nullptr;
+    if (!display || !isVisible() || !windowHandle())
+        return;
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(display, ::Window(winId()), DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return;
+    const qreal ratio = windowHandle()->devicePixelRatio();
+    const QPoint real(qRound(x / ratio), qRound(y / ratio));
+    if (real != pos())
+        move(real);
 }

@@ -19,8 +19,12 @@ public:
     // Whether it may take keyboard focus now: exactly when it does not ignore mouse events.
     bool canBecomeKey() const { return !m_ignoresMouse; }
 
+protected:
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
+
 private:
     void applyFlags();
+    void takeRealPosition();
 
     bool m_ignoresMouse = true;
 };
