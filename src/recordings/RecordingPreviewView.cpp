@@ -2,8 +2,10 @@
 #include "recordings/RecordingPreviewView.h"
 
 #include "recordings/ExportProgress.h"
+#include "recorder/RecorderStyle.h"
 #include "recordings/IconHoverStyle.h"
 #include "recordings/PlayerView.h"
+#include "recordings/PreviewActionSlot.h"
 #include "recordings/PreviewButtonStyle.h"
 #include "recordings/PreviewMuteButton.h"
 #include "recordings/PreviewToast.h"
@@ -13,6 +15,7 @@
 #include "recordings/SilentWarning.h"
 #include "recordings/ZoomControls.h"
 #include "settings-ui/Icons.h"
+#include "settings-ui/SlideReveal.h"
 #include "settings-ui/TextLabel.h"
 #include "settings-ui/Theme.h"
 
@@ -30,13 +33,14 @@ constexpr int kVideoInset = (RecordingPreviewView::kWidth - RecordingPreviewView
 constexpr int kColumnInset = 16;
 constexpr int kMuteInset = 8;
 constexpr int kToastTop = 10;
+constexpr int kRowSpacing = 12;
 
 // A row of the controls column: it lines up with the column's edges, which the name field's highlight
-// reaches beyond.
-QLayout *inset(QWidget *widget)
+// reaches beyond. The spacing above a row is its own, so a row sliding in brings its spacing with it.
+QHBoxLayout *inset(QWidget *widget, int spacingAbove)
 {
     auto *row = new QHBoxLayout;
-    row->setContentsMargins(RenameField::kHorizontalPadding, 0, RenameField::kHorizontalPadding, 0);
+    row->setContentsMargins(RenameField::kHorizontalPadding, spacingAbove, RenameField::kHorizontalPadding, 0);
     row->addWidget(widget);
     return row;
 }
@@ -73,7 +77,7 @@ RecordingPreviewView::RecordingPreviewView(RecordingPreviewModel &model, MoviePl
     m_column = new QVBoxLayout;
     m_column->setContentsMargins(kColumnInset - RenameField::kHorizontalPadding, 12,
         kColumnInset - RenameField::kHorizontalPadding, 14);
-    m_column->setSpacing(12);
+    m_column->setSpacing(0);
     root->addLayout(m_column);
 
     auto *titleBlock = new QVBoxLayout;
@@ -81,20 +85,25 @@ RecordingPreviewView::RecordingPreviewView(RecordingPreviewModel &model, MoviePl
     m_rename = new RenameField(model);
     titleBlock->addWidget(m_rename);
     m_facts = new TextLabel(QString(), Theme::font(11), Theme::text(Theme::TextRole::Secondary));
-    titleBlock->addLayout(inset(m_facts));
+    titleBlock->addLayout(inset(m_facts, 0));
     m_column->addLayout(titleBlock);
 
     m_warning = new SilentWarning;
-    m_column->addLayout(inset(m_warning));
+    auto *warningBox = new QWidget;
+    warningBox->setLayout(inset(m_warning, kRowSpacing));
+    m_warningReveal = new SlideReveal(warningBox);
+    // Its wrapped text makes it taller than its one-line hint; a fixed height would cap it at that hint. The view
+    // is always exactly as high as it asks, so nothing stretches it.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    m_warningReveal->setSizePolicy(policy);
+    m_warningReveal->setOpen(false, Motion::easeOut(0));
+    m_column->addWidget(m_warningReveal);
 
     m_zoom = new ZoomControls(model);
-    m_column->addLayout(inset(m_zoom));
+    m_column->addLayout(inset(m_zoom, kRowSpacing));
 
-    m_actionSlot = new QWidget;
-    auto *slot = new QVBoxLayout(m_actionSlot);
-    slot->setContentsMargins(0, 0, 0, 0);
     m_primary = new QWidget;
-    slot->addWidget(m_primary);
     auto *primary = new QHBoxLayout(m_primary);
     primary->setContentsMargins(0, 0, 0, 0);
     primary->setSpacing(8);
@@ -109,7 +118,8 @@ RecordingPreviewView::RecordingPreviewView(RecordingPreviewModel &model, MoviePl
     m_post->setToolTip(QStringLiteral("Opens a new post on X with the caption. X can't attach a video from a link, so "
                                       "the video is copied: paste it into the post (Ctrl+V)."));
     primary->addWidget(m_post);
-    m_column->addLayout(inset(m_actionSlot));
+    m_actionSlot = new PreviewActionSlot(m_primary);
+    m_column->addLayout(inset(m_actionSlot, kRowSpacing));
 
     auto *secondaryWidget = new QWidget;
     auto *secondary = new QHBoxLayout(secondaryWidget);
@@ -128,7 +138,7 @@ RecordingPreviewView::RecordingPreviewView(RecordingPreviewModel &model, MoviePl
     secondary->addWidget(m_saveAs);
     secondary->addStretch(1);
     secondary->addWidget(m_delete);
-    m_column->addLayout(inset(secondaryWidget));
+    m_column->addLayout(inset(secondaryWidget, kRowSpacing));
 
     connect(m_mute, &QAbstractButton::clicked, this, [this] { m_model.onToggleMute(); });
     connect(m_makeClip, &QAbstractButton::clicked, this, [this] { m_model.onMakeClip(); });
@@ -147,7 +157,11 @@ RecordingPreviewView::RecordingPreviewView(RecordingPreviewModel &model, MoviePl
     };
     connect(&m_model, &RecordingPreviewModel::toastChanged, this, followToast);
     followToast();
-    auto followWarning = [this] { m_warning->setVisible(m_model.silentWarning()); };
+    auto followWarning = [this] {
+        const bool shown = m_model.silentWarning();
+        if (shown != m_warningReveal->isOpen())
+            m_warningReveal->setOpen(shown, isVisible() ? RecorderStyle::spring() : Motion::easeOut(0));
+    };
     connect(&m_model, &RecordingPreviewModel::silentWarningChanged, this, followWarning);
     followWarning();
     connect(&m_model, &RecordingPreviewModel::detailsChanged, this, &RecordingPreviewView::refreshFacts);
@@ -221,19 +235,16 @@ void RecordingPreviewView::refreshExport()
     m_saveAs->setEnabled(!save);
     if (save) {
         if (!m_progress) {
-            m_progress = new ExportProgress(save->format, save->progress, [this] { m_model.onCancelExport(); });
-            m_actionSlot->layout()->addWidget(m_progress);
+            // A row still on its way out comes back rather than a second one stacking on it.
+            m_progress = m_actionSlot->progress();
+            if (!m_progress)
+                m_progress = new ExportProgress(save->format, save->progress, [this] { m_model.onCancelExport(); });
+            m_actionSlot->showProgress(m_progress);
         }
         m_progress->set(save->format, save->progress);
-        m_primary->hide();
-        m_progress->show();
     } else {
-        if (m_progress) {
-            m_progress->hide();
-            m_progress->deleteLater();
-            m_progress = nullptr;
-        }
-        m_primary->show();
+        m_progress = nullptr;
+        m_actionSlot->showActions();
     }
 }
 

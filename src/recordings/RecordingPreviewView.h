@@ -3,7 +3,9 @@
 // with its sound switch and short messages, the name to edit, a line of facts, the silence warning, the zoom
 // row, the actions (or the progress of a running save) and the file's smaller actions. It shows the model
 // and hands every action to one of the model's callbacks; it touches no file and starts no work. Dragging
-// its background moves the panel. Main thread only.
+// its background moves the panel. The warning comes down from its top edge as it fades in and the actions
+// give way to a save's progress with the recorder's spring (at once under Reduce Motion); the height the view
+// asks for follows each step, so the panel grows and shrinks with the motion. Main thread only.
 #pragma once
 
 #include "recorder/HudBackground.h"
@@ -18,6 +20,7 @@ class ExportProgress;
 class IconHoverStyle;
 class MoviePlayer;
 class PlayerView;
+class PreviewActionSlot;
 class PreviewButtonStyle;
 class PreviewMuteButton;
 class PreviewToast;
@@ -26,6 +29,7 @@ class RecordingPreviewModel;
 class RenameField;
 class ShareButton;
 class SilentWarning;
+class SlideReveal;
 class TextLabel;
 class ZoomControls;
 
@@ -63,9 +67,14 @@ public:
     RenameField *renameField() const { return m_rename; }
     TextLabel *factsLine() const { return m_facts; }
     SilentWarning *silentWarning() const { return m_warning; }
+    // The holder that brings the warning in.
+    SlideReveal *silentWarningReveal() const { return m_warningReveal; }
     ZoomControls *zoomControls() const { return m_zoom; }
     QWidget *primaryRow() const { return m_primary; }
+    // The progress row of the running save; null while none runs (a row still leaving is not it).
     ExportProgress *exportProgress() const { return m_progress; }
+    // Where the actions and a save's progress take turns.
+    PreviewActionSlot *actionSlot() const { return m_actionSlot; }
     PreviewButtonStyle *makeClipButton() const { return m_makeClip; }
     ShareButton *shareButton() const { return m_share; }
     PreviewButtonStyle *postButton() const { return m_post; }
@@ -79,7 +88,7 @@ public:
     QSize sizeHint() const override;
 
 Q_SIGNALS:
-    // The height the view asks for changed (a warning or a progress row came or went).
+    // The height the view asks for changed (a warning, the zoom level or a progress row is coming or going).
     void preferredSizeChanged();
 
 protected:
@@ -100,8 +109,9 @@ private:
     RenameField *m_rename;
     TextLabel *m_facts;
     SilentWarning *m_warning;
+    SlideReveal *m_warningReveal;
     ZoomControls *m_zoom;
-    QWidget *m_actionSlot;
+    PreviewActionSlot *m_actionSlot;
     QWidget *m_primary;
     ExportProgress *m_progress = nullptr;
     PreviewButtonStyle *m_makeClip;

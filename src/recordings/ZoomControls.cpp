@@ -3,8 +3,10 @@
 
 #include "recordings/PreviewButtonStyle.h"
 #include "recordings/RecordingPreviewModel.h"
+#include "recorder/RecorderStyle.h"
 #include "settings-ui/DisabledFade.h"
 #include "settings-ui/SegmentedControl.h"
+#include "settings-ui/SlideReveal.h"
 #include "settings-ui/SymbolImage.h"
 #include "settings-ui/TextLabel.h"
 #include "settings-ui/Theme.h"
@@ -19,16 +21,19 @@ namespace {
 
 constexpr int kSliderWidth = 180;
 constexpr int kValueWidth = 38;
+constexpr int kSpacing = 8;
 
 } // namespace
 
 ZoomControls::ZoomControls(RecordingPreviewModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_shownMode(model.zoomMode())
 {
+    // The spacing between the rows belongs to the row below, so a row sliding in brings its spacing with it.
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(0);
 
     auto *modeRow = new QHBoxLayout;
     modeRow->setSpacing(10);
@@ -48,13 +53,17 @@ ZoomControls::ZoomControls(RecordingPreviewModel &model, QWidget *parent)
     modeRow->addStretch(1);
     column->addLayout(modeRow);
 
-    m_note = new TextLabel(QString::fromUtf8(kNote), Theme::font(11), Theme::text(Theme::TextRole::Tertiary),
+    auto *note = new TextLabel(QString::fromUtf8(kNote), Theme::font(11), Theme::text(Theme::TextRole::Tertiary),
         TextLabel::Lines::Wrap);
-    column->addWidget(m_note);
+    m_noteBox = new QWidget;
+    auto *noteBox = new QVBoxLayout(m_noteBox);
+    noteBox->setContentsMargins(0, kSpacing, 0, 0);
+    noteBox->addWidget(note);
+    column->addWidget(m_noteBox);
 
-    m_levelRow = new QWidget;
-    auto *levelRow = new QHBoxLayout(m_levelRow);
-    levelRow->setContentsMargins(0, 0, 0, 0);
+    auto *levelRowBox = new QWidget;
+    auto *levelRow = new QHBoxLayout(levelRowBox);
+    levelRow->setContentsMargins(0, kSpacing, 0, 0);
     levelRow->setSpacing(10);
     m_slider = new ThemeSlider(RecordingPreviewModel::kMinZoomLevel, RecordingPreviewModel::kMaxZoomLevel, kSliderWidth);
     m_slider->setMinimumWidth(60);
@@ -73,7 +82,9 @@ ZoomControls::ZoomControls(RecordingPreviewModel &model, QWidget *parent)
     m_saveZoom = new PreviewButtonStyle(QStringLiteral("Save Zoom"), QStringLiteral("square.and.arrow.down"), false);
     m_saveZoom->setToolTip(QStringLiteral("Saves the zoomed video next to the recording, same size, with the sound untouched."));
     levelRow->addWidget(m_saveZoom);
-    column->addWidget(m_levelRow);
+    m_levelReveal = new SlideReveal(levelRowBox);
+    m_levelReveal->setOpen(false, Motion::easeOut(0));
+    column->addWidget(m_levelReveal);
 
     connect(m_picker, &SegmentedControl::activated, this, [this](int index) {
         if (index < 0 || index >= int(kAllZoomModes.size()))
@@ -121,12 +132,12 @@ bool ZoomControls::pickerEnabled() const
 
 bool ZoomControls::showsNote() const
 {
-    return !m_note->isHidden();
+    return !m_noteBox->isHidden();
 }
 
 bool ZoomControls::showsLevelRow() const
 {
-    return !m_levelRow->isHidden();
+    return m_levelReveal->isOpen();
 }
 
 void ZoomControls::refresh()
@@ -137,8 +148,13 @@ void ZoomControls::refresh()
     if (m_picker->currentIndex() != int(index))
         m_picker->setCurrentIndex(int(index), isVisible());
     m_pickerFade->setEnabled(hasTrack && !saving, isVisible());
-    m_note->setVisible(!hasTrack);
-    m_levelRow->setVisible(hasTrack && m_model.zoomMode() != ZoomMode::Off);
+    m_noteBox->setVisible(!hasTrack);
+    // Only a change of mode on screen moves the level row; a track coming or going just shows the result.
+    const bool modeChanged = m_model.zoomMode() != m_shownMode;
+    m_shownMode = m_model.zoomMode();
+    const bool levelRow = hasTrack && m_model.zoomMode() != ZoomMode::Off;
+    if (levelRow != m_levelReveal->isOpen())
+        m_levelReveal->setOpen(levelRow, modeChanged && isVisible() ? RecorderStyle::spring() : Motion::easeOut(0));
     m_slider->setDoubleValue(m_model.zoomLevel());
     m_value->setText(levelText(m_model.zoomLevel()));
     m_saveZoom->setEnabled(!saving);

@@ -31,6 +31,11 @@ double SlideReveal::progress() const
     return m_progress->value();
 }
 
+bool SlideReveal::isOpen() const
+{
+    return !m_closing && m_progress->target() > 0;
+}
+
 void SlideReveal::open(const Motion &motion)
 {
     m_closing = false;
@@ -51,6 +56,16 @@ void SlideReveal::close(const Motion &motion, std::function<void()> closed)
         m_progress->animateTo(0, motion);
     if (m_progress->value() <= 0 && !m_progress->isRunning())
         follow(); // setValue(0) on a closed holder reports no change
+}
+
+void SlideReveal::setOpen(bool open, const Motion &motion)
+{
+    if (open) {
+        show();
+        this->open(motion);
+    } else {
+        close(motion, [this] { hide(); });
+    }
 }
 
 int SlideReveal::contentHeight(int width) const

@@ -29,6 +29,11 @@ public:
     void open(const Motion &motion);
     // Closes, then calls `closed` once the content is out of view.
     void close(const Motion &motion, std::function<void()> closed);
+    // Opens (showing the holder first) or closes (hiding it once closed, so its layout keeps no spacing for it).
+    // A motion of no duration does it at once.
+    void setOpen(bool open, const Motion &motion);
+    // Whether it is open or on its way open.
+    bool isOpen() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,12 +1,15 @@
 // The preview's model and face offscreen, in virtual time: the stored zoom level, the summary line, the
-// message timer, the video's height, the progress row, the zoom row's states, the commits of the name and
-// what each control hands to the model.
+// message timer, the video's height, the progress row, the zoom row's states, the commits of the name, what
+// each control hands to the model, and how the warning, the zoom level row and a save's progress come and go
+// (mid-way and settled, with the view's height followed step by step as the panel does, and under Reduce
+// Motion).
 #include "../settings-ui/ThemeTestSupport.h"
 #include "../support/TempDefaults.h"
 
 #include "recordings/ExportProgress.h"
 #include "recordings/IconHoverStyle.h"
 #include "recordings/PlayerView.h"
+#include "recordings/PreviewActionSlot.h"
 #include "recordings/PreviewButtonStyle.h"
 #include "recordings/PreviewMuteButton.h"
 #include "recordings/PreviewToast.h"
@@ -17,11 +20,13 @@
 #include "recordings/SilentWarning.h"
 #include "recordings/ZoomControls.h"
 #include "settings-ui/SegmentedControl.h"
+#include "settings-ui/SlideReveal.h"
 #include "settings-ui/TextLabel.h"
 #include "settings-ui/ThemeSlider.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -38,6 +43,41 @@ class RecordingPreviewTest : public ThemeFixture
 protected:
     TempDefaults defaults;
 };
+
+// Keeps the view at the height it asks for, as the floating panel does, and counts how often it asked.
+struct PanelHeight
+{
+    explicit PanelHeight(RecordingPreviewView &view)
+    {
+        QObject::connect(&view, &RecordingPreviewView::preferredSizeChanged, &view, [this, &view] {
+            ++changes;
+            view.resize(view.sizeHint());
+        });
+    }
+    int changes = 0;
+};
+
+// Lets the posted layout requests (and deferred deletions) through.
+void settleLayout()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// How opaque a widget is drawn through its fade; 1 without one or while the fade is off.
+double drawnOpacity(const QWidget *widget)
+{
+    const auto *fade = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    return fade && fade->isEnabled() ? fade->opacity() : 1.0;
+}
+
+// Where a widget is within the view.
+QRect inView(const QWidget *widget, const RecordingPreviewView &view)
+{
+    return QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+}
 
 } // namespace
 
@@ -267,6 +307,7 @@ TEST_F(RecordingPreviewTest, ASaveSwapsTheActionsForItsProgress)
     model.setExport(RecordingPreviewModel::Export {RecordingFormat::Clip, 0.42});
     ASSERT_NE(view.exportProgress(), nullptr);
     EXPECT_TRUE(view.exportProgress()->isVisible());
+    advance(1.0);
     EXPECT_FALSE(view.primaryRow()->isVisible());
     EXPECT_EQ(view.exportProgress()->height(), 34);
     EXPECT_FALSE(view.saveAsButton()->isEnabled());
@@ -423,4 +464,255 @@ TEST_F(RecordingPreviewTest, ANewerToastReplacesTheShownOneInPlace)
     // The silence warning is a row of its own that stays.
     model.setSilentWarning(true);
     EXPECT_TRUE(view.silentWarning()->isVisible());
+}
+
+TEST_F(RecordingPreviewTest, TheWarningComesDownFromItsTopEdgeWithThePanelFollowing)
+{
+    RecordingPreviewModel model(QString::fromLatin1(kMovie), defaults.defaults(), scheduler);
+    RecordingPreviewView view(model, nullptr, 1.6);
+    PanelHeight panel(view);
+    view.show();
+    settleLayout();
+    const int before = view.height();
+    SlideReveal *reveal = view.silentWarningReveal();
+    QWidget *box = reveal->content();
+
+    model.setSilentWarning(true);
+    EXPECT_TRUE(view.silentWarning()->isVisible()) << "on its way in at once";
+    QList<int> heights;
+    for (int frame = 0; frame < 4; ++frame) {
+        advance(AnimatedValue::kFrameInterval);
+        settleLayout();
+        heights << view.height();
+        EXPECT_EQ(view.height(), view.sizeHint().height()) << "the panel follows each step, clipping nothing";
+    }
+    // Mid-way: partly faded, partly above its place, and the room for it partly open.
+    const double p = reveal->progress();
+    EXPECT_GT(p, 0.1);
+    EXPECT_LT(p, 0.9);
+    EXPECT_NEAR(drawnOpacity(box), p, 1e-9);
+    EXPECT_NEAR(box->y(), -(1 - p) * box->height(), 1);
+    EXPECT_LT(box->y(), -4);
+    EXPECT_EQ(reveal->height(), box->height() + box->y()) << "the warning's bottom edge leads it in";
+    EXPECT_GT(view.height(), before);
+    EXPECT_LT(view.height(), before + box->height());
+    EXPECT_EQ(inView(view.zoomControls(), view).top(), inView(reveal, view).bottom() + 1 + 12);
+
+    advance(1.0);
+    settleLayout();
+    heights << view.height();
+    EXPECT_DOUBLE_EQ(reveal->progress(), 1);
+    EXPECT_EQ(box->y(), 0);
+    EXPECT_DOUBLE_EQ(drawnOpacity(box), 1);
+    // Settled: 12 below the facts, 368 wide like every row, and 12 above the zoom row.
+    const QRect warning = inView(view.silentWarning(), view);
+    EXPECT_EQ(warning.left(), 16);
+    EXPECT_EQ(warning.width(), 368);
+    EXPECT_EQ(warning.top(), inView(view.factsLine(), view).bottom() + 1 + 12);
+    EXPECT_EQ(inView(view.zoomControls(), view).top(), warning.bottom() + 1 + 12);
+    EXPECT_EQ(view.height(), before + 12 + warning.height());
+    EXPECT_GE(QSet<int>(heights.begin(), heights.end()).size(), 4) << "the height grew step by step";
+    EXPECT_GE(panel.changes, 4);
+
+    // Taken away, it leaves the same way and gives all its room back.
+    model.setSilentWarning(false);
+    advance(4 * AnimatedValue::kFrameInterval);
+    settleLayout();
+    EXPECT_GT(reveal->progress(), 0.1);
+    EXPECT_LT(reveal->progress(), 0.9);
+    EXPECT_LT(box->y(), -4);
+    EXPECT_TRUE(view.silentWarning()->isVisible());
+    advance(1.0);
+    settleLayout();
+    EXPECT_FALSE(view.silentWarning()->isVisible());
+    EXPECT_EQ(view.height(), before);
+}
+
+TEST_F(RecordingPreviewTest, UnderReduceMotionTheRowsComeAndGoAtOnce)
+{
+    Appearance::shared().overrideReduceMotion(true);
+    RecordingPreviewModel model(QString::fromLatin1(kMovie), defaults.defaults(), scheduler);
+    model.setClicks(2);
+    RecordingPreviewView view(model, nullptr, 1.6);
+    PanelHeight panel(view);
+    view.show();
+    settleLayout();
+    const int before = view.height();
+
+    model.setSilentWarning(true);
+    settleLayout();
+    EXPECT_DOUBLE_EQ(view.silentWarningReveal()->progress(), 1);
+    EXPECT_EQ(view.silentWarningReveal()->content()->y(), 0);
+    const int warned = view.height();
+    EXPECT_EQ(warned, before + 12 + view.silentWarning()->height());
+
+    model.setZoomMode(ZoomMode::Follow);
+    settleLayout();
+    SlideReveal *level = view.zoomControls()->levelReveal();
+    EXPECT_DOUBLE_EQ(level->progress(), 1);
+    EXPECT_EQ(view.height(), warned + level->height());
+    EXPECT_EQ(level->height(), 8 + view.zoomControls()->saveZoomButton()->height());
+
+    // The progress row, and back again, with Cancel itself ending the save.
+    model.onCancelExport = [&] { model.setExport(std::nullopt); };
+    model.setExport(RecordingPreviewModel::Export {RecordingFormat::Mov, 0.1});
+    settleLayout();
+    EXPECT_DOUBLE_EQ(view.actionSlot()->mix(), 1);
+    EXPECT_FALSE(view.primaryRow()->isVisible());
+    EXPECT_EQ(view.exportProgress()->geometry(), QRect(0, 0, view.actionSlot()->width(), 34));
+    QTest::mouseClick(view.exportProgress()->cancelButton(), Qt::LeftButton);
+    settleLayout();
+    EXPECT_EQ(view.actionSlot()->progress(), nullptr) << "gone at once, deleted safely after its own click";
+    EXPECT_TRUE(view.findChildren<ExportProgress *>().isEmpty());
+    EXPECT_TRUE(view.primaryRow()->isVisible());
+    EXPECT_DOUBLE_EQ(drawnOpacity(view.primaryRow()), 1);
+
+    model.setZoomMode(ZoomMode::Off);
+    model.setSilentWarning(false);
+    settleLayout();
+    EXPECT_EQ(view.height(), before);
+}
+
+TEST_F(RecordingPreviewTest, TheZoomLevelRowSlidesWithTheModeAndOnlyWithIt)
+{
+    RecordingPreviewModel model(QString::fromLatin1(kMovie), defaults.defaults(), scheduler);
+    model.setClicks(0);
+    RecordingPreviewView view(model, nullptr, 1.6);
+    PanelHeight panel(view);
+    view.show();
+    settleLayout();
+    const int before = view.height();
+    ZoomControls *zoom = view.zoomControls();
+    SlideReveal *level = zoom->levelReveal();
+    QWidget *row = level->content();
+    EXPECT_FALSE(level->isVisible()) << "Off: no row, and no spacing for it";
+
+    // "On Clicks" brings it down from its top edge with a fade.
+    QTest::mouseClick(zoom->picker(), Qt::LeftButton, {}, zoom->picker()->segmentRect(1).center().toPoint());
+    EXPECT_TRUE(zoom->showsLevelRow());
+    advance(4 * AnimatedValue::kFrameInterval);
+    settleLayout();
+    double p = level->progress();
+    EXPECT_GT(p, 0.1);
+    EXPECT_LT(p, 0.9);
+    EXPECT_NEAR(drawnOpacity(row), p, 1e-9);
+    EXPECT_NEAR(row->y(), -(1 - p) * row->height(), 1);
+    EXPECT_GT(view.height(), before);
+    EXPECT_LT(view.height(), before + row->height());
+    EXPECT_EQ(view.height(), view.sizeHint().height());
+
+    advance(1.0);
+    settleLayout();
+    EXPECT_EQ(row->y(), 0);
+    EXPECT_DOUBLE_EQ(drawnOpacity(row), 1);
+    const QRect saveZoom = inView(zoom->saveZoomButton(), view);
+    EXPECT_EQ(saveZoom.top(), inView(zoom->picker(), view).bottom() + 1 + 8) << "8 below the mode row";
+    EXPECT_EQ(inView(zoom, view).bottom(), saveZoom.bottom());
+    const int opened = view.height();
+    EXPECT_EQ(opened, before + 8 + saveZoom.height());
+
+    // Another mode keeps it in place.
+    QTest::mouseClick(zoom->picker(), Qt::LeftButton, {}, zoom->picker()->segmentRect(2).center().toPoint());
+    EXPECT_EQ(model.zoomMode(), ZoomMode::Follow);
+    settleLayout();
+    EXPECT_DOUBLE_EQ(level->progress(), 1);
+    EXPECT_EQ(view.height(), opened);
+
+    // "Off" takes it back up the same way.
+    QTest::mouseClick(zoom->picker(), Qt::LeftButton, {}, zoom->picker()->segmentRect(0).center().toPoint());
+    EXPECT_FALSE(zoom->showsLevelRow());
+    advance(4 * AnimatedValue::kFrameInterval);
+    settleLayout();
+    p = level->progress();
+    EXPECT_GT(p, 0.1);
+    EXPECT_LT(p, 0.9);
+    EXPECT_LT(row->y(), -4);
+    EXPECT_GT(view.height(), before);
+    advance(1.0);
+    settleLayout();
+    EXPECT_FALSE(level->isVisible());
+    EXPECT_EQ(view.height(), before);
+
+    // The track going and coming changes what shows without motion.
+    model.setZoomMode(ZoomMode::Clicks);
+    advance(1.0);
+    model.setClicks(std::nullopt);
+    EXPECT_FALSE(zoom->showsLevelRow());
+    EXPECT_FALSE(level->isVisible());
+    EXPECT_TRUE(zoom->showsNote());
+    model.setClicks(3);
+    EXPECT_DOUBLE_EQ(level->progress(), 1);
+    EXPECT_TRUE(level->isVisible());
+}
+
+TEST_F(RecordingPreviewTest, ASaveTakesThePlaceOfTheActionsInMotion)
+{
+    RecordingPreviewModel model(QString::fromLatin1(kMovie), defaults.defaults(), scheduler);
+    RecordingPreviewView view(model, nullptr, 1.6);
+    PanelHeight panel(view);
+    view.show();
+    settleLayout();
+    const int before = view.height();
+    PreviewActionSlot *slot = view.actionSlot();
+    const QRect secondary = inView(view.copyButton(), view);
+    EXPECT_EQ(slot->height(), 30);
+
+    // The progress row comes up from the slot's bottom edge as it fades in; the actions fade where they are.
+    model.setExport(RecordingPreviewModel::Export {RecordingFormat::Gif, 0.3});
+    ExportProgress *progress = view.exportProgress();
+    ASSERT_NE(progress, nullptr);
+    advance(4 * AnimatedValue::kFrameInterval);
+    settleLayout();
+    const double mix = slot->mix();
+    EXPECT_GT(mix, 0.1);
+    EXPECT_LT(mix, 0.9);
+    EXPECT_TRUE(view.primaryRow()->isVisible());
+    EXPECT_NEAR(drawnOpacity(view.primaryRow()), 1 - mix, 1e-9);
+    EXPECT_EQ(view.primaryRow()->y(), 0);
+    EXPECT_NEAR(drawnOpacity(progress), mix, 1e-9);
+    EXPECT_NEAR(progress->y(), (1 - mix) * 34, 1);
+    EXPECT_GT(progress->y(), 4);
+    EXPECT_EQ(progress->height(), 34);
+    EXPECT_GE(slot->height(), 31);
+    EXPECT_LE(slot->height(), 33);
+    EXPECT_EQ(view.height(), view.sizeHint().height());
+
+    advance(1.0);
+    settleLayout();
+    EXPECT_FALSE(view.primaryRow()->isVisible());
+    EXPECT_EQ(progress->geometry(), QRect(0, 0, slot->width(), 34));
+    EXPECT_DOUBLE_EQ(drawnOpacity(progress), 1);
+    EXPECT_EQ(view.height(), before + 4);
+    EXPECT_EQ(inView(view.copyButton(), view).top(), secondary.top() + 4) << "the row below moves with the slot";
+
+    // Ended: the row goes back down and out, the actions fade in; the row is deleted once gone.
+    model.setExport(std::nullopt);
+    EXPECT_EQ(view.exportProgress(), nullptr);
+    advance(4 * AnimatedValue::kFrameInterval);
+    settleLayout();
+    ASSERT_EQ(slot->progress(), progress) << "still leaving";
+    EXPECT_GT(progress->y(), 4);
+    EXPECT_GT(drawnOpacity(progress), 0.1);
+    EXPECT_TRUE(view.primaryRow()->isVisible());
+    advance(1.0);
+    settleLayout();
+    EXPECT_EQ(slot->progress(), nullptr);
+    EXPECT_TRUE(view.findChildren<ExportProgress *>().isEmpty());
+    EXPECT_DOUBLE_EQ(drawnOpacity(view.primaryRow()), 1);
+    EXPECT_EQ(view.height(), before);
+
+    // A save that starts again while the last row is still leaving brings that row back: never two.
+    model.setExport(RecordingPreviewModel::Export {RecordingFormat::Mov, 0});
+    progress = view.exportProgress();
+    advance(6 * AnimatedValue::kFrameInterval);
+    model.setExport(std::nullopt);
+    advance(2 * AnimatedValue::kFrameInterval);
+    model.setExport(RecordingPreviewModel::Export {RecordingFormat::Zoom, 0.2});
+    EXPECT_EQ(view.exportProgress(), progress);
+    EXPECT_EQ(view.exportProgress()->format(), RecordingFormat::Zoom);
+    advance(1.0);
+    settleLayout();
+    EXPECT_EQ(view.findChildren<ExportProgress *>().size(), 1);
+    EXPECT_EQ(progress->geometry(), QRect(0, 0, slot->width(), 34));
+    EXPECT_FALSE(view.primaryRow()->isVisible());
 }
