@@ -18,6 +18,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -71,6 +72,7 @@ protected:
             ADD_FAILURE() << "prepare: " << (answer && *answer ? qPrintable((*answer)->message) : "no answer");
             return false;
         }
+        sinceStart.start();
         recorder.start();
         return QTest::qWaitFor([&] { return recorder.state() == ScreenRecorder::State::Recording; }, 10000);
     }
@@ -91,6 +93,7 @@ protected:
     QStringList alerts;
     std::vector<ScreenRecorder::Saved> saved;
     bool trackWrittenFirst = false;
+    QElapsedTimer sinceStart; // from the start asked of the recorder
 };
 
 } // namespace
@@ -98,13 +101,19 @@ protected:
 TEST_F(ScreenRecorderDesktopTest, RecordsTheScreenIntoAMovieWithItsTrack)
 {
     ASSERT_TRUE(startRecording());
+    QElapsedTimer running;
+    running.start();
     EXPECT_TRUE(restoreStored()) << "the recording look is on while it records";
     EXPECT_EQ(visibleWindows(), 0) << "the program's window is unmapped while it records";
     QTest::qWait(3000);
+    // The track spans at least from when the recorder said it records to the stop, and at most from the start
+    // asked to the stop carried out: bounds a loaded machine can't make false by stretching the wait.
+    const double atLeast = double(running.elapsed()) / 1000;
     bool stopped = false;
     recorder.whenStopped.push_back([&] { stopped = true; });
     recorder.stop(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 10000));
+    const double atMost = double(sinceStart.elapsed()) / 1000;
     ASSERT_EQ(saved.size(), 1u) << qPrintable(alerts.join(QLatin1Char('\n')));
     EXPECT_TRUE(alerts.isEmpty()) << qPrintable(alerts.join(QLatin1Char('\n')));
     EXPECT_TRUE(trackWrittenFirst);
@@ -125,7 +134,8 @@ TEST_F(ScreenRecorderDesktopTest, RecordsTheScreenIntoAMovieWithItsTrack)
     EXPECT_EQ(track.capture.videoWidth, video->width);
     EXPECT_EQ(track.capture.videoHeight, video->height);
     EXPECT_LT(std::abs(track.duration - facts->duration), 0.5) << track.duration << " vs " << facts->duration;
-    EXPECT_NEAR(track.duration, 3.0, 0.5);
+    EXPECT_GT(track.duration, atLeast - 0.25);
+    EXPECT_LT(track.duration, atMost + 0.25);
 }
 
 TEST_F(ScreenRecorderDesktopTest, ADiscardedRecordingGoesToTheTrash)
