@@ -224,15 +224,18 @@ void AppDelegate::start()
     };
     connect(m_settings.get(), &Settings::changed, this, &AppDelegate::applySettings);
     applySettings();
-    {
-        // The cards' bars: every built-in press is rendered once (those already built are reused: the
-        // settings' sounds, just prepared).
+    // The cards' bars: every built-in press is rendered once, when the sound cards are first shown (those
+    // already built are reused: the settings' sounds).
+    m_model->makeWaveforms = [self]() -> AppModel::Waveforms {
+        if (!self)
+            return {};
         QElapsedTimer timer;
         timer.start();
-        m_model->setWaveforms(m_engine->waveforms(22));
+        AppModel::Waveforms waveforms = self->m_engine->waveforms(22);
         qCInfo(lcSound).noquote() << QStringLiteral("Worked out the sound cards' waveforms in %1 ms")
                                          .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1);
-    }
+        return waveforms;
+    };
     startPet();
 
     // Linux never leaves input access undetermined: a display with XInput 2 is there or it is not, so

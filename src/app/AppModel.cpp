@@ -58,6 +58,14 @@ int AppModel::count(Heard kind) const
     return it == m_heard.end() ? 0 : it->second;
 }
 
+const AppModel::Waveforms &AppModel::waveforms()
+{
+    if (!m_waveforms && makeWaveforms)
+        m_waveforms = makeWaveforms();
+    static const Waveforms kNone;
+    return m_waveforms ? *m_waveforms : kNone;
+}
+
 QString AppModel::version()
 {
     const QString version = QCoreApplication::applicationVersion();

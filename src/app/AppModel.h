@@ -56,8 +56,9 @@ public:
     int count(Heard kind) const;
     int rippleSample() const { return m_rippleSample; }
     std::optional<Tab> requestedTab() const { return m_requestedTab; }
-    // 22 levels (0...1) per built-in sound, worked out once at start-up; empty until the application sets them.
-    const Waveforms &waveforms() const { return m_waveforms; }
+    // 22 levels (0...1) per built-in sound, worked out by makeWaveforms the first time a view asks (rendering
+    // every built-in press is too slow for start-up); empty while neither it nor setWaveforms gave any.
+    const Waveforms &waveforms();
     void setWaveforms(Waveforms waveforms) { m_waveforms = std::move(waveforms); }
     // The program's version, "1.0" when none was built in.
     static QString version();
@@ -115,6 +116,8 @@ public:
     // The pointer's speed in points per second.
     std::function<void(double)> updateDrag;
     std::function<void()> endDrag;
+    // Works out the sound cards' bars; called at most once, by waveforms().
+    std::function<Waveforms()> makeWaveforms;
 
 Q_SIGNALS:
     // Any of the model's observable state, or the status derived from the settings, changed.
@@ -134,5 +137,5 @@ private:
     bool m_lastEnabled = true;
     ClickStats *m_stats = nullptr;
     bool m_recorderAvailable = false;
-    Waveforms m_waveforms;
+    std::optional<Waveforms> m_waveforms;
 };

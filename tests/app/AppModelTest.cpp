@@ -1,5 +1,5 @@
 // The application model: status from the switch and the permission, heard counts, the timing of the
-// previews in virtual time, presets in one change, and sound cards.
+// previews in virtual time, presets in one change, sound cards and their waveforms worked out on demand.
 #include "app/AppModel.h"
 #include "app/LaunchAtLogin.h"
 #include "app/Settings.h"
@@ -155,6 +155,20 @@ TEST_F(AppModelTest, CardPressedClaimsWhileListeningElsePlays)
     EXPECT_EQ(claims, 1);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].sound, QStringLiteral("tink"));
+}
+
+// Rendering every built-in press is slow: it waits until a view first asks for the bars, and happens once.
+TEST_F(AppModelTest, WaveformsAreWorkedOutOnceWhenFirstAskedFor)
+{
+    int made = 0;
+    model.makeWaveforms = [&made] {
+        ++made;
+        return AppModel::Waveforms {{SoundProfile::ID::Crisp, std::vector<float>(22, 0.5f)}};
+    };
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(model.waveforms().at(SoundProfile::ID::Crisp).size(), 22u);
+    EXPECT_EQ(model.waveforms().size(), 1u);
+    EXPECT_EQ(made, 1);
 }
 
 namespace {
