@@ -38,9 +38,11 @@ bool HoverPreviewFilter::eventFilter(QObject *watched, QEvent *event)
     if (!m_previewer)
         return false;
     switch (event->type()) {
+    // Mouse tracking brings every move as MouseMove; a target that also wants hover events (a chip that
+    // paints its hover) gets each move a second time as HoverMove, which is left out so that one move
+    // restarts the rest once.
     case QEvent::Enter:
     case QEvent::MouseMove:
-    case QEvent::HoverMove:
         // Dragging across elements plays nothing; a sample already waiting still plays. An element that
         // takes no input (a group resting while its feature is off) plays nothing either.
         if (QGuiApplication::mouseButtons() == Qt::NoButton && static_cast<QWidget *>(watched)->isEnabled())
