@@ -91,14 +91,29 @@ double Spring::settledBy(double tolerance) const
 double Spring::settlingDuration(double tolerance) const
 {
     // The last moment on a millisecond grid at which the spring is outside the tolerance. Past settledBy()
-    // it never is again, so the walk stops there (springs are made on the click road: a walk over the whole
-    // 30 s costs a millisecond and more).
+    // it never is again, so nothing later is looked at. Springs are made on the click road, where reading
+    // the spring at every millisecond up to there costs tens of microseconds; so the spring is read only in
+    // a window that ends there, widened backwards until it holds a moment outside (the last one of the
+    // window is then the last one of all). The grid's times are summed step by step as a walk from the
+    // start would, so the answer is that walk's to the bit.
     constexpr double kStep = 0.001;
     constexpr double kLimit = 30;
     const double until = std::min(kLimit, settledBy(tolerance) + 2 * kStep);
-    double lastOutside = 0;
-    for (double t = 0; t <= until; t += kStep)
-        if (std::abs(value(t) - 1) >= tolerance)
-            lastOutside = t;
-    return std::min(kLimit, lastOutside + kStep);
+    // The last swing outside lies within about half a period of oscillation of where the bound ends.
+    const double zeta = dampingRatio();
+    const double w0 = std::sqrt(stiffness / mass);
+    double window = 0.01 + (zeta > 0 && zeta < 1 ? std::min(0.25, std::numbers::pi / (w0 * std::sqrt(1 - zeta * zeta))) : 0.04);
+    for (;;) {
+        const double from = until - window;
+        bool found = false;
+        double lastOutside = 0;
+        for (double t = 0; t <= until; t += kStep)
+            if (t >= from && std::abs(value(t) - 1) >= tolerance) {
+                lastOutside = t;
+                found = true;
+            }
+        if (found || from <= 0)
+            return std::min(kLimit, lastOutside + kStep);
+        window *= 4;
+    }
 }
