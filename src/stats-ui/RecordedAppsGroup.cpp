@@ -21,6 +21,10 @@ void RecordedAppsGroup::setRecording(const StatsInsights::Recording &recording)
     qint64 total = 0;
     for (const qint64 seconds : recording.totals.apps)
         total = StatsSum::add(total, seconds);
+    if (recording.topApps == m_shown && total == m_shownTotal)
+        return;
+    m_shown = recording.topApps;
+    m_shownTotal = total;
     const qint64 first = recording.topApps.isEmpty() ? 1 : recording.topApps.constFirst().clicks;
     QList<ShareRow::Content> contents;
     for (const StatsAppCount &app : recording.topApps) {

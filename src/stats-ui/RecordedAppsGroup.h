@@ -13,5 +13,10 @@ class RecordedAppsGroup : public ShareListGroup
 public:
     explicit RecordedAppsGroup(QWidget *parent = nullptr);
 
+    // Rebuilds the rows only when the listed applications or their whole changed.
     void setRecording(const StatsInsights::Recording &recording);
+
+private:
+    QList<StatsAppCount> m_shown;
+    qint64 m_shownTotal = -1;
 };
