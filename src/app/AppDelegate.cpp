@@ -859,9 +859,6 @@ SettingsContext AppDelegate::settingsContext() const
     context.desktopApps = m_desktopApps.get();
     context.desktopWindows = m_desktopWindows.get();
     context.hoverPreviewer = m_hoverPreviewer.get();
-    context.playStyleTick = [engine = m_engine.get()](const ScrollSound &style) {
-        engine->playTick(std::nullopt, style, 1.0);
-    };
     context.statsPane = [](const SettingsContext &c) -> QWidget * {
         ClickStats *stats = c.model.stats();
         if (!stats)

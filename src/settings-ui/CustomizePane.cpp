@@ -31,7 +31,10 @@ CustomizePane::CustomizePane(const SettingsContext &context, QWidget *parent)
         addPiece(recordings, kSectionGap);
     if (context.shortcutStore) {
         m_shortcuts = new ClickShortcutsSection(*context.shortcutStore, context.model.scheduler());
-        m_shortcuts->onTick = context.playStyleTick;
+        m_shortcuts->onTick = [model = &context.model](const ScrollSound &style) {
+            if (model->playStyledTick)
+                model->playStyledTick(std::nullopt, style, 1.0);
+        };
         addPiece(m_shortcuts, kSectionGap);
     }
     m_privacy = new PrivacySection;

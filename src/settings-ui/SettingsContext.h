@@ -18,7 +18,6 @@ class DesktopWindows;
 class Haptics;
 class HoverPreviewer;
 class MicWatcher;
-class ScrollSound;
 
 struct SettingsContext
 {
@@ -42,8 +41,6 @@ struct SettingsContext
     DesktopWindows *desktopWindows = nullptr;
     // Decides when resting on a sound card or scroll chip plays its sample; one for the whole program.
     HoverPreviewer *hoverPreviewer = nullptr;
-    // Plays one scroll tick of a style at natural pitch (the click-shortcut section's chips).
-    std::function<void(const ScrollSound &)> playStyleTick;
 
     // True only when a pane is drawn for a still picture rather than the live window; the window leaves it
     // false. Panes that lay out differently for a picture (the Stats pane) read it.
