@@ -150,6 +150,14 @@ void AppModel::cardPressed(const SoundChoice &choice)
         playPress(choice);
 }
 
+void AppModel::cardReleased(const SoundChoice &choice)
+{
+    if (status() == Status::Listening || !m_settings.releaseSoundsEnabled())
+        return;
+    if (playRelease)
+        playRelease(choice);
+}
+
 void AppModel::hoverPreview(const SoundChoice &choice)
 {
     if (!m_settings.hoverPreview() || !m_settings.isEnabled())

@@ -79,6 +79,9 @@ public:
     void previewVariation();
     // A sound card was clicked: make it the left sound, and sound it once.
     void cardPressed(const SoundChoice &choice);
+    // The press on a card ended: its release sounds when release sounds are on, unless clicks are being
+    // heard (the desktop's own release over the window sounds it then).
+    void cardReleased(const SoundChoice &choice);
 
     // What the settings window plays before the user chooses. Each plays its first step now and the rest
     // through after(); none cancels another, so a second one started meanwhile overlaps the first.

@@ -222,13 +222,7 @@ ProfileCard *SoundPicker::makeCard(const SoundChoice &choice, const QString &tit
             previewer->played(key);
         model->cardPressed(choice);
     };
-    card->onRelease = [model, choice] {
-        // While listening, the desktop's own release over the window sounds it.
-        if (model->status() == AppModel::Status::Listening || !model->settings().releaseSoundsEnabled())
-            return;
-        if (model->playRelease)
-            model->playRelease(choice);
-    };
+    card->onRelease = [model, choice] { model->cardReleased(choice); };
     HoverPreviewFilter::attach(card, m_previewer, key, [model, choice] { model->hoverPreview(choice); });
     m_cards[choice.id()] = card;
     return card;
