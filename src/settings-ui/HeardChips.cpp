@@ -137,13 +137,13 @@ void HeardChips::paintEvent(QPaintEvent *)
 
         QPainterPath capsule;
         capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
-        painter.fillPath(capsule, HeardPop::mix(box, accentSoft, h));
-        painter.setPen(QPen(HeardPop::mix(boxStroke, withAlpha(accent, 0.35), h), 1));
+        painter.fillPath(capsule, Theme::mix(box, accentSoft, h));
+        painter.setPen(QPen(Theme::mix(boxStroke, withAlpha(accent, 0.35), h), 1));
         painter.setBrush(Qt::NoBrush);
         const QRectF edge = r.adjusted(0.5, 0.5, -0.5, -0.5);
         painter.drawRoundedRect(edge, edge.height() / 2, edge.height() / 2);
 
-        const QColor ink = HeardPop::mix(secondary, accent, h);
+        const QColor ink = Theme::mix(secondary, accent, h);
         const QRectF marker(r.left() + kSidePadding, r.top(), kMarkerWidth, r.height());
         if (h < 1) {
             painter.setPen(QPen(withAlpha(secondary, 0.6 * (1 - h)), 1));

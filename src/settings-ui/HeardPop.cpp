@@ -43,10 +43,3 @@ void HeardPop::setCount(int count, bool animated)
         m_onChange();
 }
 
-QColor HeardPop::mix(const QColor &grey, const QColor &heard, double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    const auto lerp = [t](float a, float b) { return float(a + (b - a) * t); };
-    return QColor::fromRgbF(lerp(grey.redF(), heard.redF()), lerp(grey.greenF(), heard.greenF()),
-        lerp(grey.blueF(), heard.blueF()), lerp(grey.alphaF(), heard.alphaF()));
-}

@@ -31,9 +31,6 @@ public:
     // 0 not heard, 1 heard; springs may overshoot, so clamp before mixing colours.
     double heardProgress() const { return m_heard.value(); }
 
-    // The colour a badge shows `t` of the way (clamped to 0...1) from its grey look to its heard look.
-    static QColor mix(const QColor &grey, const QColor &heard, double t);
-
     // A new count: `animated` false takes it as it is (a badge being built), true eases and pops.
     void setCount(int count, bool animated);
 

@@ -9,17 +9,6 @@
 #include <QFocusEvent>
 #include <QPainter>
 
-namespace {
-
-QColor mix(const QColor &a, const QColor &b, double t)
-{
-    const auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
-        lerp(a.alphaF(), b.alphaF()));
-}
-
-} // namespace
-
 PlayButton::PlayButton(const QString &label, QWidget *parent)
     : QAbstractButton(parent)
     , m_hover(new AnimatedValue(0, this))
@@ -66,13 +55,13 @@ void PlayButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const double t = std::clamp(hoverAmount(), 0.0, 1.0);
     const QRectF disc(0, 0, kSide, kSide);
-    QColor fill = mix(Theme::primary().withOpacity(0.06).resolve(this), Theme::accentSoft().resolve(this), t);
+    QColor fill = Theme::mix(Theme::primary().withOpacity(0.06).resolve(this), Theme::accentSoft().resolve(this), t);
     if (isDown())
         fill.setAlphaF(std::min(1.0f, fill.alphaF() * 1.6f));
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(disc);
-    const QColor symbol = mix(Theme::text(Theme::TextRole::Secondary).resolve(this), Theme::accent().resolve(this), t);
+    const QColor symbol = Theme::mix(Theme::text(Theme::TextRole::Secondary).resolve(this), Theme::accent().resolve(this), t);
     const qreal side = Icons::sideForFontSize(kSymbolSize);
     // The triangle's weight sits left of its box; a nudge right centres it to the eye.
     const QRectF box(disc.center() - QPointF(side / 2 - 0.5, side / 2), QSizeF(side, side));

@@ -25,14 +25,6 @@ const Motion &reducedChange()
     return m;
 }
 
-QColor mix(const QColor &from, const QColor &to, double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    const auto lerp = [t](float a, float b) { return a + (b - a) * float(t); };
-    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
-        lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
-}
-
 QFont titleFont()
 {
     return Theme::font(PresetCard::kTitleSize, QFont::DemiBold);
@@ -191,12 +183,12 @@ void PresetCard::paintFace(QPainter &painter)
 
     // The card: soft accent fill and a firm accent edge when active; a faint accent edge on hover.
     const QPainterPath shape = Shapes::roundedRect(card, kCornerRadius);
-    painter.fillPath(shape, mix(Theme::box().resolve(scheme), Theme::accentSoft().resolve(scheme), active));
-    const QColor rest = mix(Theme::boxStroke().resolve(scheme), Theme::accent().withOpacity(0.4).resolve(scheme),
+    painter.fillPath(shape, Theme::mix(Theme::box().resolve(scheme), Theme::accentSoft().resolve(scheme), active));
+    const QColor rest = Theme::mix(Theme::boxStroke().resolve(scheme), Theme::accent().withOpacity(0.4).resolve(scheme),
         m_hover->value());
     const qreal edge = 1 + 0.5 * active;
     painter.strokePath(Shapes::insetStroke(card, kCornerRadius, edge),
-        QPen(mix(rest, Theme::accent().resolve(scheme), active), edge));
+        QPen(Theme::mix(rest, Theme::accent().resolve(scheme), active), edge));
 
     // The label: glyph, title, tagline, top-leading.
     const bool rtl = layoutDirection() == Qt::RightToLeft;

@@ -48,14 +48,6 @@ QFont blurbFont()
     return Theme::font(kBlurbSize);
 }
 
-QColor mix(const QColor &a, const QColor &b, double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    const auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
-        lerp(a.alphaF(), b.alphaF()));
-}
-
 // The card as one element: "<title> sound", its blurb as the hint, a button that may be selected, whose
 // press runs the card's press and release.
 class AccessibleProfileCard : public QAccessibleWidget
@@ -331,13 +323,13 @@ void ProfileCard::paintEvent(QPaintEvent *)
 
     const double selection = std::clamp(m_selection->value(), 0.0, 1.0);
     painter.fillPath(Shapes::roundedRect(bounds, kRadius),
-        mix(Theme::box().resolve(this), Theme::accentSoft().resolve(this), selection));
+        Theme::mix(Theme::box().resolve(this), Theme::accentSoft().resolve(this), selection));
     const QColor accent = Theme::accent().resolve(this);
     const QColor restingEdge
-        = mix(Theme::boxStroke().resolve(this), Theme::accent().withOpacity(0.4).resolve(this), m_hover->value());
+        = Theme::mix(Theme::boxStroke().resolve(this), Theme::accent().withOpacity(0.4).resolve(this), m_hover->value());
     const qreal edgeWidth = 1.0 + 0.5 * selection;
     painter.strokePath(
-        Shapes::insetStroke(bounds, kRadius, edgeWidth), QPen(mix(restingEdge, accent, selection), edgeWidth));
+        Shapes::insetStroke(bounds, kRadius, edgeWidth), QPen(Theme::mix(restingEdge, accent, selection), edgeWidth));
 
     const QFontMetricsF titleMetrics(titleFont());
     const qreal row = std::max<qreal>(std::ceil(titleMetrics.height()), kGlyphSize.height());

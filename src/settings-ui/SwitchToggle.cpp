@@ -20,13 +20,6 @@ const Motion &slide()
     return m;
 }
 
-QColor mix(const QColor &a, const QColor &b, qreal t)
-{
-    const auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
-        lerp(a.alphaF(), b.alphaF()));
-}
-
 } // namespace
 
 SwitchToggle::SwitchToggle(Size size, QWidget *parent)
@@ -102,7 +95,7 @@ void SwitchToggle::paintEvent(QPaintEvent *)
     QColor on = Theme::accent().resolve(this);
     if (isDown())
         on = on.darker(112);
-    painter.fillPath(Shapes::capsule(area), mix(off, on, t));
+    painter.fillPath(Shapes::capsule(area), Theme::mix(off, on, t));
     painter.strokePath(Shapes::insetStroke(area, area.height() / 2, 1),
         QPen(Theme::dynamic(QColor::fromRgbF(0, 0, 0, 0.06f), QColor::fromRgbF(1, 1, 1, 0.06f)).resolve(this), 1));
 

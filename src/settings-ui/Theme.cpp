@@ -94,6 +94,14 @@ DynamicColor dynamic(const QColor &light, const QColor &dark)
     return {light, dark};
 }
 
+QColor mix(const QColor &from, const QColor &to, double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    const auto lerp = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
+        lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
+}
+
 const DynamicColor &accentSoft()
 {
     static const DynamicColor c = dynamic(QColor(0xE6, 0xED, 0xFF), [] {

@@ -36,6 +36,8 @@ const DynamicColor &padDot(); // dots of the try pad's grid
 
 // A colour with a light and a dark form.
 DynamicColor dynamic(const QColor &light, const QColor &dark);
+// The colour `t` of the way (clamped to 0...1: springs overshoot) from `from` to `to`, alpha included.
+QColor mix(const QColor &from, const QColor &to, double t);
 
 // Text styles: primary labels, secondary (subtitles, details) and tertiary (fine print).
 enum class TextRole {

@@ -59,12 +59,12 @@ void CheckTile::paintEvent(QPaintEvent *)
     rim.setAlphaF(0.4f);
     QPainterPath shape;
     shape.addRoundedRect(face, kCorner, kCorner);
-    painter.fillPath(shape, HeardPop::mix(Theme::box().resolve(this), Theme::accentSoft().resolve(this), h));
-    painter.setPen(QPen(HeardPop::mix(Theme::boxStroke().resolve(this), rim, h), 1));
+    painter.fillPath(shape, Theme::mix(Theme::box().resolve(this), Theme::accentSoft().resolve(this), h));
+    painter.setPen(QPen(Theme::mix(Theme::boxStroke().resolve(this), rim, h), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), kCorner - 0.5, kCorner - 0.5);
 
-    const QColor ink = HeardPop::mix(secondary, accent, h);
+    const QColor ink = Theme::mix(secondary, accent, h);
     qreal x = face.left() + kSidePadding;
     const qreal symbolSide = Icons::sideForFontSize(14);
     Icons::paint(painter, QRectF(x + (kSymbolFrame - symbolSide) / 2, face.center().y() - symbolSide / 2, symbolSide,

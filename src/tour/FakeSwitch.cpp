@@ -3,7 +3,6 @@
 
 #include "settings-ui/AccessibleRole.h"
 #include "settings-ui/AnimatedValue.h"
-#include "settings-ui/HeardPop.h"
 #include "settings-ui/Shapes.h"
 #include "settings-ui/SoftShadow.h"
 #include "settings-ui/Theme.h"
@@ -48,7 +47,7 @@ void FakeSwitch::paintEvent(QPaintEvent *)
     off.setAlphaF(off.alphaF() * 0.14f);
     // A spring overshoots: the knob may pass its end a little, the colour stays between the two.
     const double p = position();
-    painter.fillPath(Shapes::capsule(track), HeardPop::mix(off, Theme::accent().resolve(this), std::clamp(p, 0.0, 1.0)));
+    painter.fillPath(Shapes::capsule(track), Theme::mix(off, Theme::accent().resolve(this), std::clamp(p, 0.0, 1.0)));
 
     const qreal knob = kSize.height() - 2 * kKnobInset;
     const qreal travel = kSize.width() - 2 * kKnobInset - knob;
