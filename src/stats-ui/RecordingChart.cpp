@@ -53,7 +53,7 @@ QString RecordingChart::label(const StatsInsights::RecordingDay &day)
     if (day.value.count < 1)
         return name + QStringLiteral(": no recordings");
     return name + QStringLiteral(": ") + StatsFormat::duration(day.value.seconds) + QStringLiteral(", ")
-        + QString::number(day.value.count) + (day.value.count == 1 ? QStringLiteral(" recording") : QStringLiteral(" recordings"));
+        + StatsFormat::recordings(day.value.count, StatsFormat::Digits::Plain);
 }
 
 QString RecordingChart::title() const

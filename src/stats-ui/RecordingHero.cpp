@@ -121,8 +121,7 @@ QString RecordingHero::clicksPerMinute(qint64 seconds, qint64 clicks)
 
 QString RecordingHero::countsLine(const StatsRecordingTotals &totals)
 {
-    const QString recordings = StatsFormat::number(totals.count)
-        + (totals.count == 1 ? QStringLiteral(" recording") : QStringLiteral(" recordings"));
+    const QString recordings = StatsFormat::recordings(totals.count, StatsFormat::Digits::Grouped);
     const QString clicks
         = totals.clicks == 1 ? QStringLiteral("1 click") : StatsFormat::number(totals.clicks) + QStringLiteral(" clicks");
     return recordings + QStringLiteral(" · ") + clicks + QStringLiteral(" on camera");

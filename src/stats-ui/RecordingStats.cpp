@@ -60,9 +60,7 @@ void RecordingStats::setRecording(const StatsInsights::Recording &recording)
         return;
     m_hero->setRecording(recording);
     m_week->setValue(StatsFormat::duration(recording.week.seconds), QString());
-    m_week->setCaption(TileCaption {QString::number(recording.week.count)
-            + (recording.week.count == 1 ? QStringLiteral(" recording") : QStringLiteral(" recordings")),
-        std::nullopt});
+    m_week->setCaption(TileCaption {StatsFormat::recordings(recording.week.count, StatsFormat::Digits::Plain), std::nullopt});
     m_longest->setValue(StatsFormat::duration(totals.longest), QString());
     m_longest->setCaption(TileCaption {
         QStringLiteral("Average ") + StatsFormat::duration(totals.seconds / std::max<qint64>(totals.count, 1)), std::nullopt});

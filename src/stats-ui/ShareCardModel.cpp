@@ -133,7 +133,7 @@ void fillRecording(ShareCardModel &model, const StatsInsights &insights, bool sh
     const qint64 clicks = week ? insights.recording.week.clicks : totals.clicks;
     model.hero = StatsFormat::duration(seconds);
     model.heroUnit = week ? QStringLiteral("recorded this week") : QStringLiteral("recorded with Zinnet");
-    model.subline = StatsFormat::number(count) + (count == 1 ? QStringLiteral(" recording") : QStringLiteral(" recordings"))
+    model.subline = StatsFormat::recordings(count, StatsFormat::Digits::Grouped)
         + QStringLiteral(" \u00b7 ")
         + (clicks == 1 ? QStringLiteral("1 click") : StatsFormat::number(clicks) + QStringLiteral(" clicks"))
         + QStringLiteral(" on camera");

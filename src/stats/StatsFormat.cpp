@@ -31,6 +31,12 @@ QString number(qint64 value)
     return text.isEmpty() ? QString::number(value) : text;
 }
 
+QString recordings(qint64 count, Digits digits)
+{
+    return (digits == Digits::Grouped ? number(count) : QString::number(count))
+        + (count == 1 ? QStringLiteral(" recording") : QStringLiteral(" recordings"));
+}
+
 QString duration(qint64 seconds)
 {
     const qint64 s = seconds < 0 ? 0 : seconds;

@@ -12,6 +12,10 @@ namespace StatsFormat {
 QString compact(qint64 count);
 // The number with the grouping separators of the user's locale; plain digits when the locale gives no text.
 QString number(qint64 value);
+// How a count of recordings is written: in plain digits (tiles and chart labels) or with `number`.
+enum class Digits { Plain, Grouped };
+// The count + " recording", with an "s" unless the count is exactly 1: "1 recording", "1,204 recordings".
+QString recordings(qint64 count, Digits digits);
 // A duration in seconds as a short text: "45 s" below a minute, whole minutes ("12 min") below an hour, then
 // hours written with `number` and the minutes left over in plain digits ("3 h", "2 h 5 min"). Negative
 // durations read as 0.

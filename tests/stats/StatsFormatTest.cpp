@@ -1,4 +1,4 @@
-// Compact counts (cut, never rounded, at every boundary), grouped numbers and durations.
+// Compact counts (cut, never rounded, at every boundary), grouped numbers, counts of recordings and durations.
 #include "stats/StatsFormat.h"
 
 #include <QLocale>
@@ -42,6 +42,29 @@ TEST(StatsFormat, NumberGroupsByTheLocale)
     EXPECT_EQ(StatsFormat::number(1234567), expected.toString(qint64(1234567)));
     EXPECT_EQ(StatsFormat::number(7), QStringLiteral("7"));
     EXPECT_NE(StatsFormat::number(1234567), QStringLiteral("1234567")) << "thousands are grouped";
+}
+
+// Only exactly one recording is singular; the grouped form writes the count as number() does.
+TEST(StatsFormat, RecordingCountsInBothDigitForms)
+{
+    struct Case
+    {
+        qint64 count;
+        StatsFormat::Digits digits;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, StatsFormat::Digits::Plain, QStringLiteral("0 recordings")},
+        {1, StatsFormat::Digits::Plain, QStringLiteral("1 recording")},
+        {1, StatsFormat::Digits::Grouped, QStringLiteral("1 recording")},
+        {2, StatsFormat::Digits::Grouped, QStringLiteral("2 recordings")},
+        {1204, StatsFormat::Digits::Plain, QStringLiteral("1204 recordings")},
+        {1204, StatsFormat::Digits::Grouped, StatsFormat::number(1204) + QStringLiteral(" recordings")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(StatsFormat::recordings(c.count, c.digits), c.text);
+    }
 }
 
 TEST(StatsFormat, DurationInSecondsMinutesAndHours)
