@@ -163,7 +163,7 @@ void fillRecording(ShareCardModel &model, const StatsInsights &insights, bool sh
     } else {
         model.cells.append({QStringLiteral("mic.fill"), Theme::system(Theme::SystemColor::Green),
             QStringLiteral("Microphone on"),
-            QString::number(StatsPercent::rounded(totals.microphone, std::max<qint64>(totals.count, 1)))
+            QString::number(StatsPercent::rounded(totals.microphone, totals.count))
                 + QStringLiteral("%"),
             std::nullopt});
     }

@@ -64,7 +64,7 @@ ShareRow::Content ShareRow::forApp(const QString &appID, qint64 amount, const QS
     content.icon = StatsApps::icon(appID);
     content.name = StatsApps::name(appID);
     content.value = value;
-    content.percent = StatsPercent::truncated(amount, std::max<qint64>(whole, 1));
+    content.percent = StatsPercent::truncated(amount, whole);
     content.fill = double(amount) / double(std::max<qint64>(first, 1));
     content.tint = tint;
     return content;
