@@ -88,10 +88,7 @@ std::optional<TileCaption> ClicksStats::weekCaption(const StatsInsights &insight
     const double percent = std::round(std::abs(change) * 100);
     if (percent == 0)
         return TileCaption {QStringLiteral("Same as last week"), std::nullopt};
-    const bool up = change > 0;
-    return TileCaption {(up ? QStringLiteral("↑ ") : QStringLiteral("↓ ")) + QString::number(qint64(percent))
-            + QStringLiteral("% vs last week"),
-        up ? Theme::green() : Theme::orange()};
+    return TileCaption {StatsFormat::weekChange(change), change > 0 ? Theme::green() : Theme::orange()};
 }
 
 std::optional<TileCaption> ClicksStats::allTimeCaption(const StatsSummary &summary)

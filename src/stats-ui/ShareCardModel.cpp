@@ -83,9 +83,7 @@ void fillClicks(ShareCardModel &model, const StatsSummary &summary, const StatsI
     if (week) {
         if (insights.weekChange && std::abs(*insights.weekChange) >= 0.01) {
             const double change = *insights.weekChange;
-            model.chip = ShareCardModel::Chip {(change > 0 ? QStringLiteral("↑ ") : QStringLiteral("↓ "))
-                    + QString::number(qint64(std::round(std::abs(change) * 100))) + QStringLiteral("% vs last week"),
-                change > 0};
+            model.chip = ShareCardModel::Chip {StatsFormat::weekChange(change), change > 0};
         }
         model.chartTitle = QStringLiteral("Day by day");
         model.bars = dayBars(insights.weekDays, [](const StatsInsights::WeekDay &d) { return d.clicks; }, calendar);

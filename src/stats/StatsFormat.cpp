@@ -3,6 +3,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace StatsFormat {
 
 QString compact(qint64 count)
@@ -35,6 +37,12 @@ QString recordings(qint64 count, Digits digits)
 {
     return (digits == Digits::Grouped ? number(count) : QString::number(count))
         + (count == 1 ? QStringLiteral(" recording") : QStringLiteral(" recordings"));
+}
+
+QString weekChange(double change)
+{
+    return (change > 0 ? QStringLiteral("↑ ") : QStringLiteral("↓ ")) + QString::number(qint64(std::round(std::abs(change) * 100)))
+        + QStringLiteral("% vs last week");
 }
 
 QString duration(qint64 seconds)

@@ -1,4 +1,4 @@
-// Compact counts (cut, never rounded, at every boundary), grouped numbers, counts of recordings and durations.
+// Compact counts (cut, never rounded, at every boundary), grouped numbers, counts of recordings, week changes and durations.
 #include "stats/StatsFormat.h"
 
 #include <QLocale>
@@ -65,6 +65,15 @@ TEST(StatsFormat, RecordingCountsInBothDigitForms)
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(StatsFormat::recordings(c.count, c.digits), c.text);
     }
+}
+
+// The change is shown as a whole percentage, rounded, with the arrow of its sign.
+TEST(StatsFormat, WeekChangeRoundsToWholePercentWithItsArrow)
+{
+    EXPECT_EQ(StatsFormat::weekChange(0.126), QStringLiteral("↑ 13% vs last week"));
+    EXPECT_EQ(StatsFormat::weekChange(-0.5), QStringLiteral("↓ 50% vs last week"));
+    EXPECT_EQ(StatsFormat::weekChange(2.0), QStringLiteral("↑ 200% vs last week"));
+    EXPECT_EQ(StatsFormat::weekChange(-0.014), QStringLiteral("↓ 1% vs last week"));
 }
 
 TEST(StatsFormat, DurationInSecondsMinutesAndHours)
