@@ -150,12 +150,6 @@ ShareStatsSheet::ShareStatsSheet(ClickStats &stats, ShareKind kind, QWidget *par
     refresh();
 }
 
-ShareStatsSheet::~ShareStatsSheet()
-{
-    if (m_watching)
-        m_stats.removeInsightWatcher();
-}
-
 ShareCardModel ShareStatsSheet::model() const
 {
     return ShareCardModel::make(m_kind, m_period, m_stats.summary(), m_stats.insights(), m_showApp);
@@ -300,20 +294,13 @@ void ShareStatsSheet::setStatus(const QString &text)
 void ShareStatsSheet::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_watching) {
-        m_watching = true;
-        m_stats.addInsightWatcher();
-        m_stats.refreshInsights();
-    }
+    m_watch.setOn(true);
 }
 
 void ShareStatsSheet::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
-    if (m_watching) {
-        m_watching = false;
-        m_stats.removeInsightWatcher();
-    }
+    m_watch.setOn(false);
 }
 
 void ShareStatsSheet::keyPressEvent(QKeyEvent *event)

@@ -9,6 +9,7 @@
 #include "stats-ui/ShareKind.h"
 #include "stats-ui/ShareLayout.h"
 #include "stats-ui/SharePeriod.h"
+#include "stats/InsightWatch.h"
 
 #include <QDialog>
 
@@ -31,7 +32,6 @@ class ShareStatsSheet : public QDialog
 public:
     // This week, portrait, top app on, no status.
     ShareStatsSheet(ClickStats &stats, ShareKind kind, QWidget *parent = nullptr);
-    ~ShareStatsSheet() override;
 
     static constexpr int kWidth = 660;
     static constexpr int kHeight = 470;
@@ -80,7 +80,7 @@ private:
     ShareLayout m_layout = ShareLayout::Portrait;
     bool m_showApp = true;
     std::optional<QString> m_status;
-    bool m_watching = false;
+    InsightWatch m_watch {m_stats};
     QString m_sharedFile;
 
     SharePreview *m_preview;

@@ -105,11 +105,6 @@ StatsPane::StatsPane(const SettingsContext &context, QWidget *parent)
     setSection(Section::Clicks);
 }
 
-StatsPane::~StatsPane()
-{
-    watch(false);
-}
-
 void StatsPane::setSection(Section section, bool animated)
 {
     m_section = section;
@@ -140,7 +135,7 @@ void StatsPane::setShareAction(std::function<void(Section)> share)
 
 void StatsPane::refresh()
 {
-    m_stale = m_wasShown && !m_watching;
+    m_stale = m_wasShown && !m_watch.isOn();
     if (m_stale)
         return;
     m_paused->setVisible(!m_settings.isEnabled());
@@ -155,7 +150,7 @@ void StatsPane::showEvent(QShowEvent *event)
 {
     PaneScrollArea::showEvent(event);
     m_wasShown = true;
-    watch(true);
+    m_watch.setOn(true);
     if (m_stale)
         refresh();
 }
@@ -163,19 +158,5 @@ void StatsPane::showEvent(QShowEvent *event)
 void StatsPane::hideEvent(QHideEvent *event)
 {
     PaneScrollArea::hideEvent(event);
-    watch(false);
-}
-
-// Counted in once while shown, out once when hidden or gone, whatever order the events come in.
-void StatsPane::watch(bool on)
-{
-    if (on == m_watching)
-        return;
-    m_watching = on;
-    if (on) {
-        m_stats.addInsightWatcher();
-        m_stats.refreshInsights();
-    } else {
-        m_stats.removeInsightWatcher();
-    }
+    m_watch.setOn(false);
 }

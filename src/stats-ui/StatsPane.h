@@ -7,6 +7,7 @@
 #pragma once
 
 #include "settings-ui/PaneScrollArea.h"
+#include "stats/InsightWatch.h"
 
 #include <functional>
 
@@ -34,7 +35,6 @@ public:
 
     // The context's model must hold the statistics.
     explicit StatsPane(const SettingsContext &context, QWidget *parent = nullptr);
-    ~StatsPane() override;
 
     Section section() const { return m_section; }
     void setSection(Section section, bool animated = false);
@@ -62,13 +62,12 @@ protected:
 
 private:
     void refresh();
-    void watch(bool on);
 
     ClickStats &m_stats;
     Settings &m_settings;
     bool m_snapshot;
     Section m_section = Section::Clicks;
-    bool m_watching = false;
+    InsightWatch m_watch {m_stats};
     // The window keeps the pane once opened: while it is hidden again, changes only mark it out of date, so
     // counting clicks does not rebuild a view nobody sees; it catches up when shown.
     bool m_wasShown = false;

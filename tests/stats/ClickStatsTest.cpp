@@ -2,10 +2,11 @@
 // the master switch, double and triple clicks, the drag threshold and the longest drag time, the right
 // button's sound, a recording's applications (own windows, short ones, the three longest, whole seconds),
 // rounding of a recording's length, the coalesced refresh, midnight and calendar changes, and insights
-// rebuilt only while watched.
+// rebuilt only while watched, a view's watch counted once however its show and hide events come.
 #include "stats/ClickStats.h"
 
 #include "platform/Scheduler.h"
+#include "stats/InsightWatch.h"
 
 #include <QSignalSpy>
 
@@ -211,4 +212,27 @@ TEST_F(ClickStatsTest, RebuildsInsightsOnlyWhileWatchedAndPublishesOnlyChanges)
     advance(1);
     EXPECT_EQ(published.count(), 1);
     EXPECT_EQ(stats->insights().allTime.left, 2);
+}
+
+// A view's show and hide events may repeat or come in either order; its watch counts once while on, and a
+// view that goes away while on leaves no count behind (else the insights would be rebuilt forever).
+TEST_F(ClickStatsTest, AWatchCountsOnceWhileOn)
+{
+    click();
+    advance(1);
+    {
+        InsightWatch pane(*stats);
+        InsightWatch sheet(*stats);
+        pane.setOn(true);
+        EXPECT_EQ(stats->insights().allTime.left, 1) << "turning on brings the insights up to date at once";
+        pane.setOn(true);
+        sheet.setOn(true);
+        EXPECT_EQ(stats->insightWatchers(), 2);
+        pane.setOn(false);
+        pane.setOn(false);
+        EXPECT_EQ(stats->insightWatchers(), 1);
+        EXPECT_FALSE(pane.isOn());
+        EXPECT_TRUE(sheet.isOn());
+    }
+    EXPECT_EQ(stats->insightWatchers(), 0);
 }
