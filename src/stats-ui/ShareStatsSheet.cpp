@@ -145,8 +145,7 @@ ShareStatsSheet::ShareStatsSheet(ClickStats &stats, ShareKind kind, QWidget *par
     connect(m_saveButton, &QAbstractButton::clicked, this, [this] { save(); });
     connect(m_doneButton, &QAbstractButton::clicked, this, [this] { reject(); });
     connect(m_shareButton, &QAbstractButton::clicked, this, [this] { share(); });
-    connect(&m_stats, &ClickStats::summaryChanged, this, [this] { refresh(); });
-    connect(&m_stats, &ClickStats::insightsChanged, this, [this] { refresh(); });
+    connect(&m_stats, &ClickStats::statsChanged, this, [this] { refresh(); });
     refresh();
 }
 

@@ -100,8 +100,7 @@ StatsPane::StatsPane(const SettingsContext &context, QWidget *parent)
     connect(m_switch, &SegmentedControl::activated, this,
         [this](int index) { setSection(index == 1 ? Section::Recording : Section::Clicks, true); });
     connect(&m_settings, &Settings::changed, this, &StatsPane::refresh);
-    connect(&m_stats, &ClickStats::summaryChanged, this, &StatsPane::refresh);
-    connect(&m_stats, &ClickStats::insightsChanged, this, &StatsPane::refresh);
+    connect(&m_stats, &ClickStats::statsChanged, this, &StatsPane::refresh);
     setSection(Section::Clicks);
 }
 

@@ -218,15 +218,25 @@ void ClickStats::scheduleRefresh()
 void ClickStats::refreshNow()
 {
     StatsSummary summary = m_store->summary(m_now(), kSummaryDays);
+    bool changed = false;
     if (!(summary == m_summary)) {
         m_summary = std::move(summary);
         Q_EMIT summaryChanged(m_summary);
+        changed = true;
     }
     if (m_insightWatchers > 0)
-        refreshInsights();
+        changed = updateInsights() || changed;
+    if (changed)
+        Q_EMIT statsChanged();
 }
 
 void ClickStats::refreshInsights()
+{
+    if (updateInsights())
+        Q_EMIT statsChanged();
+}
+
+bool ClickStats::updateInsights()
 {
     const Settings *settings = Runtime::settings();
     const double pointsPerNotch = settings ? settings->trackpadPoints() : StatsInsights::kDefaultPointsPerNotch;
@@ -235,9 +245,10 @@ void ClickStats::refreshInsights()
         return StatsInsights::compute(data, now, calendar, pointsPerNotch);
     });
     if (insights == m_insights)
-        return;
+        return false;
     m_insights = std::move(insights);
     Q_EMIT insightsChanged(m_insights);
+    return true;
 }
 
 Expected<void> ClickStats::reset()

@@ -103,10 +103,15 @@ public:
 Q_SIGNALS:
     void summaryChanged(const StatsSummary &summary);
     void insightsChanged(const StatsInsights &insights);
+    // Once per refresh in which the summary, the insights or both changed, after both are current: for
+    // views that show both and would otherwise rebuild once for each.
+    void statsChanged();
 
 private:
     bool counting() const { return isCounting && isCounting(); }
     void scheduleRefresh();
+    // Rebuilds the insights and publishes them when they changed; says whether they did.
+    bool updateInsights();
     void scheduleMidnight();
     void recordingAppChanged(bool stop);
 

@@ -178,6 +178,7 @@ TEST_F(ClickStatsTest, PublishesOneSummaryForABurstAndAtOnceOnCalendarChanges)
 TEST_F(ClickStatsTest, RebuildsInsightsOnlyWhileWatchedAndPublishesOnlyChanges)
 {
     QSignalSpy published(stats.get(), &ClickStats::insightsChanged);
+    QSignalSpy either(stats.get(), &ClickStats::statsChanged);
     EXPECT_EQ(stats->insights(), StatsInsights());
 
     // Unwatched: the clicks are counted, the insights stay the empty value.
@@ -185,13 +186,17 @@ TEST_F(ClickStatsTest, RebuildsInsightsOnlyWhileWatchedAndPublishesOnlyChanges)
     advance(1);
     EXPECT_EQ(published.count(), 0);
     EXPECT_EQ(stats->insights(), StatsInsights());
+    EXPECT_EQ(either.count(), 1) << "the summary alone changed";
 
-    // Watched: the coalesced refresh rebuilds them with both clicks, at 70 points a notch without settings.
+    // Watched: the coalesced refresh rebuilds them with both clicks, at 70 points a notch without settings;
+    // the summary and the insights changed in it, and views that show both hear of it once.
+    const qsizetype eitherBefore = either.count();
     stats->addInsightWatcher();
     click();
     stats->scrolled();
     advance(1);
     ASSERT_EQ(published.count(), 1);
+    EXPECT_EQ(either.count(), eitherBefore + 1) << "summary and insights changed in one refresh: announced once";
     EXPECT_EQ(stats->insights().allTime.left, 2);
     EXPECT_EQ(stats->insights().pointsPerNotch, 70);
     EXPECT_EQ(published.at(0).at(0).value<StatsInsights>(), stats->insights());
@@ -200,6 +205,7 @@ TEST_F(ClickStatsTest, RebuildsInsightsOnlyWhileWatchedAndPublishesOnlyChanges)
     stats->refreshInsights();
     stats->refreshNow();
     EXPECT_EQ(published.count(), 1);
+    EXPECT_EQ(either.count(), eitherBefore + 1) << "nor is a change of either announced";
 
     // Watchers never go below 0; unwatched again, a click leaves the insights as they were.
     stats->removeInsightWatcher();
