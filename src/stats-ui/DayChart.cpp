@@ -1,4 +1,4 @@
-// DayChart.cpp: the chart's header, painted, over a row of day columns.
+// DayChart.cpp: the clicks of each day, their labels and the average of the past days.
 #include "stats-ui/DayChart.h"
 
 #include "settings-ui/Theme.h"
@@ -6,23 +6,9 @@
 #include "stats-ui/StatsDates.h"
 #include "stats/StatsFormat.h"
 
-#include <QFontMetricsF>
-#include <QHBoxLayout>
 #include <QPainter>
-#include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
-
-constexpr qreal kHeaderSpacing = 8;
-constexpr int kColumnSpacing = 5;
-constexpr qreal kTextSize = 11;
-
-QFont titleFont()
-{
-    return Theme::font(kTextSize, QFont::DemiBold);
-}
 
 QString clicksText(qint64 clicks)
 {
@@ -32,22 +18,8 @@ QString clicksText(qint64 clicks)
 } // namespace
 
 DayChart::DayChart(bool isSnapshot, QWidget *parent)
-    : QWidget(parent)
+    : DayColumnsChart(isSnapshot, parent)
 {
-    m_hover.isSnapshot = isSnapshot;
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, int(std::ceil(headerHeight() + kHeaderSpacing)), 0, 0);
-    column->setSpacing(0);
-    m_row = new QHBoxLayout;
-    m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(kColumnSpacing);
-    column->addLayout(m_row);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-qreal DayChart::headerHeight() const
-{
-    return std::ceil(QFontMetricsF(titleFont()).height());
 }
 
 qint64 DayChart::peak(const QList<StatsSummary::Day> &days)
@@ -79,15 +51,13 @@ QString DayChart::label(const StatsSummary::Day &day)
     return when + QStringLiteral(": ") + clicksText(day.counts.clicks());
 }
 
-QString DayChart::title() const
+std::optional<QString> DayChart::labelOf(const QString &key) const
 {
-    if (const std::optional<QString> &key = m_hover.key()) {
-        for (const StatsSummary::Day &day : m_days) {
-            if (day.key == *key)
-                return label(day);
-        }
+    for (const StatsSummary::Day &day : m_days) {
+        if (day.key == key)
+            return label(day);
     }
-    return QStringLiteral("Last 14 days");
+    return std::nullopt;
 }
 
 void DayChart::setDays(const QList<StatsSummary::Day> &days)
@@ -98,29 +68,29 @@ void DayChart::setDays(const QList<StatsSummary::Day> &days)
     QStringList keys;
     for (const StatsSummary::Day &day : days)
         keys.append(day.key);
-    ChartColumn::placeRow(m_row, m_columns, keys, kBarHeight, m_hover, this, [this] { restyle(); });
-    restyle();
+    placeColumns(keys, kBarHeight);
 }
 
 void DayChart::restyle()
 {
     const qint64 most = peak(m_days);
-    for (qsizetype i = 0; i < m_days.size() && i < m_columns.size(); ++i) {
+    const QList<ChartColumn *> columns = this->columns();
+    for (qsizetype i = 0; i < m_days.size() && i < columns.size(); ++i) {
         const StatsSummary::Day &day = m_days.at(i);
         const qint64 clicks = day.counts.clicks();
         ChartColumn::Look look;
         look.fraction = clicks >= 1 ? double(clicks) / double(most) : 0;
         if (day.isToday)
             look.gradient = true;
-        else if (m_hover.key() == day.key)
+        else if (hovered() == day.key)
             look.fill = Theme::accent().withOpacity(0.6);
         else
             look.fill = StatsCharts::pastBar();
         look.initial = StatsCharts::initial(day.date);
         look.initialBold = day.isToday;
         look.initialColor = day.isToday ? Theme::accent() : Theme::text(Theme::TextRole::Secondary).withOpacity(0.8);
-        m_columns.at(i)->setLook(look);
-        m_columns.at(i)->setLabel(label(day));
+        columns.at(i)->setLook(look);
+        columns.at(i)->setLabel(label(day));
     }
     update();
 }
@@ -128,10 +98,7 @@ void DayChart::restyle()
 void DayChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRectF header(0, 0, width(), headerHeight());
-    painter.setFont(titleFont());
-    painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
-    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, title());
+    const QRectF header = paintTitle(painter);
     if (const std::optional<qint64> mean = average(m_days)) {
         painter.setFont(Theme::font(kTextSize));
         painter.setPen(Theme::text(Theme::TextRole::Tertiary).resolve(this));

@@ -3,16 +3,12 @@
 // "Last 14 days") and the average of the past days with clicks. Main thread only.
 #pragma once
 
-#include "stats-ui/StatsCharts.h"
+#include "stats-ui/DayColumnsChart.h"
 #include "stats/StatsSummary.h"
 
 #include <QList>
-#include <QWidget>
 
-class ChartColumn;
-class QHBoxLayout;
-
-class DayChart : public QWidget
+class DayChart : public DayColumnsChart
 {
     Q_OBJECT
 
@@ -22,10 +18,6 @@ public:
 
     void setDays(const QList<StatsSummary::Day> &days);
     const QList<StatsSummary::Day> &days() const { return m_days; }
-    QList<ChartColumn *> columns() const { return m_columns; }
-    // The header's left text: the hovered day's label, else "Last 14 days".
-    QString title() const;
-    const std::optional<QString> &hovered() const { return m_hover.key(); }
 
     // The largest day's clicks, at least 1.
     static qint64 peak(const QList<StatsSummary::Day> &days);
@@ -38,13 +30,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void restyle() override;
+    std::optional<QString> labelOf(const QString &key) const override;
 
 private:
-    void restyle();
-    qreal headerHeight() const;
-
     QList<StatsSummary::Day> m_days;
-    QList<ChartColumn *> m_columns;
-    QHBoxLayout *m_row;
-    StatsCharts::Hover m_hover;
 };

@@ -3,15 +3,10 @@
 // Main thread only.
 #pragma once
 
-#include "stats-ui/StatsCharts.h"
+#include "stats-ui/DayColumnsChart.h"
 #include "stats/StatsInsights.h"
 
-#include <QWidget>
-
-class ChartColumn;
-class QHBoxLayout;
-
-class RecordingChart : public QWidget
+class RecordingChart : public DayColumnsChart
 {
     Q_OBJECT
 
@@ -19,8 +14,6 @@ public:
     explicit RecordingChart(bool isSnapshot, QWidget *parent = nullptr);
 
     void setDays(const QList<StatsInsights::RecordingDay> &days);
-    QList<ChartColumn *> columns() const { return m_columns; }
-    QString title() const;
 
     // The longest day's seconds, at least 1.
     static qint64 peak(const QList<StatsInsights::RecordingDay> &days);
@@ -31,13 +24,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void restyle() override;
+    std::optional<QString> labelOf(const QString &key) const override;
 
 private:
-    void restyle();
-    qreal headerHeight() const;
-
     QList<StatsInsights::RecordingDay> m_days;
-    QList<ChartColumn *> m_columns;
-    QHBoxLayout *m_row;
-    StatsCharts::Hover m_hover;
 };
