@@ -77,7 +77,14 @@ GifWriter::GifWriter(std::unique_ptr<Private> d)
 {
 }
 
-GifWriter::~GifWriter() = default;
+GifWriter::~GifWriter()
+{
+    // The GIF muxer holds each frame's packet until the next one gives its delay, and frees the last one
+    // only in its trailer: a GIF given up half-way (a cancel, a failed write) is ended with the trailer, or
+    // that packet and its data stay allocated. Whoever gave it up removes the file.
+    if (d->writer)
+        d->writer->finish();
+}
 
 Expected<std::unique_ptr<GifWriter>> GifWriter::open(const QString &path, QSize size)
 {
