@@ -10,6 +10,8 @@
 
 #include <QHBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // The ripples' own colour for a text that names none.
@@ -52,7 +54,9 @@ ColorRow::ColorRow(const QString &title, Settings &settings, Getter get, Setter 
     for (std::size_t i = 0; i < m_swatches.size(); ++i) {
         const QString hex = swatchColors()[i];
         auto *swatch = new SwatchButton(hex, this);
-        connect(swatch, &SwatchButton::clicked, this, [this, hex] { (m_settings.*m_set)(hex); });
+        // Through std::invoke: GCC 12's undefined-behaviour checker takes `(m_settings.*m_set)(…)` inside a
+        // lambda for a member access through a null pointer and stops the program.
+        connect(swatch, &SwatchButton::clicked, this, [this, hex] { std::invoke(m_set, m_settings, hex); });
         swatches->addWidget(swatch, 0, Qt::AlignVCenter);
         m_swatches[i] = swatch;
     }
