@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QSettings>
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <utility>
 #include <sys/prctl.h>
@@ -27,6 +29,21 @@ void endWithTheTest(QProcess &process)
         if (::getppid() != test) // the test died before the line above took effect
             ::raise(SIGTERM);
     });
+}
+
+// A build with the sanitizers reports on the program's standard error and, for a leak, only as it exits: a
+// report there fails the test that started the program, as one in the test's own process would.
+void failOnSanitizerReports(const QStringList &lines)
+{
+    static const char *const markers[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error: "};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (const char *marker : markers) {
+            if (lines.at(i).contains(QLatin1String(marker))) {
+                ADD_FAILURE() << "the program reported:\n" << qPrintable(lines.mid(i, 60).join(QLatin1Char('\n')));
+                return;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -53,6 +70,11 @@ ZinnetProcess::~ZinnetProcess()
         m_process.kill();
         m_process.waitForFinished(2000);
     }
+    if (m_process.isOpen())
+        drain();
+    if (!m_partial.isEmpty())
+        m_lines.append(QString::fromUtf8(std::exchange(m_partial, {})));
+    failOnSanitizerReports(m_lines);
 }
 
 void ZinnetProcess::writeSettings(const QVariantMap &values)
