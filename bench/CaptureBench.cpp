@@ -3,8 +3,10 @@
 // A child process shows a full-screen window whose pattern moves every frame while a tone plays into the
 // default output; the capture session records the screen with the computer audio for `seconds` (60), then
 // `ffmpeg` records the same with x11grab, libx264 (same preset, CRF, key interval, no B-frames) and AAC.
-// Reported: frames written against expected, dropped frames, CPU as a share of one core, encode time per
-// frame, and the ratio of our CPU to the command line's.
+// Reported: frames written against expected, dropped frames, CPU as a share of one core, CPU time per grabbed
+// frame by stage (grab, conversion, handing to the encoder, and the rest: the encoder's threads, sound and
+// muxing), the load averages, and the ratio of our CPU to the command line's. On a shared machine the CPU
+// times are the figures to compare; run it pinned (taskset -c 0,1) to see what two cores reach.
 #include "platform/CaptureSession.h"
 
 #include "support/MovieProbe.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +22,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <spawn.h>
@@ -116,10 +120,11 @@ int main(int argc, char **argv)
     const std::optional<int> tone = Pactl::loadModule(
         {QStringLiteral("module-sine"), QStringLiteral("sink=zinnet_null"), QStringLiteral("frequency=440")});
     QTemporaryDir folder;
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 1500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Waiting in the event loop rather than turning it by hand, which would keep a core busy and take it from the
+    // capture being measured.
+    QEventLoop loop;
+    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+    loop.exec();
 
     // Ours.
     const QString ours = folder.filePath(QStringLiteral("ours.mov"));
@@ -129,15 +134,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "capture_bench: %s\n", qPrintable(session.error().message));
         return 1;
     }
-    bool ended = false;
-    QObject::connect(session->get(), &RecordingSession::ended, [&ended] { ended = true; });
+    QObject::connect(session->get(), &RecordingSession::ended, &loop, &QEventLoop::quit);
     const double cpuBefore = selfCpu();
     QElapsedTimer wall;
     wall.start();
     (*session)->start();
     QTimer::singleShot(int(seconds * 1000), session->get(), &RecordingSession::stop);
-    while (!ended)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    loop.exec();
     const double ourCpu = selfCpu() - cpuBefore;
     const double ourWall = wall.elapsed() / 1000.0;
     const CaptureSession::Statistics stats = (*session)->statistics();
@@ -176,8 +179,19 @@ int main(int argc, char **argv)
         RecordingSession::kFramesPerSecond);
     std::printf("zinnet:  %lld frames in the movie of %.0f expected (%lld grabbed, %lld dropped), %lld bytes\n",
         frames(ourFacts), expected, stats.framesGrabbed, stats.framesDropped, (long long)QFileInfo(ours).size());
-    std::printf("         CPU %.1f%% of one core over %.1f s; converting and encoding %.2f ms a frame\n",
-        100.0 * ourCpu / ourWall, ourWall, 1000.0 * stats.encodeSeconds / double(std::max(1LL, stats.framesGrabbed)));
+    const double grabbed = double(std::max(1LL, stats.framesGrabbed));
+    const auto perFrame = [grabbed](double seconds) { return 1000.0 * seconds / grabbed; };
+    std::printf("         %.1f frames a second written; CPU %.1f%% of one core over %.1f s\n",
+        double(stats.framesWritten) / ourWall, 100.0 * ourCpu / ourWall, ourWall);
+    std::printf("         CPU ms a grabbed frame: %.2f in all = grab %.2f + convert %.2f + encode call %.2f + rest %.2f\n",
+        perFrame(ourCpu), perFrame(stats.grabCpu), perFrame(stats.convertCpu), perFrame(stats.encodeCpu),
+        perFrame(ourCpu - stats.grabCpu - stats.convertCpu - stats.encodeCpu));
+    // Dropped frames were grabbed and converted but never encoded: the encoder's share per frame it encoded.
+    std::printf("         CPU ms an encoded frame in the encode call and the rest: %.2f\n",
+        1000.0 * (ourCpu - stats.grabCpu - stats.convertCpu) / double(std::max(1LL, stats.framesWritten)));
+    double load[3] = {};
+    if (getloadavg(load, 3) == 3)
+        std::printf("         load averages %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     std::printf("ffmpeg:  %lld frames in the movie, %lld bytes, CPU %.1f%% of one core over %.1f s\n",
         frames(theirFacts), (long long)QFileInfo(theirs).size(), theirCpu < 0 ? -1.0 : 100.0 * theirCpu / theirWall,
         theirWall);

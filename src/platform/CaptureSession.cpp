@@ -10,6 +10,7 @@
 #include "platform/ScreenGrabber.h"
 #include "platform/ScreenScaling.h"
 #include "platform/VideoEncoder.h"
+#include "platform/YuvConverter.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,11 +27,19 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
+#include <ctime>
+
 namespace {
+
+// CPU seconds the calling thread has used.
+double threadCpu()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 // The sound is mixed and encoded in blocks of this many frames.
 constexpr std::size_t kAudioBlock = 1024;
@@ -136,6 +145,9 @@ struct CaptureSession::Impl
     std::atomic<long long> framesDropped {0};
     std::atomic<double> encodeSeconds {0};
     std::atomic<double> secondsWritten {0};
+    std::atomic<double> grabCpu {0};
+    std::atomic<double> convertCpu {0};
+    std::atomic<double> encodeCpu {0};
 
     // [writer thread]
     double firstFrameTime = 0;
@@ -160,7 +172,7 @@ struct CaptureSession::Impl
 
     void grabLoop();
     void writeLoop();
-    AvFramePtr convert(const ScreenGrabber::Grab &grab, SwsContext *converter);
+    AvFramePtr convert(const ScreenGrabber::Grab &grab, const YuvConverter &converter);
     void recycle(AvFramePtr frame)
     {
         const std::lock_guard lock(mutex);
@@ -275,7 +287,7 @@ QSize CaptureSession::videoSize() const
 CaptureSession::Statistics CaptureSession::statistics() const
 {
     return {d->framesGrabbed.load(), d->framesWritten.load(), d->framesDropped.load(), d->encodeSeconds.load(),
-        d->secondsWritten.load()};
+        d->secondsWritten.load(), d->grabCpu.load(), d->convertCpu.load(), d->encodeCpu.load()};
 }
 
 void CaptureSession::start()
@@ -358,13 +370,13 @@ void CaptureSession::Impl::grabLoop()
     Expected<std::unique_ptr<ScreenGrabber>> grabber = ScreenGrabber::open(display, grabArea, kFramesPerSecond);
     // Converted right after the grab, while the pixels are still in the cache and the grabber's shared
     // memory is handed back at once.
-    SwsPtr converter(sws_getContext(grabArea.width(), grabArea.height(), AVPixelFormat(pixelFormat), output.width(),
-        output.height(), AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    const std::unique_ptr<YuvConverter> converter = YuvConverter::create(grabArea.size(), pixelFormat, output);
     if (!grabber) {
         post([error = grabber.error()](CaptureSession &s) { s.streamStopped(error); });
     } else if (!converter) {
         post([](CaptureSession &s) { s.streamStopped(Error {QStringLiteral("Can't convert the screen's pixels.")}); });
     } else {
+        double cpu = threadCpu();
         while (!stopRequested) {
             Expected<ScreenGrabber::Grab> grab = (*grabber)->grab();
             if (!grab) {
@@ -372,9 +384,13 @@ void CaptureSession::Impl::grabLoop()
                 break;
             }
             ++framesGrabbed;
+            const double grabbed = threadCpu();
+            grabCpu.fetch_add(grabbed - cpu);
             const double started = SystemClock().now();
-            AvFramePtr frame = convert(*grab, converter.get());
+            AvFramePtr frame = convert(*grab, *converter);
             encodeSeconds.fetch_add(SystemClock().now() - started);
+            cpu = threadCpu();
+            convertCpu.fetch_add(cpu - grabbed);
             if (!frame) {
                 post([](CaptureSession &s) { s.streamStopped(Error {Ffmpeg::errorText(AVERROR(ENOMEM))}); });
                 break;
@@ -394,7 +410,7 @@ void CaptureSession::Impl::grabLoop()
     changed.notify_all();
 }
 
-AvFramePtr CaptureSession::Impl::convert(const ScreenGrabber::Grab &grab, SwsContext *converter)
+AvFramePtr CaptureSession::Impl::convert(const ScreenGrabber::Grab &grab, const YuvConverter &converter)
 {
     AvFramePtr frame;
     {
@@ -408,11 +424,7 @@ AvFramePtr CaptureSession::Impl::convert(const ScreenGrabber::Grab &grab, SwsCon
         frame = video->newFrame();
     if (!frame || av_frame_make_writable(frame.get()) < 0)
         return nullptr;
-    const AVPixelFormat format = AVPixelFormat(pixelFormat);
-    std::uint8_t *source[4] = {};
-    int sourceStride[4] = {};
-    av_image_fill_arrays(source, sourceStride, grab.packet->data, format, grabArea.width(), grabArea.height(), 1);
-    sws_scale(converter, source, sourceStride, 0, grabArea.height(), frame->data, frame->linesize);
+    converter.convert(grab.packet->data, frame.get());
     return frame;
 }
 
@@ -452,10 +464,12 @@ void CaptureSession::Impl::writeLoop()
                 ++framesDropped; // a late frame of a burst after a stall: its place is taken
             } else {
                 const double started = SystemClock().now();
+                const double startedCpu = threadCpu();
                 lastPts = pts;
                 lastFrameTime = picture->time;
                 Expected<void> sent = video->send(picture->frame.get(), pts, writeVideo);
                 encodeSeconds.fetch_add(SystemClock().now() - started);
+                encodeCpu.fetch_add(threadCpu() - startedCpu);
                 if (!sent) {
                     error = sent.error();
                     break;

@@ -21,7 +21,9 @@ public:
     // Seconds between key frames (and so between the movie's fragments).
     static constexpr int kKeyFrameSeconds = 2;
     static constexpr int kCrf = 23;
-    static constexpr const char *kPreset = "veryfast";
+    // libx264's preset: the fastest that keeps CABAC and the deblocking filter. With "veryfast" a frame of
+    // moving 1920×1080 content took twice the CPU, more than two cores have for 60 frames a second.
+    static constexpr const char *kPreset = "superfast";
     // After a stop, how long the movie may take to be finished before the session ends with an error.
     static constexpr int kFinishTimeoutMs = 5000;
     // After the picture stopped coming, how long until the session ends with that error.
@@ -34,6 +36,11 @@ public:
         long long framesDropped = 0; // grabbed but never encoded: the queue was full or the frame came late
         double encodeSeconds = 0; // converting and encoding, summed over frames
         double secondsWritten = 0; // movie time of the last frame handed to the muxer
+        // CPU seconds of the grab thread grabbing and converting, and of the writer thread handing frames to
+        // the encoder (the encoder's own threads not included).
+        double grabCpu = 0;
+        double convertCpu = 0;
+        double encodeCpu = 0;
     };
 
     // Opens everything the recording needs and creates the movie file: fails with the reason when the
