@@ -1,8 +1,9 @@
 // TestWindow.cpp: a small X window for the quiet-app tests, with the identity a test asks for:
 //   zinnet_test_window [--class INSTANCE CLASS | --class-hex HEX] [--no-pid] [--gtk-app-id ID]
-//                      [--geometry X Y W H] [--dialog] [--skip-taskbar] [--icon RRGGBB]
+//                      [--geometry X Y W H] [--dialog] [--skip-taskbar] [--icon RRGGBB] [--white-on-press]
 // --dialog and --skip-taskbar set the window type and state a taskbar reads; --icon publishes a 16 x 16
-// icon of one colour.
+// icon of one colour; --white-on-press turns the grey window white at the first button press on it, a marker a
+// recording of the screen can be checked against.
 // It prints its window id once the window is mapped and then stays until it is killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     bool pid = true;
     bool dialog = false;
     bool skipTaskbar = false;
+    bool whiteOnPress = false;
     long iconColor = -1;
     int x = 100, y = 100, width = 300, height = 200;
     for (int i = 1; i < argc; ++i) {
@@ -47,6 +49,8 @@ int main(int argc, char **argv)
             dialog = true;
         } else if (arg == "--skip-taskbar") {
             skipTaskbar = true;
+        } else if (arg == "--white-on-press") {
+            whiteOnPress = true;
         } else if (arg == "--icon" && i + 1 < argc) {
             iconColor = std::strtol(argv[++i], nullptr, 16);
         } else if (arg == "--no-pid") {
@@ -107,7 +111,7 @@ int main(int argc, char **argv)
     hints.height = height;
     XSetWMNormalHints(display, window, &hints);
     XStoreName(display, window, "zinnet test window");
-    XSelectInput(display, window, StructureNotifyMask);
+    XSelectInput(display, window, StructureNotifyMask | (whiteOnPress ? ButtonPressMask : 0));
     // A window manager that has only just started may drop the request: ask again until it is mapped.
     for (bool mapped = false; !mapped;) {
         XMapWindow(display, window);
@@ -125,6 +129,12 @@ int main(int argc, char **argv)
     }
     std::printf("%lu\n", window);
     std::fflush(stdout);
-    for (XEvent event;;)
+    for (XEvent event;;) {
         XNextEvent(display, &event);
+        if (event.type == ButtonPress && whiteOnPress) {
+            XSetWindowBackground(display, window, WhitePixel(display, DefaultScreen(display)));
+            XClearWindow(display, window);
+            XFlush(display);
+        }
+    }
 }

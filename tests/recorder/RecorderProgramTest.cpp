@@ -4,7 +4,9 @@
 // area is filmed alone, without computer audio when that is off, with the pill outside it; two middle clicks
 // throw a recording away; SIGTERM in the middle of a recording still leaves a finished movie and its track
 // before the program ends; the new recording opens in the preview panel at the screen's corner, where renaming
-// it renames the files.
+// it renames the files. Read frame by frame, the movie shows a window turning white at a press within a tenth of
+// a second of the press in the track, and its first frame shows no countdown.
+#include "platform/MovieReader.h"
 #include "recorder/RecordingTrack.h"
 #include "support/DesktopTools.h"
 #include "support/MovieProbe.h"
@@ -87,6 +89,43 @@ void saveScreen(const QString &name)
     const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS");
     if (!folder.isEmpty())
         DesktopTools::grabScreen().save(QDir(folder).filePath(name));
+}
+
+// Whether every pixel of `area` is within 12 levels of its first one in each channel: a plain window, nothing drawn
+// over it.
+bool plain(const QImage &image, const QRect &area)
+{
+    if (image.isNull() || !image.rect().contains(area))
+        return false;
+    const QRgb first = image.pixel(area.topLeft());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (std::abs(qRed(pixel) - qRed(first)) > 12 || std::abs(qGreen(pixel) - qGreen(first)) > 12
+                || std::abs(qBlue(pixel) - qBlue(first)) > 12)
+                return false;
+        }
+    return true;
+}
+
+// Whether `area` is white on average (the test window is grey before).
+bool white(const QImage &image, const QRect &area)
+{
+    long long sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += qGray(image.pixel(x, y));
+    return sum >= 220LL * area.width() * area.height();
+}
+
+// A test window (see tests/input/TestWindow.cpp) shown until the end of the test.
+std::unique_ptr<QProcess> showTestWindow(const QStringList &args)
+{
+    auto window = std::make_unique<QProcess>();
+    window->start(QStringLiteral(ZINNET_TEST_WINDOW), args);
+    if (!window->waitForStarted() || !window->waitForReadyRead(10000))
+        return nullptr;
+    return window;
 }
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
@@ -244,6 +283,69 @@ TEST_F(RecorderProgram, TheRhythmRecordsTheScreenAndTheClicks)
             << "a click sound near " << presses[i].t << " s";
     }
     EXPECT_FALSE(QDir(zinnet.home() + QStringLiteral("/.local/share/Trash/files")).exists());
+}
+
+TEST_F(RecorderProgram, TheMovieShowsAPressAtItsTrackTimeAndBeginsAfterTheCountdown)
+{
+    // A grey marker that turns white when pressed, and a grey backdrop where the countdown shows.
+    const QRect markerWindow(120, 110, 260, 120);
+    const std::unique_ptr<QProcess> marker = showTestWindow({QStringLiteral("--white-on-press"),
+        QStringLiteral("--geometry"), QString::number(markerWindow.x()), QString::number(markerWindow.y()),
+        QString::number(markerWindow.width()), QString::number(markerWindow.height())});
+    ASSERT_TRUE(marker);
+    const std::unique_ptr<QProcess> backdrop = showTestWindow({QStringLiteral("--geometry"), QStringLiteral("760"),
+        QStringLiteral("390"), QStringLiteral("400"), QStringLiteral("300")});
+    ASSERT_TRUE(backdrop);
+    const QRect centre(800, 420, 320, 240); // around the screen's centre, inside the backdrop
+    // Where the marker is looked at: its far corner, clear of the ripple and the pointer at the press.
+    const QPoint press(200, 150);
+    const QRect corner(340, 200, 30, 20);
+
+    const int before = recordingsBegun();
+    ASSERT_TRUE(toggle());
+    // What the first frame is checked for can be seen: the countdown on the screen now. A loaded machine may show
+    // it too late or too briefly for the screen grabs, so a miss is reported, not failed.
+    bool countdownSeen = false;
+    waitFor([&] {
+        countdownSeen = !plain(DesktopTools::grabScreen(), centre);
+        return countdownSeen || recordingsBegun() > before;
+    }, 5000);
+    if (!countdownSeen)
+        std::cout << "the countdown was not caught on the screen's centre before the recording\n";
+    ASSERT_TRUE(waitFor([&] { return recordingsBegun() > before; }, 20000));
+    QThread::msleep(800);
+    clickAt(press.x(), press.y(), 1);
+    QThread::msleep(800);
+    ASSERT_TRUE(toggle());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("info: Saved"), 10000));
+    ASSERT_EQ(movies().size(), 1);
+    const QString movie = folder() + QLatin1Char('/') + movies().first();
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(RecordingTrack::trackPath(movie)); }, 5000));
+    QFile file(RecordingTrack::trackPath(movie));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<RecordingTrack> track = RecordingTrack::decode(file.readAll(), QDateTime::currentDateTimeUtc());
+    ASSERT_TRUE(track);
+    const std::vector<RecordingTrack::Event> presses = track->clicks();
+    const auto down = std::find_if(presses.begin(), presses.end(), [&](const RecordingTrack::Event &event) {
+        return event.button == 0 && std::abs(event.x - press.x()) <= 1 && std::abs(event.y - press.y()) <= 1;
+    });
+    ASSERT_NE(down, presses.end()) << "the press on the marker is in the track";
+
+    const std::unique_ptr<MovieReader> reader = MovieReader::open(movie);
+    ASSERT_TRUE(reader);
+    std::optional<MovieReader::VideoFrame> frame = reader->nextVideoFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(plain(frame->image, centre)) << "the first frame shows no countdown";
+    EXPECT_FALSE(white(frame->image, corner)) << "the marker is grey before the press";
+    if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty())
+        frame->image.save(QDir(folder).filePath(QStringLiteral("recorder-first-frame.png")));
+    std::optional<double> turned;
+    while (!turned && (frame = reader->nextVideoFrame()))
+        if (white(frame->image, corner))
+            turned = frame->time;
+    ASSERT_TRUE(turned) << "the marker turns white in the movie";
+    EXPECT_NEAR(*turned, down->t, 0.1) << "the marker is white first at " << *turned << " s, the track's down is at "
+                                       << down->t << " s";
 }
 
 TEST_F(RecorderProgram, AStoredAreaIsFilmedWithoutComputerAudioAndThePillStaysOutsideIt)
