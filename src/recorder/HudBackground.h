@@ -24,6 +24,7 @@ public:
     // Whether the window shows the desktop behind it (decided by the panel: translucent under a compositing
     // manager); the material is drawn see-through then.
     void setSeeThrough(bool seeThrough);
+    bool isSeeThrough() const { return m_seeThrough; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

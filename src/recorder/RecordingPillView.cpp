@@ -1,6 +1,6 @@
 // RecordingPillView.cpp: the pill's row (7 and 6 of padding, 10 between items), its clock, which refreshes at
 // each whole second of the recording rather than a second after the last refresh, and the dot's pulse, which
-// repaints only the dot.
+// repaints only the dot, and only as often as its opacity visibly changes.
 #include "recorder/RecordingPillView.h"
 
 #include "platform/CubicBezier.h"
@@ -8,6 +8,7 @@
 #include "recorder/HudButton.h"
 #include "recorder/PillModel.h"
 #include "recorder/RecorderStyle.h"
+#include "settings-ui/HudMaterial.h"
 #include "settings-ui/Icons.h"
 #include "settings-ui/Theme.h"
 
@@ -22,7 +23,10 @@ namespace {
 
 using RecorderStyle::white;
 
-// The dot, 9 across, 4 in from its left.
+// The dot, 9 across, 4 in from its left. Its box lies inside the capsule's flat fill, away from the rim. In a
+// translucent window the box is opaque: it paints that fill itself, exactly as the pill does over the cleared
+// window, so that a pulse frame repaints these few pixels alone rather than the window and the capsule behind
+// them as well.
 class PillDot : public QWidget
 {
 public:
@@ -34,10 +38,22 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
+    void setPaintsFill(bool paintsFill)
+    {
+        m_paintsFill = paintsFill;
+        setAttribute(Qt::WA_OpaquePaintEvent, paintsFill);
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        if (m_paintsFill) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(rect(), Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.fillRect(rect(), HudMaterial::fill(m_pill.isSeeThrough()));
+        }
         painter.setRenderHint(QPainter::Antialiasing);
         QColor red = RecorderStyle::red();
         red.setAlphaF(float(m_pill.dotOpacity()));
@@ -48,6 +64,7 @@ protected:
 
 private:
     const RecordingPillView &m_pill;
+    bool m_paintsFill = false;
 };
 
 } // namespace
@@ -128,12 +145,38 @@ QString RecordingPillView::elapsedText() const
 
 double RecordingPillView::dotOpacity() const
 {
-    if (m_pulseStart < 0)
-        return 1.0;
+    return m_pulseStart < 0 ? 1.0 : pulseOpacity(m_scheduler.now() - m_pulseStart);
+}
+
+double RecordingPillView::pulseOpacity(double elapsed)
+{
     // A triangle wave through an ease-in-out curve: 1 → 0.35 → 1, 0.9 s each way.
-    const double phase = std::fmod(std::max(0.0, m_scheduler.now() - m_pulseStart), 2 * kPulseHalf) / kPulseHalf;
+    const double phase = std::fmod(std::max(0.0, elapsed), 2 * kPulseHalf) / kPulseHalf;
     const double towardDim = phase <= 1 ? phase : 2 - phase;
     return 1.0 - 0.65 * CubicBezier::easeInOut()(towardDim);
+}
+
+double RecordingPillView::nextPulseFrame(double elapsed)
+{
+    elapsed = std::max(0.0, elapsed);
+    // The next turn; one that is just past or just ahead (the last frame was the turn's) counts as shown.
+    double turn = kPulseHalf - std::fmod(elapsed, kPulseHalf);
+    if (turn < kPulseFrame / 2)
+        turn += kPulseHalf;
+    const double shown = pulseOpacity(elapsed);
+    const auto moved = [&](double ahead) { return std::abs(pulseOpacity(elapsed + ahead) - shown); };
+    double wait = turn;
+    if (moved(turn) > kPulseStep) {
+        // Between here and the turn the opacity moves one way (bar a few milliseconds before a turn just
+        // passed), so the moment it has moved by a step is found by halving.
+        double low = 0, high = turn;
+        for (int i = 0; i < 24; ++i) {
+            const double middle = (low + high) / 2;
+            (moved(middle) < kPulseStep ? low : high) = middle;
+        }
+        wait = high;
+    }
+    return std::max(wait, kPulseFrame);
 }
 
 QSize RecordingPillView::sizeHint() const
@@ -162,12 +205,14 @@ void RecordingPillView::tick()
 void RecordingPillView::pulse()
 {
     m_dot->update();
-    m_pulseFrame = m_scheduler.after(kPulseFrame, this, [this] { pulse(); });
+    m_pulseFrame
+        = m_scheduler.after(nextPulseFrame(m_scheduler.now() - m_pulseStart), this, [this] { pulse(); });
 }
 
 void RecordingPillView::showEvent(QShowEvent *event)
 {
     HudBackground::showEvent(event);
+    static_cast<PillDot *>(m_dot)->setPaintsFill(window()->testAttribute(Qt::WA_TranslucentBackground));
     if (m_pulseStart < 0)
         m_pulseStart = m_scheduler.now();
     if (!m_pulseFrame)

@@ -22,14 +22,25 @@ public:
 
     HudButton *stopButton() const { return m_stop; }
     HudButton *discardButton() const { return m_discard; }
+    const QWidget *dot() const { return m_dot; }
     QString elapsedText() const;
     // The dot's opacity now: 1 until the pill is first shown, then pulsing.
     double dotOpacity() const;
+    // The dot's opacity `elapsed` seconds into its pulse.
+    static double pulseOpacity(double elapsed);
+    // Seconds from `elapsed` into the pulse to the dot's next frame: once its opacity has moved by kPulseStep,
+    // or at the pulse's next turn (so its full strength and its dimmest are shown), never sooner than
+    // kPulseFrame.
+    static double nextPulseFrame(double elapsed);
 
     QSize sizeHint() const override;
 
     static constexpr double kPulseHalf = 0.9; // seconds from full strength to 0.35, and back
-    static constexpr double kPulseFrame = 1.0 / 30; // the dot is small and slow: 30 steps a second suffice
+    // The dot is small and slow: a frame when its opacity has changed by 0.04, at most 30 a second. That is
+    // the largest step 30 even frames a second make where the fade is steepest, and about 19 frames a second
+    // on average, since the ease dwells near either end.
+    static constexpr double kPulseStep = 0.04;
+    static constexpr double kPulseFrame = 1.0 / 30;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -260,6 +260,12 @@ TEST_F(RecorderViewsDesktopTest, ScreenshotsOverALightAndADarkDesktop)
         saveArtefact(shot, QStringLiteral("recorder-pill-recording-%1.png").arg(name));
         EXPECT_EQ(span(shot, QPoint(shot.width() / 2, 0), QPoint(shot.width() / 2, shot.height() - 1), backdrop), 40)
             << "the pill is 40 high";
+        // The dot's box paints the capsule's fill around the dot itself: its corners match the fill beside it.
+        const QRect dot(pill->dot()->mapTo(pill, QPoint(0, 0)) + margin, pill->dot()->size());
+        const QColor pillFill = shot.pixelColor(dot.left() - 2, dot.top());
+        for (const QPoint &corner : {dot.topLeft(), dot.bottomLeft(), dot.topRight(), dot.bottomRight()})
+            EXPECT_TRUE(sameColor(shot.pixelColor(corner), pillFill)) << "at the dot's corner " << corner.x() << "," << corner.y();
+        EXPECT_TRUE(sameColor(shot.pixelColor(dot.center() + QPoint(2, 0)), RecorderStyle::red(), 12)) << "the dot at full strength";
         const QPoint trash = pill->discardButton()->mapTo(pill, pill->discardButton()->rect().center()) + margin;
         const QRect trashBox(trash - QPoint(7, 7), QSize(15, 15));
         const auto brightest = [&](const QImage &image) {

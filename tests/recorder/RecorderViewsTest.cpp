@@ -19,6 +19,9 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 class RecorderViewsTest : public ThemeFixture
 {
 };
@@ -193,6 +196,39 @@ TEST_F(RecorderViewsTest, PillClockAndStopping)
     advance(1); // the press animation ends
     pill.hide();
     EXPECT_EQ(scheduler.pendingCount(), 0u) << "a hidden pill keeps no timer";
+}
+
+// The dot's frames: none so far apart that the step between them shows more than 30 even frames a second would,
+// full strength and the dimmest both shown, and fewer frames than that fixed rate, since the ease dwells near
+// either end. Every timer's moment is sampled, so a stalled or runaway pulse shows too.
+TEST_F(RecorderViewsTest, PillDotStepsOnlyAsFarAsItsFade)
+{
+    PillModel model(scheduler.clock());
+    RecordingPillView pill(model, scheduler);
+    pill.resize(pill.sizeHint());
+    pill.show();
+    advance(1); // past the start and any press or hover animation
+
+    const double steepest = 0.65 * 1.73 / RecordingPillView::kPulseHalf; // opacity per second mid-fade
+    const double end = scheduler.now() + 4 * RecordingPillView::kPulseHalf;
+    double shown = pill.dotOpacity(), largestStep = 0, dimmest = shown, brightest = shown;
+    int frames = 0;
+    while (scheduler.now() < end) {
+        const double due = scheduler.nextDue();
+        ASSERT_GE(due, 0) << "the pulse stopped";
+        ASSERT_LE(due - scheduler.now(), 0.25) << "a frame waits too long";
+        advance(due - scheduler.now());
+        const double opacity = pill.dotOpacity();
+        largestStep = std::max(largestStep, std::abs(opacity - shown));
+        dimmest = std::min(dimmest, opacity);
+        brightest = std::max(brightest, opacity);
+        shown = opacity;
+        ++frames;
+    }
+    EXPECT_LE(largestStep, steepest / 30 + 1e-3);
+    EXPECT_NEAR(dimmest, 0.35, 2e-3);
+    EXPECT_NEAR(brightest, 1.0, 2e-3);
+    EXPECT_LT(frames, 2 * 30 * 2 * RecordingPillView::kPulseHalf * 3 / 4) << "two periods in under ¾ of 30 a second";
 }
 
 TEST_F(RecorderViewsTest, PanelEscapeRunsOnCancel)
