@@ -55,6 +55,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <memory>
 
@@ -65,11 +67,47 @@ constexpr int kPaneLeft = SettingsView::kSidebarWidth + 1; // after the divider
 constexpr int kWindowHeight = 500;
 constexpr int kSlack = 40; // how far above the top the pane's match is looked for
 
-// Two weeks of clicks and recordings up to today (UTC), with hours, applications and sounds, so that every
-// group of both sections shows.
+// The test and the program it starts run in a whole-hour zone where it is now between noon and one o'clock, so
+// that no midnight falls while the test runs: the crafted record's "today" stays the program's today and the
+// pictures of both sides show the same days. This process's zone is the one it had again afterwards.
+class NoonZone
+{
+public:
+    NoonZone()
+        : m_saved(qgetenv("TZ"))
+        , m_hadZone(qEnvironmentVariableIsSet("TZ"))
+    {
+        // Etc/GMT-N is N hours east of UTC (the sign is POSIX's).
+        const int east = 12 - QDateTime::currentDateTimeUtc().time().hour();
+        m_id = east == 0 ? QStringLiteral("Etc/UTC")
+                         : QStringLiteral("Etc/GMT%1%2").arg(east > 0 ? '-' : '+').arg(std::abs(east));
+        qputenv("TZ", m_id.toUtf8());
+        tzset();
+    }
+    ~NoonZone()
+    {
+        if (m_hadZone)
+            qputenv("TZ", m_saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    NoonZone(const NoonZone &) = delete;
+    NoonZone &operator=(const NoonZone &) = delete;
+
+    const QString &id() const { return m_id; }
+
+private:
+    QByteArray m_saved;
+    bool m_hadZone;
+    QString m_id;
+};
+
+// Two weeks of clicks and recordings up to today (in this process's zone), with hours, applications and sounds,
+// so that every group of both sections shows.
 StatsData craftedRecord()
 {
-    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const QDate today = QDate::currentDate();
     StatsData data;
     data.since = StatsCalendar::dayKey(today.addDays(-40));
     for (int back = 20; back >= 0; --back) {
@@ -194,7 +232,7 @@ protected:
             << "the insights of the crafted record never arrived";
 
         ASSERT_TRUE(panel.start()) << "the test watcher did not start";
-        zinnet.environment().insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        zinnet.environment().insert(QStringLiteral("TZ"), zone.id());
         zinnet.environment().insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
         zinnet.environment().insert(QStringLiteral("ZINNET_COLOR_SCHEME"), QStringLiteral("light"));
         zinnet.writeSettings({{QStringLiteral("enabled"), false}});
@@ -349,6 +387,7 @@ protected:
             << "the title did not come back";
     }
 
+    NoonZone zone; // first: every clock reading below is made in it
     TrayPanel panel;
     ZinnetProcess zinnet;
     QRect frame;
