@@ -97,6 +97,8 @@ DesktopPet::~DesktopPet()
     tearDown();
     for (const QPointer<OverlayWindow> &window : m_retired)
         delete window.data();
+    for (const QPointer<QObject> &watcher : m_retiredWatchers)
+        delete watcher.data();
 }
 
 void DesktopPet::start()
@@ -114,19 +116,6 @@ void DesktopPet::start()
             apply();
         });
     });
-    m_compositing = std::make_unique<CompositingWatcher>();
-    connect(m_compositing.get(), &CompositingWatcher::activeChanged, this, [this] {
-        // The window kind is fixed when a window is made: remake them in place.
-        if (m_rig)
-            build(m_builtSize, m_builtSkin, m_builtScale);
-    });
-    // Blanked or asleep screens show nothing: the X screen saver tells.
-    m_screenSaver = std::make_unique<ScreenSaverWatcher>();
-    m_screensAsleep = m_screenSaver->isOn();
-    connect(m_screenSaver.get(), &ScreenSaverWatcher::onChanged, this, &DesktopPet::setScreensAsleep);
-    // Out of sight: no life. Covered windows are reported by the X server only without a compositing manager.
-    m_visibility = std::make_unique<WindowVisibilityWatcher>();
-    connect(m_visibility.get(), &WindowVisibilityWatcher::changed, this, &DesktopPet::occlusionChanged);
     if (qGuiApp) {
         connect(&Appearance::shared(), &Appearance::reduceMotionChanged, this, &DesktopPet::motionPrefsChanged);
         const auto watchScreen = [this](QScreen *screen) {
@@ -145,6 +134,41 @@ void DesktopPet::start()
     }
     scheduleMidnight();
     apply();
+}
+
+void DesktopPet::watchDesktop(bool on)
+{
+    if (on == (m_screenSaver != nullptr))
+        return;
+    if (!on) {
+        // A watcher may be inside its own signal here (the saver's end can rebuild the pet): it goes once
+        // that has returned, and hears nothing more meanwhile.
+        const auto retire = [this](auto &watcher) {
+            QObject *gone = watcher.release();
+            gone->disconnect(this);
+            gone->deleteLater();
+            m_retiredWatchers.removeIf([](const QPointer<QObject> &w) { return w.isNull(); });
+            m_retiredWatchers.append(gone);
+        };
+        retire(m_compositing);
+        retire(m_screenSaver);
+        retire(m_visibility);
+        m_screensAsleep = false;
+        return;
+    }
+    m_compositing = std::make_unique<CompositingWatcher>();
+    connect(m_compositing.get(), &CompositingWatcher::activeChanged, this, [this] {
+        // The window kind is fixed when a window is made: remake them in place.
+        if (m_rig)
+            build(m_builtSize, m_builtSkin, m_builtScale);
+    });
+    // Blanked or asleep screens show nothing: the X screen saver tells.
+    m_screenSaver = std::make_unique<ScreenSaverWatcher>();
+    m_screensAsleep = m_screenSaver->isOn();
+    connect(m_screenSaver.get(), &ScreenSaverWatcher::onChanged, this, &DesktopPet::setScreensAsleep);
+    // Out of sight: no life. Covered windows are reported by the X server only without a compositing manager.
+    m_visibility = std::make_unique<WindowVisibilityWatcher>();
+    connect(m_visibility.get(), &WindowVisibilityWatcher::changed, this, &DesktopPet::occlusionChanged);
 }
 
 void DesktopPet::scheduleMidnight()
@@ -250,8 +274,10 @@ void DesktopPet::apply()
         m_menuItem->setChecked(m_settings->enabled());
     if (!m_settings->enabled()) {
         tearDown();
+        watchDesktop(false);
         return;
     }
+    watchDesktop(true);
     const NibboSkin skin = skinNow();
     const double size = bodySize();
     const double scale = backingScale();

@@ -59,9 +59,11 @@ public:
     std::function<void(bool down)> playClick;
     std::function<bool()> soundAllowed;
 
-    // Shows the pet when it is enabled and from then on follows its settings; a second call does nothing.
+    // Shows the pet when it is enabled and from then on follows its settings; a second call does nothing. The
+    // desktop (compositing, screen saver, the pet window's visibility) is watched only while the pet is on.
     void start();
     bool isStarted() const { return m_started; }
+    bool isWatchingDesktop() const { return m_screenSaver != nullptr; }
 
     // The recorder: the badge shows exactly while it records; while the program's own capture is prepared or
     // runs, the pet is hidden when its settings say so (X11 cannot leave a window out of a capture).
@@ -139,6 +141,7 @@ private:
     QPointF defaultCenter() const;
     void applyLayer();
     void keepEffectsAbove();
+    void watchDesktop(bool on);
     void scheduleMidnight();
     void applyCaptureHiding();
     void updateLive();
@@ -169,6 +172,7 @@ private:
     PetView *m_panel = nullptr; // owned; deleted with deleteLater when it may be inside its own event
     OverlayWindow *m_fxPanel = nullptr;
     QList<QPointer<OverlayWindow>> m_retired; // windows left to a later turn; gone with the pet at the latest
+    QList<QPointer<QObject>> m_retiredWatchers; // likewise, watchers of a pet turned off
     std::unique_ptr<Layer> m_fxShift; // the effects tree's sub-pixel part of its offset
     double m_builtSize = 0;
     NibboSkin m_builtSkin = NibboSkin::Normal;

@@ -17,6 +17,9 @@ constexpr CubicBezier kSettle {0.22, 1, 0.36, 1};
 constexpr CubicBezier kLidCurve {0.34, 1.3, 0.64, 1};
 constexpr CubicBezier kSpinCurve {0.34, 1.36, 0.64, 1};
 constexpr double kForever = std::numeric_limits<double>::infinity();
+// Frames a second the endless loops ask for (see setLoops).
+constexpr double kSlowLoopRate = 10;
+constexpr double kSlowestLoopRate = 8;
 
 LayerTransform translation(double x, double y)
 {
@@ -310,12 +313,15 @@ void NibboRig::setLoops(bool on)
     if (!on || !moving)
         return;
 
+    // Each loop asks for the lowest frame rate its motion allows: the breath moves the cap by under a pixel,
+    // the halo by about two, the letters by a few pixels a second, so ten frames a second (eight for the
+    // letters and the dot) look as smooth as more, and an idle pet wakes the program half as often.
     const double s = m_geo.scale();
     BasicAnimation breathe(LayerProperty::Transform, LayerTransform(), LayerTransform {1.012, 0.994, 0, 0, 7.8 * s},
         m_dozing ? 3.0 : 1.9, CubicBezier::easeInOut());
     breathe.autoreverses = true;
     breathe.repeatCount = kForever;
-    breathe.preferredFrameRate = 20;
+    breathe.preferredFrameRate = kSlowLoopRate;
     m_breathe.addAnimation(QStringLiteral("breathe"), std::move(breathe));
 
     if (!m_dozing) {
@@ -324,7 +330,7 @@ void NibboRig::setLoops(bool on)
         halo.add(BasicAnimation(LayerProperty::Opacity, 0.32, 0.62, 1.9));
         halo.autoreverses = true;
         halo.repeatCount = kForever;
-        halo.preferredFrameRate = 20;
+        halo.preferredFrameRate = kSlowLoopRate;
         m_halo.addAnimation(QStringLiteral("halo"), std::move(halo));
     } else {
         const double sfx = m_fxGeo.scale();
@@ -336,7 +342,7 @@ void NibboRig::setLoops(bool on)
             drift.repeatCount = kForever;
             drift.delay = 1.6 * double(k);
             drift.fillBackwards = true;
-            drift.preferredFrameRate = 15;
+            drift.preferredFrameRate = kSlowestLoopRate;
             m_zs[k].addAnimation(QStringLiteral("z"), std::move(drift));
         }
     }
@@ -345,7 +351,7 @@ void NibboRig::setLoops(bool on)
         BasicAnimation pulse(LayerProperty::Opacity, 1.0, 0.3, 0.7);
         pulse.autoreverses = true;
         pulse.repeatCount = kForever;
-        pulse.preferredFrameRate = 12;
+        pulse.preferredFrameRate = kSlowestLoopRate;
         m_recDot.addAnimation(QStringLiteral("pulse"), std::move(pulse));
     }
 }

@@ -73,6 +73,7 @@ TEST_F(PetFixture, WindowsFollowTheSettings)
 {
     make(false);
     EXPECT_EQ(pet->petWindow(), nullptr) << "no pet while it is off";
+    EXPECT_FALSE(pet->isWatchingDesktop()) << "a user without the pet pays nothing for it";
     QAction *item = pet->makeMenuItem(nullptr);
     std::unique_ptr<QAction> owner(item);
     EXPECT_EQ(item->text(), QStringLiteral("Nibbo on Desktop"));
@@ -81,6 +82,7 @@ TEST_F(PetFixture, WindowsFollowTheSettings)
     item->trigger();
     settle();
     ASSERT_NE(pet->petWindow(), nullptr);
+    EXPECT_TRUE(pet->isWatchingDesktop());
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(temp.readRaw(QStringLiteral("petEnabled")).toBool());
     // The default corner of the visible frame: (1440 − 36 − 36, 900 − 36 − 36), the tile centre at
@@ -107,12 +109,14 @@ TEST_F(PetFixture, WindowsFollowTheSettings)
 
     scale = 2;
     pet->screensChanged();
-    EXPECT_NE(pet->rig(), rig) << "a new scale rebuilds the pet sharp";
+    // (A new rig may take the freed one's address: its scale tells.)
+    EXPECT_EQ(pet->rig()->scale(), 2) << "a new scale rebuilds the pet sharp";
     EXPECT_EQ(petFrame().topLeft(), QPoint(1320, 784)) << "in the same place";
 
     item->trigger();
     settle();
     EXPECT_EQ(pet->petWindow(), nullptr);
+    EXPECT_FALSE(pet->isWatchingDesktop());
     EXPECT_FALSE(item->isChecked());
 }
 
@@ -452,6 +456,53 @@ TEST_F(LifeFixture, IdlesDozesAndWakes)
     EXPECT_EQ(pet->rig()->lids(), NibboLids::Happy);
     pet->hoverChanged(false);
     EXPECT_EQ(pet->rig()->lids(), NibboLids::Open);
+}
+
+TEST_F(LifeFixture, IdleTicksChooseByChanceMotionAndPowerSaving)
+{
+    struct Case
+    {
+        bool motion;
+        bool rich;
+        double r; // the tick's draw
+        double second; // the draw for a second blink
+        bool glance;
+        bool twinkle;
+        int blinks;
+    };
+    const Case cases[] = {
+        {true, true, 0.10, 0.9, true, false, 0},
+        {true, true, 0.20, 0.9, false, true, 0},
+        {true, true, 0.50, 0.10, false, false, 2},
+        {true, true, 0.50, 0.22, false, false, 1},
+        // Reduce Motion: the glance becomes a twinkle, which moves nothing; blinks stay.
+        {false, true, 0.10, 0.9, false, false, 0},
+        {false, true, 0.50, 0.9, false, false, 1},
+        // Power saving: only blinks.
+        {true, false, 0.10, 0.9, false, false, 1},
+        {true, false, 0.20, 0.10, false, false, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "motion " << c.motion << " rich " << c.rich << " r " << c.r);
+        temp.writeRaw(QStringLiteral("petEnabled"), false); // the pet comes on in makeLive, with our draws
+        makeLive(); // the first tick comes 4 s later (a draw of 0.5)
+        NibboRig &rig = *pet->rig();
+        rig.setMotion(c.motion);
+        rig.setRich(c.rich);
+        randoms = {c.r, c.second};
+        scheduler.advance(3.99);
+        EXPECT_EQ(rig.eyes()[0].animation(QStringLiteral("blink")), nullptr);
+        scheduler.advance(0.02);
+        EXPECT_EQ(rig.face().animation(QStringLiteral("look")) != nullptr, c.glance);
+        EXPECT_EQ(rig.sparks()[0].animation(QStringLiteral("twinkle")) != nullptr, c.twinkle);
+        EXPECT_EQ(rig.eyes()[0].animation(QStringLiteral("blink")) != nullptr, c.blinks > 0);
+        // A blink is over in 0.18 s; a second one follows 0.24 s after the first.
+        scheduler.advance(0.2);
+        timer.step();
+        EXPECT_EQ(rig.eyes()[0].animation(QStringLiteral("blink")), nullptr);
+        scheduler.advance(0.04);
+        EXPECT_EQ(rig.eyes()[0].animation(QStringLiteral("blink")) != nullptr, c.blinks > 1);
+    }
 }
 
 TEST_F(LifeFixture, DoubleClickPlaysTheUsersSound)

@@ -479,7 +479,7 @@ TEST(NibboMotion, FramesComeOnlyAsFastAsTheLoopsNeed)
     rig.setLoops(true);
     stage.step(1.0 / 60);
     EXPECT_TRUE(stage.timer.isRunning());
-    EXPECT_EQ(stage.timer.rate(), 20);
+    EXPECT_EQ(stage.timer.rate(), 10);
 
     rig.giddy(1, {});
     EXPECT_EQ(stage.timer.rate(), 0);
@@ -487,12 +487,12 @@ TEST(NibboMotion, FramesComeOnlyAsFastAsTheLoopsNeed)
     EXPECT_EQ(stage.timer.rate(), 0);
     stage.step(0.6);
     stage.step(0.05);
-    EXPECT_EQ(stage.timer.rate(), 20); // spin, ring and pops over
+    EXPECT_EQ(stage.timer.rate(), 10); // spin, ring and pops over
 
     rig.setDozing(true);
     stage.step(1.3); // past the lids' change
     stage.step(0.05);
-    EXPECT_EQ(stage.timer.rate(), 20); // breathing at 20, the letters at 15
+    EXPECT_EQ(stage.timer.rate(), 10); // breathing at 10, the letters at 8
 
     rig.setMotion(false);
     rig.setLoops(true);
