@@ -103,12 +103,14 @@ struct MicrophoneActivity::Impl {
 
     MicrophoneActivity *const owner;
     const QByteArray ownProcess = QByteArray::number(qint64(getpid()));
-    PulseClient client{"Zinnet microphone watch"};
     // [locked] the evaluation under way
     bool evaluating = false;
     bool dirty = false;
     std::set<std::uint32_t> monitors;
     bool inUse = false;
+    // Last, so that it goes first: its loop thread runs the callbacks above, and must have stopped before
+    // what they write is destroyed.
+    PulseClient client{"Zinnet microphone watch"};
 };
 
 MicrophoneActivity::MicrophoneActivity(Scheduler &scheduler, QObject *parent)
