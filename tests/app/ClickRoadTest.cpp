@@ -6,6 +6,7 @@
 #include "support/SoundCapture.h"
 #include "support/ZinnetProcess.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -73,25 +74,35 @@ TEST_F(ClickRoad, PressAndReleaseBothSoundAndTheRippleShows)
     zinnet.writeSettings({{QStringLiteral("momentHold"), false}});
     startZinnet();
     EXPECT_FALSE(DesktopTools::windowsNamed(QStringLiteral("Zinnet ripples")).isEmpty()) << "an overlay per screen";
-    EXPECT_TRUE(buttonSounds(QStringLiteral("mousedown"), 400, 300)) << "press";
-    // The held ripple: the left colour (#2F6BFF) somewhere around the press (it stays while held).
+
+    // The ripple is looked for from the press on, and the sound judged afterwards from the recording:
+    // the ring fades within half a second and the press dot stays only until the safety end 1.6 s after
+    // the press, while on a loaded machine the sound can take longer than that to reach the monitor.
+    capture.waitForQuiet(SoundCapture::kSampleRate / 10, kThreshold, 5.0);
+    const std::size_t from = capture.frames();
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")});
+    QElapsedTimer sincePress;
+    sincePress.start();
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    // The ring or the held dot in the left colour (#2F6BFF) over the grey desktop: the dot at its
+    // opacity reads about (108, 130, 185), the grey (128, 128, 128).
     QImage screen;
     int bluish = 0;
-    for (int attempt = 0; attempt < 3 && bluish <= 20; ++attempt) {
-        QThread::msleep(150);
+    while (bluish <= 20 && sincePress.elapsed() < 1200) {
+        QThread::msleep(50);
         screen = DesktopTools::grabScreen();
         ASSERT_FALSE(screen.isNull());
         bluish = 0;
         for (int y = 240; y < 360; ++y)
             for (int x = 340; x < 460; ++x) {
                 const QColor c = screen.pixelColor(x, y);
-                bluish += (c.blue() > 150 && c.blue() > c.red() + 80 && c.blue() > c.green() + 40) ? 1 : 0;
+                bluish += (c.blue() > 150 && c.blue() > c.red() + 50 && c.blue() > c.green() + 40) ? 1 : 0;
             }
     }
-    EXPECT_GT(bluish, 20) << "the ring in the left colour at the press";
+    EXPECT_GT(bluish, 20) << "the ripple in the left colour at the press";
     screen.save(qEnvironmentVariable("ZINNET_TEST_ARTIFACTS", QStringLiteral("/tmp"))
         + QStringLiteral("/click-road-ripple.png"));
-    QThread::msleep(100);
+    EXPECT_TRUE(capture.waitForSound(from, kThreshold, 3.0).has_value()) << "press";
     EXPECT_TRUE(buttonSounds(QStringLiteral("mouseup"), 400, 300)) << "release";
     EXPECT_EQ(zinnet.stop(), 0);
 }
