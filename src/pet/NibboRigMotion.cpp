@@ -20,6 +20,18 @@ constexpr double kForever = std::numeric_limits<double>::infinity();
 // Frames a second the endless loops ask for (see setLoops).
 constexpr double kSlowLoopRate = 10;
 constexpr double kSlowestLoopRate = 8;
+// The share of its travel the breath and the halo move between two frames: what ten frames a second show at
+// the steepest part of their eased curves, so their frames gather where they move and thin out at the turns.
+constexpr double kLoopStep = 0.09;
+// Frames a second for a blink and a twinkle: small, quick changes of a few pixels (lids, a spark, a mark)
+// that the idle life repeats every few seconds; at half the display's rate they look the same.
+constexpr double kSmallMotionRate = 30;
+
+template <class A> A atSmallMotionRate(A animation)
+{
+    animation.preferredFrameRate = kSmallMotionRate;
+    return animation;
+}
 
 LayerTransform translation(double x, double y)
 {
@@ -108,13 +120,14 @@ void NibboRig::blink(double hold)
         const QPainterPath now = eyePath(x, m_lids);
         const QPainterPath shut = eyePath(x, NibboLids::Shut);
         m_eyes[i].addAnimation(QStringLiteral("blink"),
-            KeyframeAnimation(LayerProperty::Path, {now, shut, shut, now}, keyTimes,
-                {CubicBezier::easeIn(), CubicBezier::linear(), CubicBezier::easeOut()}, duration));
+            atSmallMotionRate(KeyframeAnimation(LayerProperty::Path, {now, shut, shut, now}, keyTimes,
+                {CubicBezier::easeIn(), CubicBezier::linear(), CubicBezier::easeOut()}, duration)));
         m_sparks[i].addAnimation(QStringLiteral("blink"),
-            KeyframeAnimation(LayerProperty::Opacity, {1.0, 0.0, 0.0, 1.0}, keyTimes, {}, duration));
+            atSmallMotionRate(KeyframeAnimation(LayerProperty::Opacity, {1.0, 0.0, 0.0, 1.0}, keyTimes, {}, duration)));
         if (dot > 0)
             m_dots[i].addAnimation(QStringLiteral("blink"),
-                KeyframeAnimation(LayerProperty::Opacity, {dot, 0.0, 0.0, dot}, keyTimes, {}, duration));
+                atSmallMotionRate(
+                    KeyframeAnimation(LayerProperty::Opacity, {dot, 0.0, 0.0, dot}, keyTimes, {}, duration)));
     }
 }
 
@@ -221,12 +234,12 @@ void NibboRig::twinkle()
             {LayerTransform(), LayerTransform {1.45, 1.45, -std::numbers::pi / 4, 0, 0},
                 LayerTransform {1, 1, -std::numbers::pi / 2, 0, 0}},
             {0, 0.4, 1}, {}, 0.52));
-        spark.addAnimation(QStringLiteral("twinkle"), std::move(turn));
+        spark.addAnimation(QStringLiteral("twinkle"), atSmallMotionRate(std::move(turn)));
     }
     const std::size_t pick
         = std::min<std::size_t>(std::size_t(random() * double(m_marksR.size())), m_marksR.size() - 1);
-    m_marksR[pick].addAnimation(
-        QStringLiteral("twinkle"), KeyframeAnimation(LayerProperty::Scale, {1.0, 1.3, 1.0}, {0, 0.35, 1}, {}, 0.48));
+    m_marksR[pick].addAnimation(QStringLiteral("twinkle"),
+        atSmallMotionRate(KeyframeAnimation(LayerProperty::Scale, {1.0, 1.3, 1.0}, {0, 0.35, 1}, {}, 0.48)));
 }
 
 void NibboRig::popMarks(bool both)
@@ -315,13 +328,15 @@ void NibboRig::setLoops(bool on)
 
     // Each loop asks for the lowest frame rate its motion allows: the breath moves the cap by under a pixel,
     // the halo by about two, the letters by a few pixels a second, so ten frames a second (eight for the
-    // letters and the dot) look as smooth as more, and an idle pet wakes the program half as often.
+    // letters and the dot) look as smooth as more. The breath and the halo, eased, take those ten only
+    // where they move fastest and fewer towards their turns, so an idle pet wakes the program seldom.
     const double s = m_geo.scale();
     BasicAnimation breathe(LayerProperty::Transform, LayerTransform(), LayerTransform {1.012, 0.994, 0, 0, 7.8 * s},
         m_dozing ? 3.0 : 1.9, CubicBezier::easeInOut());
     breathe.autoreverses = true;
     breathe.repeatCount = kForever;
     breathe.preferredFrameRate = kSlowLoopRate;
+    breathe.progressStep = kLoopStep;
     m_breathe.addAnimation(QStringLiteral("breathe"), std::move(breathe));
 
     if (!m_dozing) {
@@ -331,6 +346,7 @@ void NibboRig::setLoops(bool on)
         halo.autoreverses = true;
         halo.repeatCount = kForever;
         halo.preferredFrameRate = kSlowLoopRate;
+        halo.progressStep = kLoopStep;
         m_halo.addAnimation(QStringLiteral("halo"), std::move(halo));
     } else {
         const double sfx = m_fxGeo.scale();

@@ -48,9 +48,46 @@ std::optional<double> Animation::cycleTime(double elapsed) const
     return u <= duration ? u : 2 * duration - u;
 }
 
+double Animation::progressAt(double time) const
+{
+    return duration > 0 ? std::clamp(time / duration, 0.0, 1.0) : 1.0;
+}
+
+double Animation::frameRateAt(double elapsed) const
+{
+    if (progressStep <= 0 || duration <= 0 || elapsed < 0)
+        return preferredFrameRate;
+    const double shortest = preferredFrameRate > 0 ? 1 / preferredFrameRate : 0.001;
+    // Up to the next turn (or a repeat's jump back) the progress moves one way. A turn just ahead, closer
+    // than half the shortest wait, counts as shown by this frame.
+    double turn = duration - std::fmod(elapsed, duration);
+    if (turn < shortest / 2)
+        turn += duration;
+    if (turn >= activeDuration() - elapsed)
+        return preferredFrameRate; // the last stretch: ended by its own frame
+    const auto progress = [this, elapsed](double ahead) {
+        const std::optional<double> time = cycleTime(elapsed + ahead);
+        return time ? progressAt(*time) : 1.0;
+    };
+    const double shown = progress(0);
+    const auto moved = [&](double ahead) { return std::abs(progress(ahead) - shown); };
+    double wait = turn;
+    if (moved(turn) > progressStep) {
+        // Between here and the turn the progress moves one way (bar a few milliseconds before a turn just
+        // passed), so the moment it has moved by a step is found by halving.
+        double low = 0, high = turn;
+        for (int i = 0; i < 24; ++i) {
+            const double middle = (low + high) / 2;
+            (moved(middle) < progressStep ? low : high) = middle;
+        }
+        wait = high;
+    }
+    return 1 / std::max(wait, shortest);
+}
+
 void AnimationGroup::applyAt(LayerState &state, double time) const
 {
-    const double progress = duration > 0 ? timing(time / duration) : 1.0;
+    const double progress = progressAt(time);
     for (const std::unique_ptr<Animation> &member : animations)
         if (member)
             member->applyAt(state, progress * member->duration);
@@ -68,8 +105,17 @@ BasicAnimation::BasicAnimation(
 
 LayerValue BasicAnimation::sample(double time) const
 {
-    const double progress = duration > 0 ? time / duration : 1;
-    return interpolate(from, to, timing(progress));
+    return interpolate(from, to, progressAt(time));
+}
+
+double BasicAnimation::progressAt(double time) const
+{
+    return timing(duration > 0 ? time / duration : 1);
+}
+
+double AnimationGroup::progressAt(double time) const
+{
+    return duration > 0 ? timing(time / duration) : 1.0;
 }
 
 KeyframeAnimation::KeyframeAnimation(LayerProperty property, std::vector<LayerValue> values,

@@ -29,6 +29,12 @@ struct Animation
     // Frames a second the animation needs to look smooth (a slow loop asks for few); 0 asks for the
     // display's rate. The Animator runs at the highest rate a running animation asks for.
     double preferredFrameRate = 0;
+    // With a step (a share, 0...1, of the way from the first value to the last), the animation asks for its
+    // next frame only once its timed progress has moved that far, or at its next turn, and never faster
+    // than preferredFrameRate: an eased loop then takes its frames where it moves and few where it slows
+    // at its ends, for the same largest step between two frames as a steady rate with more frames. 0 paces
+    // by preferredFrameRate alone.
+    double progressStep = 0;
     // Called once when the animation ends (true) or is removed or replaced before it ends (false). It runs
     // after the frame or the call that removed it, so it may change the layer tree.
     std::function<void(bool finished)> onCompletion;
@@ -43,6 +49,9 @@ struct Animation
     void apply(LayerState &state, double elapsed) const;
     // Lays the value at `time` seconds into one forward cycle over `state`.
     virtual void applyAt(LayerState &state, double time) const;
+    // The frames a second the animation asks for `elapsed` seconds after it began: preferredFrameRate, or
+    // with a progressStep the rate that brings the next frame when the progress has moved by a step.
+    double frameRateAt(double elapsed) const;
 
 protected:
     // The time into one forward cycle (0...duration) `elapsed` seconds after the beginning, or none when the
@@ -50,6 +59,8 @@ protected:
     std::optional<double> cycleTime(double elapsed) const;
     // The value at `time` seconds into one forward cycle (0...duration).
     virtual LayerValue sample(double time) const = 0;
+    // The timed progress (0...1) at `time` seconds into one forward cycle: linear unless a curve shapes it.
+    virtual double progressAt(double time) const;
 };
 
 struct BasicAnimation : Animation
@@ -64,6 +75,7 @@ struct BasicAnimation : Animation
 
 protected:
     LayerValue sample(double time) const override;
+    double progressAt(double time) const override;
 };
 
 struct KeyframeAnimation : Animation
@@ -117,4 +129,5 @@ struct AnimationGroup : Animation
 
 protected:
     LayerValue sample(double) const override { return 0.0; }
+    double progressAt(double time) const override;
 };

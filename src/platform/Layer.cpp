@@ -357,7 +357,7 @@ void Layer::pruneAnimations(double time, Prune &prune, bool deep)
         }
         if (!finished) {
             prune.running = true;
-            const double rate = it->animation->preferredFrameRate;
+            const double rate = it->animation->frameRateAt(time - it->begin);
             if (rate > 0)
                 prune.frameRate = std::max(prune.frameRate, rate);
             else

@@ -160,3 +160,58 @@ TEST(AnimationGroup, MembersShareTheGroupsTiming)
     EXPECT_EQ(at(2.5).opacity, -1); // over, and no forwards fill: the model shows
     EXPECT_DOUBLE_EQ(group.activeDuration(), 2.0);
 }
+
+TEST(Animation, PacedLoopsTakeFramesWhereTheyMove)
+{
+    // An endless eased loop, 1.9 s each way, at most 10 frames a second, paced by a step of 0.09.
+    BasicAnimation loop(LayerProperty::Opacity, 0.0, 1.0, 1.9, CubicBezier::easeInOut());
+    loop.autoreverses = true;
+    loop.repeatCount = std::numeric_limits<double>::infinity();
+    loop.preferredFrameRate = 10;
+    loop.progressStep = 0.09;
+
+    // Walk two whole cycles frame by frame, as the frame timer would.
+    double t = 0;
+    double shown = *number(loop.valueAt(t));
+    double largest = 0;
+    int frames = 0;
+    bool sawTurn = false;
+    while (t < 4 * 1.9) {
+        const double rate = loop.frameRateAt(t);
+        ASSERT_GT(rate, 0);
+        ASSERT_LE(rate, 10 + 1e-9) << "never faster than the loop asks, at " << t;
+        t += 1 / rate;
+        const double value = *number(loop.valueAt(t));
+        largest = std::max(largest, std::abs(value - shown));
+        sawTurn = sawTurn || std::abs(value - 1) < 1e-6 || std::abs(value) < 1e-6;
+        shown = value;
+        ++frames;
+    }
+    EXPECT_LE(largest, 0.0906 + 1e-6) << "no larger step than ten steady frames a second make";
+    EXPECT_TRUE(sawTurn) << "a frame at each end shows the loop's extremes";
+    EXPECT_LT(frames, 4 * 1.9 * 10 * 0.7) << "far fewer frames than a steady ten a second";
+
+    // Slow near the turns, at the cap in the middle.
+    EXPECT_LT(loop.frameRateAt(0.05), 5);
+    EXPECT_DOUBLE_EQ(loop.frameRateAt(0.95), 10);
+
+    struct Case
+    {
+        const char *name;
+        double progressStep;
+        double repeatCount;
+        double elapsed;
+        double expected;
+    };
+    const Case cases[] = {
+        {"no step: the steady rate", 0, std::numeric_limits<double>::infinity(), 0.05, 10},
+        {"waiting for its delay", 0.09, std::numeric_limits<double>::infinity(), -0.2, 10},
+        {"the last stretch ends with its own frame", 0.09, 1, 1.8, 10},
+    };
+    for (const Case &c : cases) {
+        BasicAnimation a = loop;
+        a.progressStep = c.progressStep;
+        a.repeatCount = c.repeatCount;
+        EXPECT_DOUBLE_EQ(a.frameRateAt(c.elapsed), c.expected) << c.name;
+    }
+}
