@@ -218,6 +218,10 @@ void AppDelegate::start()
         if (self)
             self->m_updater->checkForUpdates();
     };
+    m_menuBar->onQuit = [self] {
+        if (self)
+            self->quit();
+    };
     m_hotKey->onPress = [self] {
         if (self)
             self->toggleFromShortcut();
@@ -895,16 +899,24 @@ void AppDelegate::showAbout()
 }
 
 // Idle quits at once; a recording being prepared is dropped; one that runs is stopped and kept, and the
-// quit follows its end.
+// quit follows its end. A movie that has ended but is still being checked or having its track written is
+// waited for too: quitting then would keep an unreadable movie or lose the track.
 void AppDelegate::quit()
 {
     ScreenRecorder *recorder = m_screenRecorder.get();
     switch (recorder ? recorder->state() : ScreenRecorder::State::Idle) {
     case ScreenRecorder::State::Idle:
-        break;
     case ScreenRecorder::State::Preparing:
     case ScreenRecorder::State::Ready:
-        recorder->reset();
+        if (!recorder)
+            break;
+        if (recorder->state() != ScreenRecorder::State::Idle)
+            recorder->reset();
+        if (recorder->isSaving()) {
+            qCInfo(lcApp) << "Quitting once the recording is saved";
+            recorder->afterSaves([] { QCoreApplication::quit(); });
+            return;
+        }
         break;
     case ScreenRecorder::State::Starting:
     case ScreenRecorder::State::Recording:

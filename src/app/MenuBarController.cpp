@@ -216,7 +216,15 @@ void MenuBarController::buildMenu()
     QAction *quitItem = addItem(&menu, QStringLiteral("Quit Zinnet"), QStringLiteral("power"), nullptr);
     quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quitItem->setShortcutContext(Qt::WidgetShortcut);
-    connect(quitItem, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(
+        quitItem, &QAction::triggered, this,
+        [this] {
+            if (onQuit)
+                onQuit();
+            else
+                QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
 }
 
 QMenu *MenuBarController::makeProfileMenu()

@@ -103,6 +103,9 @@ public:
     std::function<void()> onShowWelcomeTour;
     std::function<void()> onShowWhatsNew;
     std::function<void()> onCheckForUpdates;
+    // Quit: the application's own quitting rules (a recording under way is finished first); unset, the
+    // application quits at once.
+    std::function<void()> onQuit;
 
 private:
     MenuBarActions *actions() const;

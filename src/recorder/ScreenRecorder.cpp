@@ -312,6 +312,7 @@ void ScreenRecorder::sessionEnded(const RecordingSession::End &end)
             showError(QString::fromLatin1(kNotSaved),
                 failure ? failure : std::optional<Error>(Error {QStringLiteral("The movie file can't be read.")}));
             runAll(*rest);
+            saveFinished();
             return;
         }
 
@@ -321,16 +322,37 @@ void ScreenRecorder::sessionEnded(const RecordingSession::End &end)
 
         if (!saved.track) {
             finishKept(saved, failure, std::move(*rest));
+            saveFinished();
             return;
         }
         // Listeners read the track file, so they hear of the movie once it is written.
-        RecordingTrackRecorder::save(
-            *saved.track, path, this, [this, saved, failure, rest] { finishKept(saved, failure, std::move(*rest)); });
+        RecordingTrackRecorder::save(*saved.track, path, this, [this, saved, failure, rest] {
+            finishKept(saved, failure, std::move(*rest));
+            saveFinished();
+        });
     };
+    ++m_pendingSaves;
     if (isReadableMovie)
         isReadableMovie(path, this, checked);
     else
         checked(true);
+}
+
+void ScreenRecorder::afterSaves(std::function<void()> then)
+{
+    if (m_pendingSaves > 0)
+        m_afterSaves.push_back(std::move(then));
+    else
+        then();
+}
+
+void ScreenRecorder::saveFinished()
+{
+    if (--m_pendingSaves > 0)
+        return;
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(m_afterSaves);
+    runAll(waiting);
 }
 
 void ScreenRecorder::finishKept(const Saved &saved, const std::optional<Error> &failure,

@@ -129,6 +129,10 @@ public:
 
     // Callbacks run once, in the order added, when the session under way has ended (after its alerts).
     std::vector<std::function<void()>> whenStopped;
+    // Whether a movie that has ended is still being checked or having its pointer track written.
+    bool isSaving() const { return m_pendingSaves > 0; }
+    // Runs `then` once no ended movie is being checked or saved any more: at once when none is.
+    void afterSaves(std::function<void()> then);
     // Called with each kept movie once its pointer track has been written.
     std::function<void(const Saved &)> onSaved;
 
@@ -156,6 +160,7 @@ private:
     void sessionEnded(const RecordingSession::End &end);
     void finishKept(const Saved &saved, const std::optional<Error> &failure, std::vector<std::function<void()>> stopped);
     void dropSession();
+    void saveFinished();
 
     Scheduler &m_scheduler;
     State m_state = State::Idle;
@@ -170,4 +175,6 @@ private:
     bool m_reachedRecording = false;
     std::uint64_t m_preparation = 0; // tags each preparation so a stale answer never completes a newer one
     Scheduler::TaskId m_watchdog = 0;
+    int m_pendingSaves = 0; // ended movies still being checked or having their tracks written
+    std::vector<std::function<void()>> m_afterSaves;
 };

@@ -144,6 +144,13 @@ TEST_F(MenuBarControllerTest, LaterPartsPlugInAtTheirPlaces)
     EXPECT_TRUE(item(QStringLiteral("Check for Updates…"))->isEnabled()) << "updates never exist here: it explains";
     item(QStringLiteral("Record Screen…"))->trigger();
     EXPECT_EQ(recorded, 1);
+    // Quit goes through the program's own quitting rules (a recording is finished first), on the next turn.
+    int quits = 0;
+    controller->onQuit = [&] { ++quits; };
+    item(QStringLiteral("Quit Zinnet"))->trigger();
+    EXPECT_EQ(quits, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quits, 1);
 
     item(QStringLiteral("Allow input access…"))->trigger();
     EXPECT_EQ(actions->permissionHelpShown, 1);

@@ -2,8 +2,8 @@
 // right clicks start a recording (after a countdown whose ticks reach the sink) and stop it; the movie holds the
 // screen and the sound of the clicks, its pointer track the clicks made meanwhile where they were made; a stored
 // area is filmed alone, without computer audio when that is off, with the pill outside it; two middle clicks
-// throw a recording away; SIGTERM in the middle of a recording still leaves a finished movie and its track
-// before the program ends; the new recording opens in the preview panel at the screen's corner, where renaming
+// throw a recording away; SIGTERM or the tray's Quit in the middle of a recording still leaves a finished movie
+// and its track before the program ends; the new recording opens in the preview panel at the screen's corner, where renaming
 // it renames the files. Read frame by frame, the movie shows a window turning white at a press within a tenth of
 // a second of the press in the track, and its first frame shows no countdown.
 #include "platform/MovieReader.h"
@@ -12,6 +12,8 @@
 #include "support/MovieProbe.h"
 #include "support/SoundCapture.h"
 #include "support/ZinnetProcess.h"
+
+#include "TrayPanel.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -197,6 +199,17 @@ protected:
     }
 
     ZinnetProcess zinnet;
+};
+
+// With a panel's stand-in watcher started first, so that the program's tray icon registers over D-Bus.
+class RecorderProgramWithTray : public RecorderProgram, protected TrayPanel
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TrayPanel::start()) << "the test watcher did not start";
+        RecorderProgram::SetUp();
+    }
 };
 
 } // namespace
@@ -435,6 +448,22 @@ TEST_F(RecorderProgram, TerminationSavesTheRecordingFirst)
     const std::optional<MovieFacts> facts = MovieProbe::probe(movie);
     ASSERT_TRUE(facts);
     EXPECT_GT(facts->duration, 1.0);
+}
+
+TEST_F(RecorderProgramWithTray, QuitFromTheTraySavesTheRecordingFirst)
+{
+    ASSERT_TRUE(waitForItem(10000)) << "the program's tray icon never registered";
+    ASSERT_TRUE(startRecording());
+    QThread::msleep(1500);
+    ASSERT_TRUE(click(layout().find(QStringLiteral("Quit Zinnet"))));
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet stopped"), 20000));
+    ASSERT_TRUE(zinnet.process().waitForFinished(10000));
+    EXPECT_EQ(zinnet.stop(), 0);
+    EXPECT_EQ(zinnet.countLog(QStringLiteral("Quitting once the recording is saved")), 1);
+    EXPECT_GE(zinnet.countLog(QStringLiteral("info: Saved")), 1);
+    ASSERT_EQ(movies().size(), 1);
+    const QString movie = folder() + QLatin1Char('/') + movies().first();
+    EXPECT_TRUE(QFile::exists(RecordingTrack::trackPath(movie))) << "the track is written before the end";
 }
 
 TEST_F(RecorderProgram, TheNewRecordingOpensInThePreviewAndCanBeRenamed)

@@ -347,6 +347,54 @@ TEST_F(ScreenRecorderTest, AKeptRecordingIsCountedAndHandedOnOnceItsTrackIsWritt
     EXPECT_EQ(whenStoppedRuns, 1);
 }
 
+TEST_F(ScreenRecorderTest, WhatWaitsForTheSavesWaitsForTheCheckAndTheTrack)
+{
+    int ran = 0;
+    recorder.afterSaves([&] { ++ran; });
+    EXPECT_EQ(ran, 1) << "nothing being saved: at once";
+
+    // The readability check answers later, as the real one does from its pool thread.
+    std::vector<std::function<void(bool)>> checks;
+    recorder.isReadableMovie = [&](const QString &, const QObject *, std::function<void(bool)> answer) {
+        checks.push_back(std::move(answer));
+    };
+    const auto endRecording = [&] {
+        record();
+        scheduler.advance(1.0);
+        recorder.stop(false);
+        session().write("movie");
+        session().end();
+    };
+
+    endRecording();
+    const QString kept = session().options.moviePath;
+    EXPECT_EQ(recorder.state(), State::Idle);
+    EXPECT_TRUE(recorder.isSaving());
+    recorder.afterSaves([&] {
+        ++ran;
+        EXPECT_EQ(saved.size(), 1u) << "after the listeners";
+        EXPECT_TRUE(QFileInfo::exists(RecordingTrack::trackPath(kept))) << "after the track is written";
+    });
+    EXPECT_EQ(ran, 1);
+    ASSERT_EQ(checks.size(), 1u);
+    checks[0](true);
+    waitFor([&] { return ran == 2; });
+    EXPECT_EQ(ran, 2);
+    EXPECT_FALSE(recorder.isSaving());
+
+    // An unreadable movie: trashed before what waits runs.
+    endRecording();
+    const QString broken = session().options.moviePath;
+    recorder.afterSaves([&] {
+        ++ran;
+        EXPECT_FALSE(QFileInfo::exists(broken));
+    });
+    ASSERT_EQ(checks.size(), 2u);
+    checks[1](false);
+    EXPECT_EQ(ran, 3);
+    EXPECT_FALSE(recorder.isSaving());
+}
+
 TEST_F(ScreenRecorderTest, AStopWhileStartingKeepsTheMovieWithoutTrackOrStatistics)
 {
     ScreenRecorder::Options options;
