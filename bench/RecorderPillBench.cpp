@@ -68,12 +68,3 @@ static void BM_PillShownTenSeconds(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PillShownTenSeconds)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

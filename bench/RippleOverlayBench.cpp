@@ -76,12 +76,3 @@ static void BM_OverlayTenClicksPerSecond(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OverlayTenClicksPerSecond)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,6 +6,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11Connection.h"
+#include "platform/X11Painting.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -81,6 +82,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
+    X11Painting::sendPixelsOverTheConnection();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zinnet"));
     QApplication::setOrganizationName(QStringLiteral("Zinnet"));
