@@ -299,8 +299,11 @@ TEST_F(RecordingExportJobTest, ACancelLeavesTheOldDestinationAndNoTemporaryFile)
         RecordingFormat format;
         const char *source;
         bool atOnce; // cancelled right after start, before any progress can come
+        // Cancelled before the start: a copy is over within a millisecond, so a cancel just after the start
+        // may come after it has replaced the destination (and the job then rightly reports the copy).
+        bool first = false;
     } cases[] = {{RecordingFormat::Mp4, "clicks.mov", true}, {RecordingFormat::Clip, "clicks.mov", false},
-        {RecordingFormat::Gif, "twenty.mov", false}, {RecordingFormat::Mov, "clicks.mov", true}};
+        {RecordingFormat::Gif, "twenty.mov", false}, {RecordingFormat::Mov, "clicks.mov", true, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(qPrintable(recordingFormatText(c.format)));
         write(target("saved"), "the old file");
@@ -313,6 +316,8 @@ TEST_F(RecordingExportJobTest, ACancelLeavesTheOldDestinationAndNoTemporaryFile)
                 ++run.finishes;
                 run.outcome = outcome;
             };
+            if (c.first)
+                job.cancel();
             job.start();
             job.cancel();
             EXPECT_TRUE(job.isCancelled());
