@@ -3,6 +3,7 @@
 // repaints only the dot, and only as often as its opacity visibly changes.
 #include "recorder/RecordingPillView.h"
 
+#include "platform/Animation.h"
 #include "platform/CubicBezier.h"
 #include "recorder/BarDivider.h"
 #include "recorder/HudButton.h"
@@ -17,7 +18,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -66,6 +68,22 @@ private:
     const RecordingPillView &m_pill;
     bool m_paintsFill = false;
 };
+
+// The pulse, 1 → 0.35 → 1 through an ease-in-out curve, as a loop of the animation toolkit: used for its
+// values and its pacing (a frame once the opacity has moved by kPulseStep, or at a turn) by a dot that is a
+// plain widget rather than a layer.
+const BasicAnimation &pulseLoop()
+{
+    static const BasicAnimation loop = [] {
+        BasicAnimation a(LayerProperty::Opacity, 1.0, 0.35, RecordingPillView::kPulseHalf, CubicBezier::easeInOut());
+        a.autoreverses = true;
+        a.repeatCount = std::numeric_limits<double>::infinity();
+        a.preferredFrameRate = 1 / RecordingPillView::kPulseFrame;
+        a.progressStep = RecordingPillView::kPulseStep / (1.0 - 0.35);
+        return a;
+    }();
+    return loop;
+}
 
 } // namespace
 
@@ -150,33 +168,12 @@ double RecordingPillView::dotOpacity() const
 
 double RecordingPillView::pulseOpacity(double elapsed)
 {
-    // A triangle wave through an ease-in-out curve: 1 → 0.35 → 1, 0.9 s each way.
-    const double phase = std::fmod(std::max(0.0, elapsed), 2 * kPulseHalf) / kPulseHalf;
-    const double towardDim = phase <= 1 ? phase : 2 - phase;
-    return 1.0 - 0.65 * CubicBezier::easeInOut()(towardDim);
+    return std::get<double>(pulseLoop().valueAt(std::max(0.0, elapsed)).value_or(1.0));
 }
 
 double RecordingPillView::nextPulseFrame(double elapsed)
 {
-    elapsed = std::max(0.0, elapsed);
-    // The next turn; one that is just past or just ahead (the last frame was the turn's) counts as shown.
-    double turn = kPulseHalf - std::fmod(elapsed, kPulseHalf);
-    if (turn < kPulseFrame / 2)
-        turn += kPulseHalf;
-    const double shown = pulseOpacity(elapsed);
-    const auto moved = [&](double ahead) { return std::abs(pulseOpacity(elapsed + ahead) - shown); };
-    double wait = turn;
-    if (moved(turn) > kPulseStep) {
-        // Between here and the turn the opacity moves one way (bar a few milliseconds before a turn just
-        // passed), so the moment it has moved by a step is found by halving.
-        double low = 0, high = turn;
-        for (int i = 0; i < 24; ++i) {
-            const double middle = (low + high) / 2;
-            (moved(middle) < kPulseStep ? low : high) = middle;
-        }
-        wait = high;
-    }
-    return std::max(wait, kPulseFrame);
+    return 1 / pulseLoop().frameRateAt(std::max(0.0, elapsed));
 }
 
 QSize RecordingPillView::sizeHint() const
