@@ -88,7 +88,7 @@ TEST_F(ClickRoad, PressAndReleaseBothSoundAndTheRippleShows)
     // opacity reads about (108, 130, 185), the grey (128, 128, 128).
     QImage screen;
     int bluish = 0;
-    while (bluish <= 20 && sincePress.elapsed() < 1200) {
+    while (bluish <= 20 && sincePress.elapsed() < 1500) {
         QThread::msleep(50);
         screen = DesktopTools::grabScreen();
         ASSERT_FALSE(screen.isNull());

@@ -1,11 +1,16 @@
-// DesktopTools.cpp: thin wrappers over the X command-line tools.
+// DesktopTools.cpp: thin wrappers over the X command-line tools, and a screen grab through Xlib.
 #include "support/DesktopTools.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
+
+#include <bit>
+#include <cstring>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace DesktopTools {
 
@@ -63,13 +68,44 @@ QString property(quint64 window, const QString &name)
 
 QImage grabScreen()
 {
-    QTemporaryDir dir;
-    const QString xwd = dir.filePath(QStringLiteral("screen.xwd"));
-    const QString png = dir.filePath(QStringLiteral("screen.png"));
-    run(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-out"), xwd});
-    run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"),
-                                      xwd, png});
-    return QImage(png);
+    // Straight from the server: a grab through xwd and ffmpeg takes half a second even on an idle
+    // machine and seconds on a loaded one, longer than a ripple lasts on the screen.
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes {};
+    QImage out;
+    if (XGetWindowAttributes(display, root, &attributes)) {
+        if (XImage *image = XGetImage(
+                display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap)) {
+            out = QImage(image->width, image->height, QImage::Format_RGB32);
+            const bool plain = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00
+                && image->blue_mask == 0xFF && image->byte_order == LSBFirst;
+            for (int y = 0; y < image->height; ++y) {
+                auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+                if (plain) {
+                    std::memcpy(
+                        line, image->data + std::ptrdiff_t(y) * image->bytes_per_line, std::size_t(image->width) * 4);
+                    continue;
+                }
+                for (int x = 0; x < image->width; ++x) {
+                    const unsigned long pixel = XGetPixel(image, x, y);
+                    const auto channel = [&](unsigned long mask) {
+                        if (!mask)
+                            return 0;
+                        const int shift = std::countr_zero(mask);
+                        const unsigned long top = mask >> shift;
+                        return int(((pixel & mask) >> shift) * 255 / top);
+                    };
+                    line[x] = qRgb(channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask));
+                }
+            }
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return out;
 }
 
 void key(quint64 window, const QString &combination)

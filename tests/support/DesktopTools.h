@@ -1,5 +1,5 @@
 // DesktopTools.h: what a desktop test asks the X server through the usual command-line tools
-// (xdotool, xwininfo, xprop): windows by title, their geometry and hints, keys and clicks.
+// (xdotool, xwininfo, xprop) or straight through Xlib: windows by title, their geometry and hints, keys and clicks.
 #pragma once
 
 #include <QImage>
@@ -20,7 +20,7 @@ QList<quint64> waitForWindows(const QString &title, int count, int timeoutMs = 5
 QRect geometry(quint64 window);
 // One property of a window as xprop prints it.
 QString property(quint64 window, const QString &name);
-// The whole screen as the X server shows it now (through xwd and ffmpeg); null on failure.
+// The whole screen as the X server shows it now, read straight from the server; null on failure.
 QImage grabScreen();
 // Gives a window the input focus and types a key combination (xdotool syntax, e.g. "ctrl+w").
 void key(quint64 window, const QString &combination);
