@@ -86,21 +86,21 @@ TEST_F(ClickRoad, PressAndReleaseBothSoundAndTheRippleShows)
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     // The ring or the held dot in the left colour (#2F6BFF) over the grey desktop: the dot at its
     // opacity reads about (108, 130, 185), the grey (128, 128, 128).
-    QImage screen;
+    QImage around;
     int bluish = 0;
     while (bluish <= 20 && sincePress.elapsed() < 1500) {
         QThread::msleep(50);
-        screen = DesktopTools::grabScreen();
-        ASSERT_FALSE(screen.isNull());
+        around = DesktopTools::grabScreen(QRect(340, 240, 120, 120));
+        ASSERT_FALSE(around.isNull());
         bluish = 0;
-        for (int y = 240; y < 360; ++y)
-            for (int x = 340; x < 460; ++x) {
-                const QColor c = screen.pixelColor(x, y);
+        for (int y = 0; y < around.height(); ++y)
+            for (int x = 0; x < around.width(); ++x) {
+                const QColor c = around.pixelColor(x, y);
                 bluish += (c.blue() > 150 && c.blue() > c.red() + 50 && c.blue() > c.green() + 40) ? 1 : 0;
             }
     }
     EXPECT_GT(bluish, 20) << "the ripple in the left colour at the press";
-    screen.save(qEnvironmentVariable("ZINNET_TEST_ARTIFACTS", QStringLiteral("/tmp"))
+    around.save(qEnvironmentVariable("ZINNET_TEST_ARTIFACTS", QStringLiteral("/tmp"))
         + QStringLiteral("/click-road-ripple.png"));
     EXPECT_TRUE(capture.waitForSound(from, kThreshold, 3.0).has_value()) << "press";
     EXPECT_TRUE(buttonSounds(QStringLiteral("mouseup"), 400, 300)) << "release";

@@ -250,13 +250,14 @@ TEST_F(TrayProgram, RecordingsItemOpensTheWindow)
     bool poster = false;
     const QDeadlineTimer deadline(15000);
     while (!poster && !deadline.hasExpired()) {
-        const QImage window = DesktopTools::grabScreen().copy(frame);
+        const QImage window = DesktopTools::grabScreen(frame);
         for (int y = picture.top(); y <= picture.bottom() && !poster; ++y)
             for (int x = picture.left(); x <= picture.right() && !poster; ++x)
                 poster = window.pixelColor(x, y) == Qt::white;
         if (poster && !artifacts.isEmpty())
             window.save(artifacts + QStringLiteral("/recordings-from-tray.png"));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+        QThread::msleep(50);
     }
     EXPECT_TRUE(poster) << "no card with the movie's poster";
     EXPECT_EQ(zinnet.stop(), 0);

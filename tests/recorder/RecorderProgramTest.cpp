@@ -319,10 +319,12 @@ TEST_F(RecorderProgram, TheMovieShowsAPressAtItsTrackTimeAndBeginsAfterTheCountd
     // What the first frame is checked for can be seen: the countdown on the screen now. A loaded machine may show
     // it too late or too briefly for the screen grabs, so a miss is reported, not failed.
     bool countdownSeen = false;
-    waitFor([&] {
-        countdownSeen = !plain(DesktopTools::grabScreen(), centre);
-        return countdownSeen || recordingsBegun() > before;
-    }, 5000);
+    waitFor(
+        [&] {
+            countdownSeen = !plain(DesktopTools::grabScreen(centre), QRect(QPoint(0, 0), centre.size()));
+            return countdownSeen || recordingsBegun() > before;
+        },
+        5000);
     if (!countdownSeen)
         std::cout << "the countdown was not caught on the screen's centre before the recording\n";
     ASSERT_TRUE(waitFor([&] { return recordingsBegun() > before; }, 20000));

@@ -164,16 +164,11 @@ bool scrollToShow(OpenWindow &w, CustomizeReplica &replica, std::initializer_lis
     moveTo(w.global(kWheelPoint));
     xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches), QStringLiteral("--delay"),
         QStringLiteral("40"), QStringLiteral("5")});
-    // The same picture twice in a row, a frame apart: the column has come to rest.
-    QImage last;
-    for (int i = 0; i < 50; ++i) {
-        QThread::msleep(60);
-        const QImage now = w.shot();
-        if (now == last)
-            return true;
-        last = now;
-    }
-    return false;
+    // The column has come to rest once its picture stays the same for half a second. Only the pane is
+    // watched: the sidebar's listening dot pulses and its pad answers the wheel.
+    const QRect pane(
+        w.global(kPaneOrigin), QSize(w.frame.width() - kPaneOrigin.x(), w.frame.height() - kPaneOrigin.y()));
+    return !DesktopTools::waitUntilStill(pane, 500, 20000).isNull();
 }
 
 // When sounds start in the capture between `from` and `to`, in seconds after `from`: each 2-ms window far

@@ -60,18 +60,7 @@ TEST(ResetProgram, ResetsTheStoredSettingsAndKeepsCustomSounds)
         {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(paneCentre.x()),
             QString::number(paneCentre.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
             QStringLiteral("150"), QStringLiteral("--delay"), QStringLiteral("2"), QStringLiteral("5")});
-    QImage last;
-    int stillFor = 0;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QImage now = DesktopTools::grabScreen().copy(frame);
-            stillFor = now == last ? stillFor + 1 : 0;
-            last = now;
-            if (stillFor < 3)
-                QTest::qWait(150);
-            return stillFor >= 3;
-        },
-        20000))
+    ASSERT_FALSE(DesktopTools::waitUntilStill(kPane.translated(frame.topLeft()), 1000, 20000).isNull())
         << "the column came to rest";
     QuietButton button(QStringLiteral("Reset to Defaults…"));
     const int buttonCentreY = kPane.bottom() + 1 - kColumnBottomPadding - button.sizeHint().height() / 2;

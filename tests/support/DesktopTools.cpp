@@ -66,7 +66,7 @@ QString property(quint64 window, const QString &name)
     return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), name});
 }
 
-QImage grabScreen()
+QImage grabScreen(const QRect &area)
 {
     // Straight from the server: a grab through xwd and ffmpeg takes half a second even on an idle
     // machine and seconds on a loaded one, longer than a ripple lasts on the screen.
@@ -77,8 +77,12 @@ QImage grabScreen()
     XWindowAttributes attributes {};
     QImage out;
     if (XGetWindowAttributes(display, root, &attributes)) {
-        if (XImage *image = XGetImage(
-                display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap)) {
+        const QRect screen(0, 0, attributes.width, attributes.height);
+        const QRect wanted = area.isNull() ? screen : area & screen;
+        XImage *image = wanted.isEmpty() ? nullptr
+                                         : XGetImage(display, root, wanted.x(), wanted.y(), unsigned(wanted.width()),
+                                             unsigned(wanted.height()), AllPlanes, ZPixmap);
+        if (image) {
             out = QImage(image->width, image->height, QImage::Format_RGB32);
             const bool plain = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00
                 && image->blue_mask == 0xFF && image->byte_order == LSBFirst;
@@ -106,6 +110,25 @@ QImage grabScreen()
     }
     XCloseDisplay(display);
     return out;
+}
+
+QImage waitUntilStill(const QRect &area, int stillMs, int timeoutMs)
+{
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer still;
+    QImage last;
+    while (total.elapsed() < timeoutMs) {
+        const QImage now = grabScreen(area);
+        if (now.isNull() || now != last) {
+            last = now;
+            still.start();
+        } else if (still.elapsed() >= stillMs) {
+            return last;
+        }
+        QThread::msleep(50);
+    }
+    return {};
 }
 
 void key(quint64 window, const QString &combination)

@@ -20,8 +20,12 @@ QList<quint64> waitForWindows(const QString &title, int count, int timeoutMs = 5
 QRect geometry(quint64 window);
 // One property of a window as xprop prints it.
 QString property(quint64 window, const QString &name);
-// The whole screen as the X server shows it now, read straight from the server; null on failure.
-QImage grabScreen();
+// The screen as the X server shows it now, read straight from the server: the whole of it, or the part of
+// `area` that lies on it. Null on failure.
+QImage grabScreen(const QRect &area = {});
+// Grabs `area` of the screen every 50 ms until it has not changed for `stillMs`, and returns that picture;
+// null when it is still changing after `timeoutMs`.
+QImage waitUntilStill(const QRect &area, int stillMs, int timeoutMs);
 // Gives a window the input focus and types a key combination (xdotool syntax, e.g. "ctrl+w").
 void key(quint64 window, const QString &combination);
 
