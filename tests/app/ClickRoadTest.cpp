@@ -36,8 +36,9 @@ protected:
         ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started")));
     }
 
-    // Presses or releases the left button at (x, y) and says whether a sound reached the monitor.
-    bool buttonSounds(const QString &action, int x, int y)
+    // Presses or releases the left button at (x, y) once the sink is quiet; returns where the recording
+    // stood just before.
+    std::size_t button(const QString &action, int x, int y)
     {
         // Let what played before reach the recording and end: on a loaded machine the monitor's data
         // can arrive long after the sound played, and a late tail would count as this action's sound.
@@ -45,10 +46,19 @@ protected:
         const std::size_t from = capture.frames();
         xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
         xdotool({action, QStringLiteral("1")});
+        return from;
+    }
+
+    // Whether a sound reached the monitor after `from`.
+    bool soundedSince(std::size_t from)
+    {
         // A sound comes within milliseconds; a loaded machine may take longer, so waiting is generous,
         // while silence is judged after 0.6 s.
         return capture.waitForSound(from, kThreshold, m_expectSound ? 3.0 : 0.6).has_value();
     }
+
+    // Presses or releases the left button at (x, y) and says whether a sound reached the monitor.
+    bool buttonSounds(const QString &action, int x, int y) { return soundedSince(button(action, x, y)); }
 
     bool clickSounds(int x, int y)
     {
@@ -78,12 +88,9 @@ TEST_F(ClickRoad, PressAndReleaseBothSoundAndTheRippleShows)
     // The ripple is looked for from the press on, and the sound judged afterwards from the recording:
     // the ring fades within half a second and the press dot stays only until the safety end 1.6 s after
     // the press, while on a loaded machine the sound can take longer than that to reach the monitor.
-    capture.waitForQuiet(SoundCapture::kSampleRate / 10, kThreshold, 5.0);
-    const std::size_t from = capture.frames();
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")});
+    const std::size_t from = button(QStringLiteral("mousedown"), 400, 300);
     QElapsedTimer sincePress;
     sincePress.start();
-    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     // The ring or the held dot in the left colour (#2F6BFF) over the grey desktop: the dot at its
     // opacity reads about (108, 130, 185), the grey (128, 128, 128).
     QImage around;
@@ -102,7 +109,7 @@ TEST_F(ClickRoad, PressAndReleaseBothSoundAndTheRippleShows)
     EXPECT_GT(bluish, 20) << "the ripple in the left colour at the press";
     around.save(qEnvironmentVariable("ZINNET_TEST_ARTIFACTS", QStringLiteral("/tmp"))
         + QStringLiteral("/click-road-ripple.png"));
-    EXPECT_TRUE(capture.waitForSound(from, kThreshold, 3.0).has_value()) << "press";
+    EXPECT_TRUE(soundedSince(from)) << "press";
     EXPECT_TRUE(buttonSounds(QStringLiteral("mouseup"), 400, 300)) << "release";
     EXPECT_EQ(zinnet.stop(), 0);
 }
