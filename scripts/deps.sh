@@ -7,7 +7,7 @@ build_packages="cmake ninja-build g++ pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
 libicu-dev libx11-dev libxi-dev libxfixes-dev libxext-dev libxss-dev libxtst-dev libpulse-dev
 libavformat-dev libavcodec-dev libavdevice-dev libavfilter-dev libavutil-dev libswscale-dev libswresample-dev
-libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core"
+libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core ccache"
 test_packages="xvfb xcompmgr dbus dbus-x11 pulseaudio pulseaudio-utils xdotool ffmpeg openbox x11-utils
 trayer xauth xclip x11-xserver-utils"
 

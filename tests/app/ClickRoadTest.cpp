@@ -5,6 +5,7 @@
 #include "support/DesktopTools.h"
 #include "support/SoundCapture.h"
 #include "support/ZinnetProcess.h"
+#include "support/BuildTree.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -151,7 +152,7 @@ TEST_F(ClickRoad, MissingCustomSoundFallsBackToCrisp)
 TEST_F(ClickRoad, QuietAppSilencesOnlyItsWindow)
 {
     QProcess window;
-    window.start(QStringLiteral(ZINNET_TEST_WINDOW),
+    window.start(BuildTree::path(ZINNET_TEST_WINDOW),
         {QStringLiteral("--class"), QStringLiteral("quietapp"), QStringLiteral("QuietApp"),
             QStringLiteral("--geometry"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("300"),
             QStringLiteral("200")});

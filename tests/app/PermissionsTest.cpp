@@ -2,6 +2,7 @@
 // relaunch from a folder with a space and quotes in its name starts the new copy, with its arguments,
 // only after the old process has ended. Also which sound settings are opened.
 #include "app/Permissions.h"
+#include "support/BuildTree.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ TEST(Permissions, RelaunchFromAFolderWithSpacesAndQuotes)
     const QString folder = root.filePath(QStringLiteral("my \"odd\" folder's name"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString probe = folder + QStringLiteral("/relaunch probe");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(RELAUNCH_PROBE), probe));
+    ASSERT_TRUE(QFile::copy(BuildTree::path(RELAUNCH_PROBE), probe));
     QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString report = root.filePath(QStringLiteral("report.txt"));
 

@@ -3,6 +3,7 @@
 // can, never crashes, and never rewrites what the user stored.
 #include "support/DesktopTools.h"
 #include "support/ZinnetProcess.h"
+#include "support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ TEST(Robustness, MissingResourcesStillRun)
     QTemporaryDir bare;
     const QString program = bare.filePath(QStringLiteral("bin/zinnet"));
     QDir().mkpath(bare.filePath(QStringLiteral("bin")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZINNET_PROGRAM), program));
+    ASSERT_TRUE(QFile::copy(BuildTree::path(ZINNET_PROGRAM), program));
     QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
 
     ZinnetProcess zinnet;
@@ -90,7 +91,7 @@ TEST(Robustness, NoDisplaySaysSoAndEndsCleanly)
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(ZINNET_PROGRAM), {});
+        process.start(BuildTree::path(ZINNET_PROGRAM), {});
         ASSERT_TRUE(process.waitForFinished(10000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 1);

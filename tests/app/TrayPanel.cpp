@@ -1,5 +1,6 @@
 // TrayPanel.cpp: the watcher process and the panel's calls over its own bus connection.
 #include "TrayPanel.h"
+#include "support/BuildTree.h"
 
 #include "TrayTestSupport.h"
 
@@ -84,7 +85,7 @@ TrayPanel::~TrayPanel()
 
 bool TrayPanel::start()
 {
-    m_watcher.setProgram(QStringLiteral(SNI_WATCHER));
+    m_watcher.setProgram(BuildTree::path(SNI_WATCHER));
     m_watcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_watcher.start();
     return waitUntil([this] { return readWatcher().contains(QStringLiteral("ready")); });

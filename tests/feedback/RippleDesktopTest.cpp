@@ -4,6 +4,7 @@
 // On a private X server without a compositing manager, the same ring shows as a ring on the white desktop,
 // not as a black square. Screenshots go to $ZINNET_TEST_ARTIFACTS.
 #include "feedback/RippleOverlay.h"
+#include "support/BuildTree.h"
 
 #include "feedback/RippleUnit.h"
 #include "platform/Animator.h"
@@ -147,7 +148,7 @@ TEST(RippleDesktop, WithoutACompositingManagerTheRingIsNoBlackSquare)
     const QPoint click(400, 300);
     QProcess probe;
     probe.setProcessEnvironment(display.environment());
-    probe.start(QStringLiteral(ZINNET_RIPPLE_PROBE), {path, QString::number(click.x()), QString::number(click.y())});
+    probe.start(BuildTree::path(ZINNET_RIPPLE_PROBE), {path, QString::number(click.x()), QString::number(click.y())});
     ASSERT_TRUE(probe.waitForFinished(20000));
     ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().constData();
     EXPECT_TRUE(probe.readAllStandardOutput().contains("shaped=1"));

@@ -8,6 +8,7 @@
 #include "platform/X11DesktopWindows.h"
 #include "TestWindowManager.h"
 #include "XTestDisplay.h"
+#include "support/BuildTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,7 +75,7 @@ protected:
         QStringList arguments = identity;
         arguments << QStringLiteral("--geometry") << QString::number(frame.x()) << QString::number(frame.y())
                   << QString::number(frame.width()) << QString::number(frame.height());
-        helper->start(QStringLiteral(ZINNET_TEST_WINDOW), arguments);
+        helper->start(BuildTree::path(ZINNET_TEST_WINDOW), arguments);
         if (!helper->waitForStarted() || !QTest::qWaitFor([&] { return helper->canReadLine(); }, 10000)) {
             ADD_FAILURE() << "helper window did not show: " << helper->readAllStandardError().toStdString()
                           << helper->readAllStandardOutput().toStdString() << " state " << helper->state();

@@ -3,6 +3,7 @@
 // context menu shows Large; a choice made in the context menu shows in the section at once. Pictures in the
 // light and the dark appearance are saved for people to look at.
 #include "pet/NibboPetSection.h"
+#include "support/BuildTree.h"
 
 #include "pet/DesktopPet.h"
 #include "platform/Animator.h"
@@ -29,7 +30,7 @@ QString artifactPath(const QString &name)
 {
     QString dir = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS");
     if (dir.isEmpty())
-        dir = QStringLiteral(ZINNET_BUILD_DIR "/test-artifacts");
+        dir = BuildTree::path("test-artifacts");
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name;
 }

@@ -7,6 +7,7 @@
 #include "platform/Animator.h"
 #include "platform/LayerHost.h"
 #include "platform/Scheduler.h"
+#include "support/BuildTree.h"
 
 #include <QDir>
 #include <QImage>
@@ -71,7 +72,7 @@ inline QString nibboArtifactPath(const QString &name)
 {
     QString dir = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS");
     if (dir.isEmpty())
-        dir = QStringLiteral(ZINNET_BUILD_DIR "/test-artifacts");
+        dir = BuildTree::path("test-artifacts");
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name;
 }

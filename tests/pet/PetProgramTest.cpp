@@ -12,6 +12,7 @@
 #include "support/PrivateDisplay.h"
 #include "support/ScopedEnv.h"
 #include "support/ZinnetProcess.h"
+#include "support/BuildTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -114,7 +115,7 @@ protected:
     {
         auto window = std::make_unique<QProcess>();
         window->setProcessEnvironment(display.environment());
-        window->start(QStringLiteral(ZINNET_TEST_WINDOW), QStringList {QStringLiteral("--geometry")} + geometry);
+        window->start(BuildTree::path(ZINNET_TEST_WINDOW), QStringList {QStringLiteral("--geometry")} + geometry);
         EXPECT_TRUE(window->waitForStarted());
         EXPECT_TRUE(window->waitForReadyRead(10000)) << "a test window did not show"; // its id, once mapped
         return window;

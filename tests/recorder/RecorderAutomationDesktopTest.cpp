@@ -4,6 +4,7 @@
 // front-only recorder counts only while its window is the active one; turning the setting off puts the look
 // back and leaves no timer. Real time on the program's own scheduler, as the periodic look is what is tested.
 #include "recorder/RecorderAutomation.h"
+#include "support/BuildTree.h"
 
 #include "../input/TestWindowManager.h"
 #include "app/Preset.h"
@@ -180,7 +181,7 @@ protected:
     bool showActiveWindow(const QString &className)
     {
         auto helper = std::make_unique<QProcess>();
-        helper->start(QStringLiteral(ZINNET_TEST_WINDOW),
+        helper->start(BuildTree::path(ZINNET_TEST_WINDOW),
             {QStringLiteral("--class"), className.toLower(), className, QStringLiteral("--geometry"),
                 QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("300"), QStringLiteral("200")});
         if (!helper->waitForStarted() || !QTest::qWaitFor([&] { return helper->canReadLine(); }, 10000))

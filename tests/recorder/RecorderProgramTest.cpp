@@ -12,6 +12,7 @@
 #include "support/MovieProbe.h"
 #include "support/SoundCapture.h"
 #include "support/ZinnetProcess.h"
+#include "support/BuildTree.h"
 
 #include "TrayPanel.h"
 
@@ -124,7 +125,7 @@ bool white(const QImage &image, const QRect &area)
 std::unique_ptr<QProcess> showTestWindow(const QStringList &args)
 {
     auto window = std::make_unique<QProcess>();
-    window->start(QStringLiteral(ZINNET_TEST_WINDOW), args);
+    window->start(BuildTree::path(ZINNET_TEST_WINDOW), args);
     if (!window->waitForStarted() || !window->waitForReadyRead(10000))
         return nullptr;
     return window;

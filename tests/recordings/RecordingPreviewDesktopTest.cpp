@@ -9,6 +9,7 @@
 #include "../input/XTestDisplay.h"
 #include "../settings-ui/ScreenshotSupport.h"
 #include "../settings-ui/ThemeTestSupport.h"
+#include "support/BuildTree.h"
 
 #include "platform/Appearance.h"
 #include "platform/MoviePlayer.h"
@@ -127,7 +128,7 @@ class DropTarget
 public:
     DropTarget()
     {
-        m_process.start(QStringLiteral(ZINNET_DROP_TARGET), {});
+        m_process.start(BuildTree::path(ZINNET_DROP_TARGET), {});
         const QList<quint64> windows = DesktopTools::waitForWindows(QStringLiteral("Zinnet drop target"), 1);
         if (windows.size() == 1)
             m_frame = DesktopTools::geometry(windows[0]);

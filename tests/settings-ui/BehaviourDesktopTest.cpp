@@ -22,6 +22,7 @@
 #include "ScreenshotSupport.h"
 #include "TestWindowManager.h"
 #include "ThemeTestSupport.h"
+#include "support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,7 +111,7 @@ protected:
     bool showWindow(const QStringList &arguments)
     {
         auto helper = std::make_unique<QProcess>();
-        helper->start(QStringLiteral(ZINNET_TEST_WINDOW), arguments);
+        helper->start(BuildTree::path(ZINNET_TEST_WINDOW), arguments);
         const bool shown = helper->waitForStarted() && QTest::qWaitFor([&] { return helper->canReadLine(); }, 10000);
         m_helpers.push_back(std::move(helper));
         return shown;

@@ -27,6 +27,7 @@
 #include "support/ZinnetProcess.h"
 #include "ScreenshotSupport.h"
 #include "ThemeTestSupport.h"
+#include "support/BuildTree.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -177,7 +178,7 @@ class DragSource
 public:
     explicit DragSource(const QStringList &urls)
     {
-        m_process.start(QStringLiteral(ZINNET_DRAG_SOURCE), urls);
+        m_process.start(BuildTree::path(ZINNET_DRAG_SOURCE), urls);
         const QList<quint64> windows = DesktopTools::waitForWindows(QStringLiteral("Zinnet drag source"), 1);
         if (windows.size() == 1)
             m_frame = DesktopTools::geometry(windows[0]);

@@ -30,6 +30,7 @@
 #include "ScreenshotSupport.h"
 #include "TestWindowManager.h"
 #include "ThemeTestSupport.h"
+#include "support/BuildTree.h"
 
 #include <QFile>
 #include <QProcess>
@@ -452,7 +453,7 @@ TEST(SettingsWindow, TryPadTakesAClickWhileAnotherWindowIsActive)
     OpenWindow w;
     ASSERT_TRUE(open(w, "light", {{QStringLiteral("ripples"), false}}));
     QProcess other;
-    other.start(QStringLiteral(ZINNET_TEST_WINDOW), {QStringLiteral("--geometry"), QStringLiteral("1400"),
+    other.start(BuildTree::path(ZINNET_TEST_WINDOW), {QStringLiteral("--geometry"), QStringLiteral("1400"),
                                                         QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("200")});
     ASSERT_TRUE(other.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return other.canReadLine(); }, 10000));

@@ -7,6 +7,7 @@
 #include "support/PrivateDisplay.h"
 #include "support/ZinnetProcess.h"
 #include "input/TestWindowManager.h"
+#include "support/BuildTree.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -206,7 +207,7 @@ TEST_F(StatsProgram, ClicksLandUnderTheApplicationInFront)
     for (const QStringList &identity : {QStringList {"--class", "alpha", "Alpha", "--geometry", "100", "100", "400", "300"},
              QStringList {"--class", "beta", "Beta", "--geometry", "700", "100", "400", "300"}}) {
         auto window = std::make_unique<QProcess>();
-        window->start(QStringLiteral(ZINNET_TEST_WINDOW), identity);
+        window->start(BuildTree::path(ZINNET_TEST_WINDOW), identity);
         ASSERT_TRUE(window->waitForStarted());
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->canReadLine(); }, 10000)) << "a test window did not show";
         windows.push_back(std::move(window));

@@ -1,5 +1,6 @@
 // ZinnetProcess.cpp: starting, watching and stopping the program under test.
 #include "support/ZinnetProcess.h"
+#include "support/BuildTree.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,7 +14,7 @@
 #include <unistd.h>
 
 #ifndef ZINNET_BINARY
-#define ZINNET_BINARY "zinnet"
+#define ZINNET_BINARY "bin/zinnet"
 #endif
 
 namespace {
@@ -105,7 +106,7 @@ bool ZinnetProcess::start(const QStringList &arguments)
         all = QStringList {QStringLiteral("-onboardingVersion"), QStringLiteral("1")} + all;
     if (m_skipNotes)
         all = QStringList {QStringLiteral("-whatsNew.lastSeenVersion"), QStringLiteral("999999")} + all;
-    m_process.start(m_program.isEmpty() ? QStringLiteral(ZINNET_BINARY) : m_program, all);
+    m_process.start(m_program.isEmpty() ? BuildTree::path(ZINNET_BINARY) : m_program, all);
     return m_process.waitForStarted(5000);
 }
 
@@ -165,7 +166,7 @@ int ZinnetProcess::runSecondCopy(const QStringList &arguments, int timeoutMs)
     QProcess second;
     endWithTheTest(second);
     second.setProcessEnvironment(m_env);
-    second.start(m_program.isEmpty() ? QStringLiteral(ZINNET_BINARY) : m_program, arguments);
+    second.start(m_program.isEmpty() ? BuildTree::path(ZINNET_BINARY) : m_program, arguments);
     if (!second.waitForFinished(timeoutMs)) {
         second.kill();
         second.waitForFinished();

@@ -6,6 +6,7 @@
 #include "support/DesktopTools.h"
 #include "support/ZinnetProcess.h"
 #include "tour/WhatsNew.h"
+#include "support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ QString installedProgram()
     static const QString program = [] {
         QProcess install;
         install.start(QStringLiteral("cmake"),
-            {QStringLiteral("--install"), QStringLiteral(ZINNET_BUILD_DIR), QStringLiteral("--prefix"), prefix.path()});
+            {QStringLiteral("--install"), BuildTree::root(), QStringLiteral("--prefix"), prefix.path()});
         if (!install.waitForFinished(120000) || install.exitCode() != 0)
             return QString();
         return prefix.filePath(QStringLiteral("bin/zinnet"));

@@ -1,0 +1,16 @@
+// BuildTree.h: where the build tree the running test or benchmark came from lies, found at run time from the
+// running program's own path. Helper programs and the program under test are named relative to it, so no
+// compile line carries the checkout's folder and a fresh clone elsewhere reuses the compiler cache.
+#pragma once
+
+#include <QString>
+
+namespace BuildTree {
+
+// The build tree's top folder (the one holding CMakeCache.txt).
+QString root();
+
+// A file of the build tree given relative to its top, e.g. "bin/zinnet".
+QString path(const char *relative);
+
+} // namespace BuildTree
