@@ -4,12 +4,12 @@
 // not covered.
 #include "recordings/AudioCheck.h"
 #include "recordings/RecordingInfo.h"
+#include "support/MovieMaker.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -20,24 +20,13 @@
 
 namespace {
 
+using MovieMaker::ffmpeg;
+
 QTemporaryDir *s_dir = nullptr;
 
 QString fixture(const char *name)
 {
     return s_dir->filePath(QString::fromLatin1(name));
-}
-
-bool ffmpeg(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("ffmpeg"),
-        QStringList {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-        ADD_FAILURE() << "ffmpeg failed: " << arguments.join(QLatin1Char(' ')).toStdString() << "\n"
-                      << process.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
 }
 
 // Sets the display matrix of the first track to a quarter turn clockwise, as a camera held upright
