@@ -253,12 +253,15 @@ Expected<void> StatsStore::saveIfDirty()
         save.removeLeftovers = m_removeLeftovers;
         m_dirty = false;
     }
+    const bool removeLeftovers = save.removeLeftovers;
     const Expected<void> written = m_storage->write(save);
     {
         const std::lock_guard lock(m_mutex);
         if (!save.backupPending)
             m_backupBeforeSave = false;
-        if (!save.removeLeftovers)
+        // Only a snapshot that carried the reset's request can have done it: one taken before the reset
+        // must leave the request to the reset's own save.
+        if (removeLeftovers && !save.removeLeftovers)
             m_removeLeftovers = false;
         if (!written) {
             m_dirty = true;
