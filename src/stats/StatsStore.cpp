@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 StatsStore::StatsStore(std::unique_ptr<StatsStorage> storage, StatsCalendar calendar, double saveDelay,
     const QDateTime &now, std::unique_ptr<SerialQueue> io)
@@ -361,17 +362,20 @@ int StatsStore::streak(const StatsData &data, const QDateTime &date, const Stats
         cursor = cursor.addDays(-1);
         day = data.days.constFind(StatsCalendar::dayKey(cursor));
     }
-    // Days are in key order, so the day before is the entry before, when there is one for that date.
     int n = 0;
     while (day != data.days.cend() && counts(*day)) {
         if (++n >= StatsSummary::kLongestStreak)
             return StatsSummary::kLongestStreak;
         cursor = cursor.addDays(-1);
-        if (!cursor.isValid() || day == data.days.cbegin())
+        if (!cursor.isValid())
             break;
-        --day;
-        if (day.key() != StatsCalendar::dayKey(cursor))
-            break;
+        // The day before is usually the entry before; an edited file may hold keys that sort between two dates
+        // without being one, so any other entry there sends the walk to the day's own key.
+        const QString key = StatsCalendar::dayKey(cursor);
+        if (day != data.days.cbegin() && std::prev(day).key() == key)
+            --day;
+        else
+            day = data.days.constFind(key);
     }
     return n;
 }
