@@ -78,7 +78,10 @@ StatsData StatsStore::data() const
 
 QByteArray StatsStore::exportJSON() const
 {
-    return StatsFile::encode(data(), true);
+    // A record read from a newer version's file is exported in this version's layout, so it says so.
+    StatsData copy = data();
+    copy.version = StatsData::kCurrentVersion;
+    return StatsFile::encode(copy, true);
 }
 
 bool StatsStore::isDirty() const

@@ -73,7 +73,7 @@ public:
         return fn(m_data, m_calendar);
     }
     bool hasStorage() const { return m_storage != nullptr; } // [any]
-    // The whole record as indented JSON, for the user's export. [main]
+    // The whole record as indented JSON in this version's format, for the user's export. [main]
     QByteArray exportJSON() const;
     bool isDirty() const; // [any]
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,10 @@ TEST_F(StatsFileTest, KeepsANewerFormatUntilTheUserResets)
     store->flush();
     EXPECT_EQ(readAll(path()), newer);
     EXPECT_EQ(store->data().allTime.left, 7);
+    // The export is written in this version's layout, and says so.
+    const QJsonObject exported = QJsonDocument::fromJson(store->exportJSON()).object();
+    EXPECT_EQ(exported.value("version").toInteger(), 2);
+    EXPECT_EQ(exported.value("allTime").toObject().value("left").toInteger(), 7);
 
     store->reset();
     queue.runDue();
