@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,11 +45,22 @@ void writeAll(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+bool isFifo(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 class StatsFileTest : public testing::Test
 {
 protected:
     QString path(const QString &name = QStringLiteral("stats.json")) const { return m_dir.filePath(name); }
-    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+    QStringList files() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     std::unique_ptr<StatsStore> makeStore(StatsFile::Hooks hooks = {})
     {
@@ -361,4 +374,109 @@ TEST_F(StatsFileTest, ResetDeletesTheOldCountsBesideTheFileAndReportsAFailedSave
     QDir(path()).removeRecursively();
     store->flush();
     EXPECT_EQ(readAll(path()), R"({"allTime":{},"apps":{},"days":{},"version":2})");
+}
+
+TEST_F(StatsFileTest, SavesThroughALinkIntoAnotherFolderAndKeepsTheLink)
+{
+    QTemporaryDir synced;
+    const QString target = synced.filePath(QStringLiteral("stats.json"));
+    writeAll(target, R"({"allTime":{"left":5},"version":2})");
+    ASSERT_TRUE(QFile::link(target, path()));
+    auto store = makeStore();
+    EXPECT_EQ(store->data().allTime.left, 5) << "read through the link";
+    store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+    store->flush();
+    EXPECT_FALSE(store->isDirty());
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), target) << "the link was replaced";
+    EXPECT_TRUE(readAll(target).startsWith(R"({"allTime":{"left":6})")) << readAll(target).toStdString();
+    EXPECT_EQ(files(), QStringList {"stats.json"});
+    EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files), QStringList {"stats.json"}) << "a temporary file stayed";
+    store.reset();
+
+    // A link whose target is not there yet (its folder is): the target is made, the link stays.
+    QFile::remove(path());
+    const QString missing = synced.filePath(QStringLiteral("later.json"));
+    ASSERT_TRUE(QFile::link(missing, path()));
+    store = makeStore();
+    store->record(StatsKind::Right, 1, std::nullopt, std::nullopt, at(10));
+    store->flush();
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), missing);
+    EXPECT_TRUE(readAll(missing).startsWith(R"({"allTime":{"right":1})")) << readAll(missing).toStdString();
+}
+
+TEST_F(StatsFileTest, NeverSavesOverWhatIsNotARegularFile)
+{
+    QTemporaryDir elsewhere;
+    const QString pipeElsewhere = elsewhere.filePath(QStringLiteral("pipe"));
+    const struct
+    {
+        const char *what;
+        std::function<void()> make;
+        QString pipe;
+        QString message;
+    } cases[] = {
+        {"a named pipe", [this] { ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0); }, path(),
+            QStringLiteral("stats.json is a named pipe; it is left as it is")},
+        {"a link to a named pipe",
+            [&] {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(pipeElsewhere).constData(), 0600), 0);
+                ASSERT_TRUE(QFile::link(pipeElsewhere, path()));
+            },
+            pipeElsewhere,
+            QStringLiteral("the target of stats.json, %1, is a named pipe; it is left as it is").arg(pipeElsewhere)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        QFile::remove(pipeElsewhere);
+        c.make();
+        LogCapture log;
+        auto store = makeStore(); // reading a pipe would wait for a writer forever
+        store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+        queue.advance(10);
+        EXPECT_EQ(log.count(QStringLiteral("zinnet[stats] error: Could not save stats: ") + c.message), 1)
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(isFifo(c.pipe)) << "the pipe was replaced";
+        EXPECT_EQ(files(), QStringList {"stats.json"});
+        EXPECT_TRUE(store->isDirty());
+        // Counting goes on, and the counts are saved once the pipe is gone.
+        store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+        EXPECT_EQ(store->data().allTime.left, 2);
+        QFile::remove(c.pipe);
+        queue.advance(10);
+        EXPECT_FALSE(store->isDirty());
+        EXPECT_TRUE(readAll(c.pipe).startsWith(R"({"allTime":{"left":2})")) << readAll(c.pipe).toStdString();
+    }
+}
+
+TEST_F(StatsFileTest, TemporaryFilesOfAKilledSaveAreDeletedAtStartAndAtReset)
+{
+    writeAll(path(), R"({"allTime":{"left":5}})");
+    for (const char *name : {"stats.json.AbC123", "stats.json.AbC12", "stats.json.AbC1234", "stats.json.AbC-23",
+             "other.json.AbC123", "stats.jsonxAbC123"})
+        writeAll(path(QString::fromLatin1(name)), R"({"allTime":{"left":5}})");
+    LogCapture log;
+    auto store = makeStore();
+    EXPECT_EQ(files(), QStringList({"other.json.AbC123", "stats.json", "stats.json.AbC-23", "stats.json.AbC12",
+                           "stats.json.AbC1234", "stats.jsonxAbC123"}))
+        << "only the six letters and digits mkstemp makes are ours";
+    EXPECT_EQ(log.count(QStringLiteral("zinnet[stats] info: Deleted %1, left by a save that was cut short")
+                  .arg(path(QStringLiteral("stats.json.AbC123")))),
+        1);
+
+    // A save killed after the start left one again: the reset deletes it with the other old counts.
+    writeAll(path(QStringLiteral("stats.json.XyZ789")), R"({"allTime":{"left":5}})");
+    EXPECT_TRUE(store->reset());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("stats.json.XyZ789"))));
+    store.reset();
+
+    // Through a link, the leftovers beside its target are ours too.
+    QTemporaryDir synced;
+    const QString target = synced.filePath(QStringLiteral("counts.json"));
+    writeAll(target, R"({"allTime":{"left":5}})");
+    writeAll(target + QStringLiteral(".QwE456"), R"({"allTime":{"left":5}})");
+    QFile::remove(path());
+    ASSERT_TRUE(QFile::link(target, path()));
+    store = makeStore();
+    EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files), QStringList {"counts.json"});
 }
