@@ -120,7 +120,7 @@ Decoded<StatsCounts> decodeCounts(const QJsonObject &object, const QString &wher
     return counts;
 }
 
-// A map of integers, taken as they are.
+// A map of integers; a negative count gives 0, as counters do (shares of a tally must not pass 100 %).
 Decoded<StatsTally> decodeTally(const QJsonValue &value, const QString &where)
 {
     if (!value.isObject())
@@ -131,7 +131,7 @@ Decoded<StatsTally> decodeTally(const QJsonValue &value, const QString &where)
         const auto number = integer(it.value());
         if (!number)
             return wrongType(where + QLatin1Char('.') + it.key(), "an integer");
-        tally.insert(it.key(), *number);
+        tally.insert(it.key(), std::max<qint64>(*number, 0));
     }
     return tally;
 }
@@ -145,6 +145,8 @@ StatsTally lenientTally(const QJsonValue &value)
     return failed(tally) ? StatsTally() : std::get<StatsTally>(std::move(tally));
 }
 
+// Every value read is one the writer writes back: what it leaves out (hours that are all 0, recordings of
+// a day without any) is read as absent, so the first save of an edited file changes nothing shown.
 QList<qint64> decodeHours(const QJsonValue &value)
 {
     const QJsonArray array = value.toArray();
@@ -158,6 +160,8 @@ QList<qint64> decodeHours(const QJsonValue &value)
             return {};
         hours.append(std::max<qint64>(*number, 0));
     }
+    if (std::all_of(hours.cbegin(), hours.cend(), [](qint64 h) { return h == 0; }))
+        return {};
     return hours;
 }
 
@@ -167,7 +171,7 @@ StatsRecordingDay decodeRecordingDay(const QJsonValue &value)
     const auto count = integer(object.value(QLatin1String("count")));
     const auto seconds = integer(object.value(QLatin1String("seconds")));
     const auto clicks = integer(object.value(QLatin1String("clicks")));
-    if (!count || !seconds || !clicks)
+    if (!count || !seconds || !clicks || *count == 0)
         return {};
     return {*count, *seconds, *clicks};
 }
@@ -229,6 +233,9 @@ StatsRecordingTotals decodeTotals(const QJsonValue &value)
             return {};
         *field = std::max<qint64>(*number, 0);
     }
+    // Recordings of an area, or with the microphone, are some of all recordings.
+    totals.area = std::min(totals.area, totals.count);
+    totals.microphone = std::min(totals.microphone, totals.count);
     totals.apps = lenientTally(object.value(QLatin1String("apps")));
     return totals;
 }

@@ -1,9 +1,12 @@
 // The statistics file on real files in a temporary folder: the exact bytes written (omissions, sorted keys,
 // flattened day counters), the lenient reader (what is repaired, what only drops itself, what sets the file
-// aside with its bytes and the log line), set-asides that never replace each other, the first-format
-// backup, a newer format kept as it is, failures that leave the earlier file and a dirty record, a move
-// aside that fails, and the export. Counting goes through a real store on a manual queue.
+// aside with its bytes and the log line; what it reads is what a save writes back), set-asides that never
+// replace each other, the first-format backup, a newer format kept as it is (and exported as this one),
+// failures that leave the earlier file and a dirty record, a move aside that fails, saves through a symbolic
+// link and never over anything but a regular file, temporary files of killed saves deleted, and the export.
+// Counting goes through a real store on a manual queue.
 #include "ManualQueue.h"
+#include "StatsFixtures.h"
 
 #include "stats/StatsFile.h"
 #include "stats/StatsStore.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -149,6 +153,46 @@ TEST_F(StatsFileTest, ReadsLenientlyOrSetsTheFileAside)
         {"totals with one wrong type", R"({"recordings":{"count":2,"seconds":"long","apps":{"a":3}}})", false,
             [](const StatsData &d) { EXPECT_TRUE(d.recordings.isZero()); }},
         {"no version", R"({"allTime":{"left":1}})", false, [](const StatsData &d) { EXPECT_EQ(d.version, 2); }},
+        {"negative tallies",
+            R"({"apps":{"a":-3,"b":2},"days":{"2026-03-04":{"apps":{"a":-1},"sounds":{"pop":-2}}},)"
+            R"("recordings":{"count":1,"apps":{"a":-4}}})",
+            false,
+            [](const StatsData &d) {
+                EXPECT_EQ(d.apps, (StatsTally {{"a", 0}, {"b", 2}}));
+                EXPECT_EQ(d.days.value("2026-03-04").apps, (StatsTally {{"a", 0}}));
+                EXPECT_EQ(d.days.value("2026-03-04").sounds, (StatsTally {{"pop", 0}}));
+                EXPECT_EQ(d.recordings.apps, (StatsTally {{"a", 0}}));
+            }},
+        {"a negative sound", StatsFixtures::bytes("negative-sound-share-200pct.stats.json"), false,
+            [](const StatsData &d) { EXPECT_EQ(d.sounds, (StatsTally {{"crisp", 10}, {"pop", 0}})); }},
+        {"more area and microphone recordings than recordings",
+            StatsFixtures::bytes("how-you-record-area-above-count.stats.json"), false,
+            [](const StatsData &d) {
+                EXPECT_EQ(d.recordings.count, 1);
+                EXPECT_EQ(d.recordings.area, 1);
+                EXPECT_EQ(d.recordings.microphone, 1);
+            }},
+        {"a day's recordings without a recording", StatsFixtures::bytes("roundtrip-recordings-count0.stats.json"),
+            false,
+            [](const StatsData &d) {
+                EXPECT_EQ(d.days.value("2026-03-04").recordings, StatsRecordingDay());
+                EXPECT_EQ(d.days.value("2026-03-04").counts.left, 1);
+            }},
+        {"hours all 0", StatsFixtures::bytes("roundtrip-zero-hours.stats.json"), false,
+            [](const StatsData &d) { EXPECT_TRUE(d.days.value("2026-03-04").hours.isEmpty()); }},
+        {"a day of the largest count", StatsFixtures::bytes("week-change-overflow.stats.json"), false,
+            [](const StatsData &d) {
+                EXPECT_EQ(d.days.value("2026-03-04").counts.left, std::numeric_limits<qint64>::max());
+            }},
+        {"recordings of the largest count of clicks", StatsFixtures::bytes("clicks-per-minute.stats.json"), false,
+            [](const StatsData &d) { EXPECT_EQ(d.recordings.clicks, std::numeric_limits<qint64>::max()); }},
+        {"a billion clicks", StatsFixtures::bytes("compact-five-chars.stats.json"), false,
+            [](const StatsData &d) { EXPECT_EQ(d.allTime.left, 1'000'000'000); }},
+        {"a best hour out of the day", R"({"bestHour":{"day":"x","hour":99999999999,"clicks":-4}})", false,
+            [](const StatsData &d) {
+                ASSERT_TRUE(d.bestHour);
+                EXPECT_EQ(d.bestHour->hour, std::numeric_limits<int>::max());
+            }},
         {"an empty file", "", true, {}},
         {"half an object", "{", true, {}},
         {"apps as a string", R"({"apps":"x"})", true, {}},
@@ -171,6 +215,10 @@ TEST_F(StatsFileTest, ReadsLenientlyOrSetsTheFileAside)
             c.check(data);
             EXPECT_EQ(files(), QStringList {"stats.json"});
             EXPECT_EQ(log.countStartingWith("zinnet[stats]"), 0);
+            // A save writes back exactly what was read: nothing shown changes after it.
+            const Expected<StatsData> again = StatsFile::decode(StatsFile::encode(data));
+            ASSERT_TRUE(again) << again.error().message.toStdString();
+            EXPECT_EQ(*again, data) << StatsFile::encode(data).toStdString();
             continue;
         }
         EXPECT_EQ(data, StatsData());
