@@ -50,6 +50,13 @@ DataGroup::DataGroup(ClickStats &stats, QWidget *parent)
     connect(m_exportButton, &QAbstractButton::clicked, this, &DataGroup::exportStats);
     connect(m_resetButton, &QAbstractButton::clicked, this, &DataGroup::confirmReset);
     connect(&stats, &ClickStats::summaryChanged, this, &DataGroup::refresh);
+    // A reset whose save failed is saved by the store's next attempt: its failure is then past.
+    connect(&stats, &ClickStats::saveStateChanged, this, [this] {
+        if (m_resetError && !m_stats.store().resetPending()) {
+            m_resetError.reset();
+            refresh();
+        }
+    });
     refresh();
 }
 

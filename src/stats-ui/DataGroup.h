@@ -1,6 +1,7 @@
 // DataGroup.h: the "Your data" group of the Stats tab: where the statistics live, the export of every day's
 // counts as a JSON file the user places, and the reset after a confirmation. A failed export or reset shows
-// its reason in place of the row's subtitle until the next one succeeds. Main thread only.
+// its reason in place of the row's subtitle until the next one succeeds (for a reset, until the store's
+// next save has written the emptied record). Main thread only.
 #pragma once
 
 #include "settings-ui/SettingsGroup.h"

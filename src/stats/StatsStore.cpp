@@ -90,6 +90,35 @@ bool StatsStore::isDirty() const
     return m_dirty;
 }
 
+bool StatsStore::savePending() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_storage && (m_saveScheduled || m_saving);
+}
+
+bool StatsStore::resetPending() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_replaceKept || m_removeLeftovers;
+}
+
+void StatsStore::setSaveListener(std::function<void()> listener)
+{
+    const std::lock_guard lock(m_mutex);
+    m_saveListener = std::move(listener);
+}
+
+void StatsStore::notifySaveState()
+{
+    std::function<void()> listener;
+    {
+        const std::lock_guard lock(m_mutex);
+        listener = m_saveListener;
+    }
+    if (listener)
+        listener();
+}
+
 void StatsStore::record(StatsKind kind, qint64 amount, const std::optional<QString> &app,
     const std::optional<QString> &sound, const QDateTime &at)
 {
@@ -233,6 +262,7 @@ void StatsStore::scheduleSave(double delay)
         if (alive.lock())
             saveIfDirty();
     });
+    notifySaveState();
 }
 
 void StatsStore::postSave()
@@ -256,11 +286,13 @@ Expected<void> StatsStore::saveIfDirty()
         save.replaceKept = m_replaceKept;
         save.removeLeftovers = m_removeLeftovers;
         m_dirty = false;
+        m_saving = true;
     }
     const bool removeLeftovers = save.removeLeftovers;
     const Expected<void> written = m_storage->write(save);
     {
         const std::lock_guard lock(m_mutex);
+        m_saving = false;
         if (!save.backupPending)
             m_backupBeforeSave = false;
         // Only a snapshot that carried the reset's request can have done it: one taken before the reset
@@ -275,6 +307,7 @@ Expected<void> StatsStore::saveIfDirty()
     }
     if (!written)
         qCCritical(lcStats).noquote() << QStringLiteral("Could not save stats: %1").arg(written.error().message);
+    notifySaveState();
     return written;
 }
 

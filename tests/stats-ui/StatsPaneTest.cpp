@@ -379,7 +379,16 @@ TEST_F(StatsPaneTest, ResetEmptiesEverythingAtOnceAndShowsAFailedSave)
     group.reset();
     EXPECT_TRUE(group.resetRow()->subtitle().startsWith(QStringLiteral("Couldn't save: ")))
         << group.resetRow()->subtitle().toStdString();
+    // Once the store's next save has written the emptied record, the failure is past.
     QDir(statsPath()).removeRecursively();
+    click();
+    stats->store().saveSoon();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stats->store().isDirty() && !stats->store().savePending(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return group.resetRow()->subtitle() == QStringLiteral("Counting since Mar 4, 2026"); }, 5000))
+        << group.resetRow()->subtitle().toStdString();
+    EXPECT_TRUE(readAll(statsPath()).startsWith(R"({"allTime":{"left":1})")) << readAll(statsPath()).toStdString();
+
     group.reset();
     EXPECT_EQ(group.resetRow()->subtitle(), QStringLiteral("Nothing counted yet"));
 }
