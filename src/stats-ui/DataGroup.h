@@ -29,7 +29,8 @@ public:
 
     // The name the save dialog proposes: "Zinnet Stats " and the local date of `instant` in `zone`.
     static QString proposedFileName(const QDateTime &instant, const QTimeZone &zone);
-    // Asks where to save and writes the export there; a cancelled dialog changes nothing.
+    // Asks where to save and writes the export there; a cancelled dialog changes nothing. The window is
+    // brought to the front for the dialog and again when it is done.
     void exportStats();
     // Writes the export to `path`, showing the failure (or clearing an earlier one). True when it worked.
     bool exportTo(const QString &path);

@@ -40,6 +40,7 @@
 #include "support/TempDefaults.h"
 #include "../settings-ui/ThemeTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -215,6 +216,9 @@ TEST_F(StatsPaneTest, TraySwitchWritesOnceAndThePreviewCountsAlong)
     click(12345);
     EXPECT_EQ(group.preview()->text(), QStringLiteral("12k"));
     EXPECT_FALSE(group.preview()->isOn());
+    QAccessibleInterface *preview = QAccessible::queryAccessibleInterface(group.preview());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->state().invisible) << "decoration the switch speaks for";
     const int offWidth = group.preview()->sizeHint().width();
 
     QSignalSpy written(&settings, &Settings::changed);
@@ -306,9 +310,16 @@ TEST_F(StatsPaneTest, ExportsThroughTheSaveDialogAndShowsFailures)
     stats->store().flush();
     DataGroup group(*stats);
     group.show();
+    // Another window is in front: once the dialog is done, the group's is.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &elsewhere; }, 2000));
     const QString target = dir.filePath(QStringLiteral("export.json"));
     whenModal([&target](QWidget *modal) { saveAs(modal, target); });
     group.exportButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &group; }, 2000))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     EXPECT_EQ(QJsonDocument::fromJson(readAll(target)), QJsonDocument::fromJson(readAll(statsPath())));
     EXPECT_TRUE(readAll(target).contains("\n    ")) << "indented for people";
     EXPECT_EQ(group.exportRow()->subtitle(), QStringLiteral("Every day's counts as a JSON file"));
