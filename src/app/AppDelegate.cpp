@@ -43,6 +43,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
 #include "platform/SessionEvents.h"
+#include "platform/SleepInhibitor.h"
 #include "platform/SystemClockWatcher.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11DesktopWindows.h"
@@ -990,6 +991,12 @@ void AppDelegate::wireStats()
         &RecorderAutomation::evaluate);
     updateFrontmostApp();
 
+    // Sleep waits for a save in progress or to come: logind's delay lock is held while one is, and the
+    // announced sleep brings the save forward; its end lets go of the lock.
+    m_sleepLock = std::make_unique<SleepInhibitor>(QDBusConnection::systemBus(), QStringLiteral("Saving click statistics"));
+    const auto holdWhileSaving = [stats, lock = m_sleepLock.get()] { lock->setHeld(stats->store().savePending()); };
+    connect(stats, &ClickStats::saveStateChanged, m_sleepLock.get(), holdWhileSaving);
+    holdWhileSaving();
     connect(m_sessionEvents.get(), &SessionEvents::goingToSleep, stats, [stats] { stats->store().saveSoon(); });
     connect(m_sessionEvents.get(), &SessionEvents::shuttingDown, stats, [stats] { stats->store().saveSoon(); });
     // The midnight timer runs on the monotonic clock, which stands still while the machine sleeps.

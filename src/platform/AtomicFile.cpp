@@ -1,8 +1,10 @@
 // AtomicFile.cpp: temporary file, checked writes, fsync, rename, fsync of the folder.
 #include "platform/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -24,7 +26,7 @@ namespace {
 Expected<void> write(const QString &path, const QByteArray &bytes)
 {
     const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    QByteArray temp = target + ".XXXXXX";
+    QByteArray temp = target + ".XXXXXX"; // leftovers() knows this name
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return systemError(errno);
@@ -74,6 +76,21 @@ Expected<void> write(const QString &path, const QByteArray &bytes)
         ::close(dirFd);
     }
     return {};
+}
+
+QStringList leftovers(const QString &path)
+{
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    const QRegularExpression name(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    QStringList found;
+    const QStringList candidates = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &candidate : candidates) {
+        if (name.match(candidate).hasMatch())
+            found.append(folder.absoluteFilePath(candidate));
+    }
+    return found;
 }
 
 } // namespace AtomicFile

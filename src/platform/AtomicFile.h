@@ -7,10 +7,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace AtomicFile {
 
 // Fails with the system's description of what went wrong.
 Expected<void> write(const QString &path, const QByteArray &bytes);
+// The temporary files that writes to `path` left behind when their process was killed before the rename
+// (regular files named after it: its name, a dot and six letters or digits), as absolute paths.
+QStringList leftovers(const QString &path);
 
 } // namespace AtomicFile

@@ -50,6 +50,13 @@ DataGroup::DataGroup(ClickStats &stats, QWidget *parent)
     connect(m_exportButton, &QAbstractButton::clicked, this, &DataGroup::exportStats);
     connect(m_resetButton, &QAbstractButton::clicked, this, &DataGroup::confirmReset);
     connect(&stats, &ClickStats::summaryChanged, this, &DataGroup::refresh);
+    // A reset whose save failed is saved by the store's next attempt: its failure is then past.
+    connect(&stats, &ClickStats::saveStateChanged, this, [this] {
+        if (m_resetError && !m_stats.store().resetPending()) {
+            m_resetError.reset();
+            refresh();
+        }
+    });
     refresh();
 }
 
@@ -77,9 +84,17 @@ void DataGroup::exportStats()
     dialog.setDefaultSuffix(QStringLiteral("json"));
     dialog.setDirectory(QDir::homePath());
     dialog.selectFile(proposedFileName(QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    exportTo(dialog.selectedFiles().constFirst());
+    // The window comes to the front for the dialog, and is in front again once it is done, showing how the
+    // export went, wherever the user was meanwhile.
+    const auto bringForward = [this] {
+        window()->raise();
+        window()->activateWindow();
+    };
+    bringForward();
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (chosen)
+        exportTo(dialog.selectedFiles().constFirst());
+    bringForward();
 }
 
 bool DataGroup::exportTo(const QString &path)

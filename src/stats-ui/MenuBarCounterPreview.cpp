@@ -4,6 +4,7 @@
 #include "app/BrandImages.h"
 #include "app/Seasonal.h"
 #include "platform/CubicBezier.h"
+#include "settings-ui/AccessibleRole.h"
 #include "settings-ui/AnimatedValue.h"
 #include "settings-ui/Shapes.h"
 #include "settings-ui/Theme.h"
@@ -42,8 +43,9 @@ MenuBarCounterPreview::MenuBarCounterPreview(QWidget *parent)
         updateGeometry();
         update();
     };
+    static const bool hidden = (AccessibleRole::set("MenuBarCounterPreview", QAccessible::Graphic, true), true);
+    Q_UNUSED(hidden);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(QString());
     setFocusPolicy(Qt::NoFocus);
 }
 
