@@ -1,11 +1,12 @@
 # Helpers shared by the folders' CMakeLists.
 
-# zinnet_add_test(<name> SOURCES ... [LIBS ...] [GUI] [DESKTOP])
+# zinnet_add_test(<name> SOURCES ... [LIBS ...] [GUI] [DESKTOP] [ENVIRONMENT NAME=value ...])
 #   One GoogleTest binary per folder. Plain tests get a QCoreApplication; GUI tests a QApplication on
 #   the offscreen platform; DESKTOP tests a QApplication on the test desktop's X server, and they take
-#   the "desktop" resource lock because they share its screen, pointer and sound sink.
+#   the "desktop" resource lock because they share its screen, pointer and sound sink. ENVIRONMENT is set
+#   for each of the binary's tests.
 function(zinnet_add_test name)
-    cmake_parse_arguments(ARG "GUI;DESKTOP" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DESKTOP" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} zinnet_testsupport GTest::gtest GTest::gmock)
     if(ARG_DESKTOP)
@@ -15,10 +16,15 @@ function(zinnet_add_test name)
     elseif(ARG_GUI)
         target_compile_definitions(${name} PRIVATE ZINNET_TEST_KIND=1)
         target_link_libraries(${name} PRIVATE Qt6::Widgets)
-        set(props LABELS gui ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+        list(APPEND ARG_ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+        set(props LABELS gui)
     else()
         target_compile_definitions(${name} PRIVATE ZINNET_TEST_KIND=0)
         set(props LABELS unit)
+    endif()
+    if(ARG_ENVIRONMENT)
+        list(JOIN ARG_ENVIRONMENT "\\;" environment)
+        list(APPEND props ENVIRONMENT "${environment}")
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${name}

@@ -2,6 +2,7 @@
 #include "platform/MovieReader.h"
 
 #include "platform/FfmpegOwners.h"
+#include "platform/ImageConversion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +18,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/display.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -210,23 +210,11 @@ std::optional<MovieReader::VideoFrame> MovieReader::nextVideoFrame(QSize size)
                 av_frame_unref(frame);
                 continue;
             }
-            const QSize out = size.isValid() && !size.isEmpty() ? size : QSize(frame->width, frame->height);
-            d->scaler.reset(
-                sws_getCachedContext(d->scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
-                    out.width(), out.height(), AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr));
-            if (!d->scaler) {
-                av_frame_unref(frame);
-                return std::nullopt;
-            }
-            // Format_RGB32 is B, G, R, 0xff in memory on this little-endian machine, which is BGRA.
-            QImage image(out, QImage::Format_RGB32);
+            QImage image = ImageConversion::toImage(d->scaler, frame, size);
             if (image.isNull()) {
                 av_frame_unref(frame);
                 return std::nullopt;
             }
-            uint8_t *planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-            const int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-            sws_scale(d->scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
             const double time = d->seconds(stream, frame->best_effort_timestamp);
             av_frame_unref(frame);
             return VideoFrame {time, std::move(image)};
