@@ -87,12 +87,36 @@ MovieReader::~MovieReader() = default;
 
 std::unique_ptr<MovieReader> MovieReader::open(const QString &path, double timeoutSeconds)
 {
+    int failure = 0;
+    return open(path, timeoutSeconds, failure);
+}
+
+MovieReader::Readability MovieReader::check(const QString &path, double timeoutSeconds)
+{
+    const SteadyClock::time_point end = SteadyClock::now() + std::chrono::milliseconds(qint64(timeoutSeconds * 1000));
+    int failure = 0;
+    const std::unique_ptr<MovieReader> reader = open(path, timeoutSeconds, failure);
+    if (reader && reader->hasVideo())
+        return Readability::Movie;
+    // Cut short, a read can look like a file that ends too soon: past the deadline nothing is certain.
+    if (SteadyClock::now() > end)
+        return Readability::Undecided;
+    if (reader || failure == AVERROR_INVALIDDATA || failure == AVERROR_EOF || failure == AVERROR(ENOENT)
+        || failure == AVERROR_DEMUXER_NOT_FOUND)
+        return Readability::NotMovie;
+    return Readability::Undecided;
+}
+
+std::unique_ptr<MovieReader> MovieReader::open(const QString &path, double timeoutSeconds, int &failure)
+{
     auto d = std::make_unique<Private>();
-    if (!d->packet || !d->frame)
+    if (!d->packet || !d->frame) {
+        failure = AVERROR(ENOMEM);
         return nullptr;
+    }
     d->deadline.end = SteadyClock::now() + std::chrono::milliseconds(qint64(timeoutSeconds * 1000));
     const AVIOInterruptCB interrupt {&Deadline::expired, &d->deadline};
-    d->format = Ffmpeg::openMovie(path, &interrupt);
+    d->format = Ffmpeg::openMovie(path, &interrupt, &failure);
     if (!d->format)
         return nullptr;
     for (unsigned i = 0; i < d->format->nb_streams; ++i) {

@@ -30,9 +30,18 @@ public:
         DecoderFailed, // there is one, but it can't be decoded here
     };
 
+    // What a look at a file within a deadline can tell.
+    enum class Readability {
+        Movie, // it opens as a movie with a video stream
+        NotMovie, // it was read, and it is not one (or there is no file)
+        Undecided, // the deadline passed, or reading failed, before it could tell
+    };
+
     // Opens the file; none when it can't be opened as a movie within `timeoutSeconds` (which then
     // bounds all the reading as well).
     static std::unique_ptr<MovieReader> open(const QString &path, double timeoutSeconds = 10.0);
+    // Whether the file is a movie with video, looked at for at most about `timeoutSeconds`.
+    static Readability check(const QString &path, double timeoutSeconds);
     ~MovieReader();
     MovieReader(const MovieReader &) = delete;
     MovieReader &operator=(const MovieReader &) = delete;
@@ -77,5 +86,7 @@ public:
 private:
     struct Private;
     explicit MovieReader(std::unique_ptr<Private> d);
+    // open(), with FFmpeg's error code in `failure` when it fails.
+    static std::unique_ptr<MovieReader> open(const QString &path, double timeoutSeconds, int &failure);
     std::unique_ptr<Private> d;
 };
