@@ -232,7 +232,8 @@ QList<RecordingLibrary::Item> RecordingLibrary::scan(const QStringList &folders,
             QDateTime date = entry.birthTime();
             if (!date.isValid())
                 date = entry.lastModified();
-            items.append({entry.filePath(), date.isValid() ? date.toUTC() : kDistantPast, entry.size()});
+            items.append(
+                {entry.filePath(), date.isValid() ? date.toUTC() : kDistantPast, entry.size(), entry.lastModified().toUTC()});
         }
     }
     sortNewestFirst(items);

@@ -31,6 +31,7 @@ public:
         QString path; // the movie, as the folder listing gave it
         QDateTime date; // birth time, else modification time; kDistantPast when neither can be read
         qint64 size = 0;
+        QDateTime modified = {}; // the modification time (a movie being written changes it), UTC
 
         bool operator==(const Item &) const = default;
     };
