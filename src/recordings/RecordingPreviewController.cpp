@@ -173,6 +173,12 @@ void RecordingPreviewController::showMovie(
     wire(*model);
     auto *player = new MoviePlayer(path);
     player->setMuted(true);
+    // A sound that can't play shows on the sound button, muted again: a click tries once more.
+    connect(player, &MoviePlayer::soundFailed, model, [player, model](const QString &reason) {
+        player->setMuted(true);
+        model->setMuted(true);
+        model->setSoundProblem(reason);
+    });
     panel->setWindowTitle(model->title());
 
     double aspect = kDefaultAspect;
@@ -418,6 +424,7 @@ void RecordingPreviewController::wire(RecordingPreviewModel &model)
     model.onToggleMute = when([](RecordingPreviewController &c, RecordingPreviewModel &m) {
         if (!c.m_player)
             return;
+        m.setSoundProblem(std::nullopt); // tried again
         m.setMuted(!m.isMuted());
         c.m_player->setMuted(m.isMuted());
     });
@@ -467,6 +474,9 @@ void RecordingPreviewController::rename(const QString &name)
     const Expected<QString> renamed = library ? library->rename(model->url(), name)
                                               : Expected<QString>(Error {QStringLiteral("The recordings can't be renamed now.")});
     if (renamed) {
+        // The player opens the file again whenever its sound starts: it must know the new name.
+        if (m_player)
+            m_player->setPath(*renamed);
         model->setUrl(*renamed);
         model->setTitle(RecordingPreviewModel::titleFor(*renamed));
         model->setRenameError(std::nullopt);
