@@ -420,6 +420,7 @@ struct MoviePlayer::Impl
     std::unique_ptr<MovieReader> reader; // the decoding thread's once it runs
     int rotation = 0;
     double frameRate = 0;
+    QSize storedSize;
 
     // Shared with the decoding thread.
     std::mutex mutex;
@@ -462,6 +463,7 @@ MoviePlayer::MoviePlayer(const QString &path, const Clock *clock, QObject *paren
     }
     d.rotation = d.reader->rotation();
     d.frameRate = d.reader->frameRate();
+    d.storedSize = d.reader->videoSize();
     d.loopLength = d.reader->duration();
     d.hasAudio = d.reader->hasAudio();
     d.decoder = std::thread([&d] { d.decodeLoop(); });
@@ -490,6 +492,11 @@ bool MoviePlayer::isValid() const
 QString MoviePlayer::path() const
 {
     return m_impl->path;
+}
+
+QSize MoviePlayer::shownSize() const
+{
+    return m_impl->rotation % 180 == 0 ? m_impl->storedSize : m_impl->storedSize.transposed();
 }
 
 double MoviePlayer::duration() const

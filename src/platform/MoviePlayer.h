@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -33,6 +34,8 @@ public:
 
     bool isValid() const;
     QString path() const;
+    // The picture's size as shown (its rotation applied); empty when there is no video.
+    QSize shownSize() const;
     // The length of one turn of the loop, in seconds; 0 while unknown.
     double duration() const;
     // The playhead's movie time, in [0, duration()).

@@ -51,6 +51,7 @@ struct MovieReader::Private
     AvFramePtr frame {av_frame_alloc()};
     std::vector<float> samples;
     bool videoDraining = false;
+    int decodingThreads = 0; // 0: as many as the machine has
     double audioSkipUntil = -1; // after seekAudio: samples before this time are dropped
     bool readAny = false;
 
@@ -195,6 +196,11 @@ double MovieReader::frameRate() const
     return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
 }
 
+void MovieReader::setDecodingThreads(int count)
+{
+    d->decodingThreads = std::max(0, count);
+}
+
 bool MovieReader::seekVideo(double seconds)
 {
     AVStream *stream = d->videoStream();
@@ -207,7 +213,7 @@ bool MovieReader::seekVideo(double seconds)
         AvCodecPtr decoder(avcodec_alloc_context3(codec));
         if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)
             return false;
-        decoder->thread_count = 0; // as many as the machine has
+        decoder->thread_count = d->decodingThreads;
         if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
             return false;
         d->video = std::move(decoder);

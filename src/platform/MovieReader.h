@@ -62,6 +62,10 @@ public:
     int rotation() const;
     double frameRate() const;
 
+    // How many threads the video decoder uses, set before the first seek or frame: 0 (the default) as
+    // many as the machine has, for a player or an export; 1 for the many small reads that run at once
+    // (the cards' posters).
+    void setDecodingThreads(int count);
     // Decodes the first video stream from the key frame at or before `seconds`. False when there is no
     // video or it can't be decoded.
     bool seekVideo(double seconds);

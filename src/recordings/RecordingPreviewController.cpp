@@ -164,8 +164,9 @@ void RecordingPreviewController::showMovie(
 {
     close();
 
-    // The recording just saved brings its track along; anything else reads it from beside the movie, once.
-    m_track = track ? track : RecordingTrack::readBeside(path);
+    // The recording just saved brings its track along; anything else reads it from beside the movie, once,
+    // away from the interface (an hour's track is several megabytes).
+    m_track = track;
 
     auto *panel = new RecorderPanel(!composited || composited());
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -184,6 +185,8 @@ void RecordingPreviewController::showMovie(
     double aspect = kDefaultAspect;
     if (m_track && m_track->capture.videoHeight >= 1)
         aspect = double(m_track->capture.videoWidth) / m_track->capture.videoHeight;
+    else if (const QSize shown = player->shownSize(); !shown.isEmpty())
+        aspect = double(shown.width()) / shown.height(); // the track comes later: the movie's own
     auto *view = new RecordingPreviewView(*model, player, aspect);
     model->setParent(view); // the view shows the model until its panel is gone
     player->setParent(view);
@@ -222,6 +225,25 @@ void RecordingPreviewController::showMovie(
     if (playsMovies)
         player->play();
     load(m_track);
+    if (!track)
+        readTrack();
+}
+
+void RecordingPreviewController::readTrack()
+{
+    const QString path = m_model->url();
+    QPointer<RecordingPreviewModel> model(m_model);
+    Background::run(
+        this, [path] { return RecordingTrack::readBeside(path); },
+        [this, model, path](const std::optional<RecordingTrack> &track) {
+            // Only for the movie still shown under that name.
+            if (!model || m_model != model || model->url() != path || !track)
+                return;
+            m_track = track;
+            model->setClicks(int(track->clicks().size()));
+            if (model->zoomMode() != ZoomMode::Off)
+                applyZoom();
+        });
 }
 
 void RecordingPreviewController::slideIn(const QPoint &origin)

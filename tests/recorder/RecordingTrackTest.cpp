@@ -3,6 +3,8 @@
 // file's place beside the movie. The JSON parser itself is Qt's and is not tested here.
 #include "recorder/RecordingTrack.h"
 
+#include "support/LogCapture.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -335,4 +337,25 @@ TEST(RecordingTrack, LivesBesideItsMovie)
     };
     for (const auto &[movie, track] : cases)
         EXPECT_EQ(RecordingTrack::trackPath(QString::fromUtf8(movie)), QString::fromUtf8(track));
+}
+
+TEST(RecordingTrack, AFileAboveTheLimitIsNotReadAndSaysSo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString movie = dir.filePath(QStringLiteral("Long.mov"));
+    const QByteArray track = *goldenTrack().encoded();
+    QFile file(RecordingTrack::trackPath(movie));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(track);
+    file.close();
+    EXPECT_TRUE(RecordingTrack::readBeside(movie)) << "within the limit";
+
+    // Grown past the limit (a sparse file: nothing is written), it is unreadable, and the log says why.
+    ASSERT_TRUE(file.resize(RecordingTrack::kMaxFileBytes + 1));
+    LogCapture log;
+    EXPECT_FALSE(RecordingTrack::readBeside(movie));
+    EXPECT_EQ(log.count(QStringLiteral("zinnet[screen-recording] warning: The pointer track Long.zinnet.json is larger "
+                                       "than 64 MiB and is not read")),
+        1);
 }

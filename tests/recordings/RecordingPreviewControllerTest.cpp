@@ -194,8 +194,8 @@ TEST_F(PreviewControllerTest, ShowsAtTheCornerAndOnlyRaisesTheSameMovieAgain)
     EXPECT_EQ(panel->pos(), corner);
     EXPECT_DOUBLE_EQ(panel->windowOpacity(), 1.0);
 
-    // Facts, size and clicks arrive.
-    ASSERT_TRUE(waitFor([&] { return model().facts().has_value(); }));
+    // Facts, size and clicks arrive (the track is read away from the interface too).
+    ASSERT_TRUE(waitFor([&] { return model().facts().has_value() && model().clicks().has_value(); }));
     EXPECT_EQ(model().details().section(QStringLiteral(" · "), 0, 1), QStringLiteral("0:02 · 640 × 360"));
     EXPECT_TRUE(model().details().endsWith(QStringLiteral(" · 2 clicks")));
 
