@@ -20,6 +20,11 @@ RecordingCardLoader::~RecordingCardLoader()
     m_scheduler.cancel(m_wait);
 }
 
+void RecordingCardLoader::start(const QString &path)
+{
+    start(path, FileStamp());
+}
+
 void RecordingCardLoader::start(const QString &path, const FileStamp &stamp)
 {
     cancel();

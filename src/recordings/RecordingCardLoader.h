@@ -53,7 +53,8 @@ public:
 
     // Starts the attempts for `path`, listed as `stamp`, from the first, cancelling a run under way; what
     // was found stays, and facts found for another stamp are read again (shown until the new ones come).
-    void start(const QString &path, const FileStamp &stamp = {});
+    void start(const QString &path, const FileStamp &stamp);
+    void start(const QString &path); // a file whose changes aren't known
     // Stops at the next step; a read under way still completes and fills in what it finds.
     void cancel();
 
