@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -372,7 +373,7 @@ bool RecordingTrack::belongsTo(const std::optional<QByteArray> &data, const QStr
     if (const std::optional<QString> video = data ? videoName(*data) : std::nullopt) {
         if (*video == movie.fileName())
             return true;
-        if (!video->contains(QLatin1Char('/')) && movie.dir().exists(*video))
+        if (!video->contains(QLatin1Char('/')) && QFileInfo(movie.dir(), *video).isFile())
             return false; // the track of the other movie it names
     }
     return movie.suffix().compare(QLatin1String("mov"), Qt::CaseInsensitive) == 0;
@@ -446,12 +447,15 @@ std::optional<QByteArray> RecordingTrack::withVideoName(const QByteArray &data, 
         i = skipSpace(i);
         const qsizetype valueBegin = i;
         i = skipValue(i);
+        qsizetype valueEnd = i; // without the spaces before the next comma or the brace
+        while (valueEnd > valueBegin && std::isspace(static_cast<unsigned char>(data[valueEnd - 1])))
+            --valueEnd;
         hasMembers = true;
         const bool isVideo = key.contains('\\')
             ? QJsonDocument::fromJson("[" + key + "]").array().at(0).toString() == QLatin1String("video")
             : key == "\"video\"";
         if (isVideo)
-            videoValues.push_back({valueBegin, i});
+            videoValues.push_back({valueBegin, valueEnd});
     }
     if (closing < 0)
         return std::nullopt;

@@ -133,8 +133,10 @@ TEST(RecordingTrack, SetsTheVideoNameLeavingEveryOtherByte)
             R"({"capture":{"width":0.04,"height":720},"events":[[0,"move",0,0]],"video":"New.mov"})"},
         {"spaces kept, video in the middle", " {\n \"a\" : 1.50 ,\"video\" : \"Old.mov\" , \"b\":[1e-320]\n}\n",
             " {\n \"a\" : 1.50 ,\"video\" : \"New.mov\" , \"b\":[1e-320]\n}\n"},
-        {"a video inside another value stays", R"({"capture":{"video":"x"},"s":"\"video\":","video":null})",
-            R"({"capture":{"video":"x"},"s":"\"video\":","video":"New.mov"})"},
+        {"a video inside another value stays", R"({"capture":{"video":"x"},"s":"\"video\":","video":null })",
+            R"({"capture":{"video":"x"},"s":"\"video\":","video":"New.mov" })"},
+        {"a number, and a key twice", R"({"video": 12 ,"x":[{"a":"}"}],"video":{"b":[1,2]}})",
+            R"({"video": "New.mov" ,"x":[{"a":"}"}],"video":"New.mov"})"},
         {"an escaped key", R"({"vid\u0065o":"a\ud800b.mov","n":-0.000})", R"({"vid\u0065o":"New.mov","n":-0.000})"},
         {"empty object", "{}", R"({"video":"New.mov"})"},
     };
