@@ -232,6 +232,6 @@ TEST_F(MoviePlayerTest, SaysWhenItsSoundCantPlay)
     player.setMuted(false);
     ASSERT_TRUE(waitFor([&] { return failed.count() > 0; }));
     EXPECT_TRUE(failed.first().first().toString().contains(QStringLiteral("going.mov")));
-    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[screen-recording] warning: The preview's sound can't play: ")), 1);
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[screen-recording] notice: The preview's sound can't play: ")), 1);
     EXPECT_TRUE(player.isPlaying()) << "the picture goes on";
 }

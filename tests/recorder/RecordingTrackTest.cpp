@@ -105,7 +105,7 @@ TEST(RecordingTrack, KeepsALoneSurrogateInTheVideoName)
     const QByteArray bytes = file(R"(,"video":"a\ud800b.mov")");
     const std::optional<RecordingTrack> read = RecordingTrack::decode(bytes, kNow);
     ASSERT_TRUE(read);
-    ASSERT_EQ(read->video, QString(u"a") + QChar(0xd800) + QString(u"b.mov"));
+    ASSERT_EQ(read->video, QString(QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b.mov")));
     const Expected<QByteArray> written = read->encoded();
     ASSERT_TRUE(written);
     EXPECT_TRUE(written->contains(R"("video":"a\ud800b.mov")")) << written->constData();
@@ -357,7 +357,7 @@ TEST(RecordingTrack, AFileAboveTheLimitIsNotReadAndSaysSo)
     ASSERT_TRUE(file.resize(RecordingTrack::kMaxFileBytes + 1));
     LogCapture log;
     EXPECT_FALSE(RecordingTrack::readBeside(movie));
-    EXPECT_EQ(log.count(QStringLiteral("zinnet[screen-recording] warning: The pointer track Long.zinnet.json is larger "
+    EXPECT_EQ(log.count(QStringLiteral("zinnet[screen-recording] notice: The pointer track Long.zinnet.json is larger "
                                        "than 64 MiB and is not read")),
         1);
 }

@@ -495,6 +495,7 @@ TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
         if (!c.bytes.isEmpty() || c.emptyFile)
             session().write(c.bytes);
         movieChecks.insert(path, c.check);
+        LogCapture log;
         session().end(c.error);
         if (c.kept)
             waitForSaved(1);
@@ -514,6 +515,9 @@ TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
         EXPECT_EQ(QFileInfo::exists(RecordingTrack::trackPath(path)), c.kept);
         const QString trashed = trashPath() + QStringLiteral("/files/") + QFileInfo(path).fileName();
         EXPECT_EQ(QFileInfo::exists(trashed), c.inTrash) << qPrintable(trashed);
+        EXPECT_EQ(log.count(QStringLiteral("zinnet[screen-recording] notice: %1 could not be checked in time; it is kept")
+                      .arg(QFileInfo(path).fileName())),
+            c.check == ScreenRecorder::MovieCheck::Undecided ? 1 : 0);
         QFile::remove(path);
         QFile::remove(RecordingTrack::trackPath(path));
         QDir(trashPath()).removeRecursively();

@@ -368,7 +368,7 @@ TEST_F(LibraryTest, RefusesNamesThatCantBeUsedOrAreTaken)
         EXPECT_EQ(result.error().message, QString::fromUtf8(c.message));
     }
     // A lone surrogate can't be written as a file name (it would come out as "?"): refused.
-    const Expected<QString> lone = library.rename(movie, QString(u"a") + QChar(0xd800) + QString(u"b"));
+    const Expected<QString> lone = library.rename(movie, QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b"));
     ASSERT_FALSE(lone);
     EXPECT_EQ(lone.error().message, QStringLiteral("That name can't be used for a file."));
 
