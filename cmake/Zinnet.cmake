@@ -1,11 +1,12 @@
 # Helpers shared by the folders' CMakeLists.
 
-# zinnet_add_test(<name> SOURCES ... [LIBS ...] [GUI] [DESKTOP])
+# zinnet_add_test(<name> SOURCES ... [LIBS ...] [GUI] [DESKTOP] [RUN_WITH <command> ...])
 #   One GoogleTest binary per folder. Plain tests get a QCoreApplication; GUI tests a QApplication on
 #   the offscreen platform; DESKTOP tests a QApplication on the test desktop's X server, and they take
-#   the "desktop" resource lock because they share its screen, pointer and sound sink.
+#   the "desktop" resource lock because they share its screen, pointer and sound sink. RUN_WITH runs the
+#   binary (listing its tests too) through a command, such as env with variables for it.
 function(zinnet_add_test name)
-    cmake_parse_arguments(ARG "GUI;DESKTOP" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DESKTOP" "" "SOURCES;LIBS;RUN_WITH" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} zinnet_testsupport GTest::gtest GTest::gmock)
     if(ARG_DESKTOP)
@@ -19,6 +20,10 @@ function(zinnet_add_test name)
         set(props LABELS unit)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    if(ARG_RUN_WITH)
+        # GoogleTest's discovery runs and lists the tests through the target's emulator.
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_RUN_WITH}")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

@@ -56,14 +56,19 @@ void SwrDeleter::operator()(SwrContext *context) const
 
 namespace Ffmpeg {
 
-AvInputPtr openMovie(const QString &path, const AVIOInterruptCB *interrupt)
+AvInputPtr openMovie(const QString &path, const AVIOInterruptCB *interrupt, int *failure)
 {
+    const auto failed = [failure](int code) {
+        if (failure)
+            *failure = code;
+        return nullptr;
+    };
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
-        return nullptr;
+        return failed(AVERROR(ENOENT));
     AVFormatContext *raw = avformat_alloc_context();
     if (!raw)
-        return nullptr;
+        return failed(AVERROR(ENOMEM));
     if (interrupt)
         raw->interrupt_callback = *interrupt;
     AVDictionary *options = nullptr;
@@ -77,10 +82,10 @@ AvInputPtr openMovie(const QString &path, const AVIOInterruptCB *interrupt)
     const int opened = avformat_open_input(&raw, url.constData(), nullptr, &options);
     AvDictionaryPtr leftover(options);
     if (opened < 0)
-        return nullptr; // avformat_open_input frees the context on failure
+        return failed(opened); // avformat_open_input frees the context on failure
     AvInputPtr format(raw);
-    if (avformat_find_stream_info(format.get(), nullptr) < 0)
-        return nullptr;
+    if (const int found = avformat_find_stream_info(format.get(), nullptr); found < 0)
+        return failed(found);
     return format;
 }
 

@@ -68,8 +68,9 @@ using SwrPtr = std::unique_ptr<SwrContext, SwrDeleter>;
 namespace Ffmpeg {
 
 // Opens a local movie file (QuickTime/MP4 demuxers only, the "file" protocol only) and reads its stream
-// information; none when it can't be read as a movie. `interrupt` (may be null) can cut the reading short.
-AvInputPtr openMovie(const QString &path, const AVIOInterruptCB *interrupt = nullptr);
+// information; none when it can't be read as a movie, with the library's error code in `failure` when given
+// (AVERROR(ENOENT) for a path that is no readable file). `interrupt` (may be null) can cut the reading short.
+AvInputPtr openMovie(const QString &path, const AVIOInterruptCB *interrupt = nullptr, int *failure = nullptr);
 
 // The library's words for an error code ("No space left on device", "Invalid argument", ...).
 QString errorText(int code);

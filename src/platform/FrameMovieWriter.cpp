@@ -3,13 +3,13 @@
 #include "platform/FrameMovieWriter.h"
 
 #include "platform/FfmpegOwners.h"
+#include "platform/ImageConversion.h"
 #include "platform/MovieWriter.h"
 #include "platform/VideoEncoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -125,21 +125,11 @@ Expected<std::unique_ptr<FrameMovieWriter>> FrameMovieWriter::open(const Setting
 
 Expected<void> FrameMovieWriter::add(const QImage &picture)
 {
-    const QSize size = d->settings.size;
-    QImage image = picture.size() == size ? picture : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
-    // Format_RGB32 is B, G, R, 0xff in memory on this little-endian machine, which is BGRA.
-    d->converter.reset(sws_getCachedContext(d->converter.release(), size.width(), size.height(), AV_PIX_FMT_BGRA,
-        size.width(), size.height(), AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!d->converter)
-        return Error {QStringLiteral("Can't convert the picture for the encoder.")};
     const int writable = av_frame_make_writable(d->frame.get());
     if (writable < 0)
         return Error {Ffmpeg::errorText(writable)};
-    const uint8_t *planes[4] = {image.constBits(), nullptr, nullptr, nullptr};
-    const int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    sws_scale(d->converter.get(), planes, strides, 0, size.height(), d->frame->data, d->frame->linesize);
+    if (!ImageConversion::toFrame(d->converter, picture, d->frame.get()))
+        return Error {QStringLiteral("Can't convert the picture for the encoder.")};
 
     const double time = double(d->count) / d->settings.framesPerSecond;
     if (Expected<void> copied = d->copySound(time + kSoundLead); !copied)

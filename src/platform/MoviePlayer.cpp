@@ -152,10 +152,13 @@ private:
 // drops sound that is late and waits with silence for sound that is early.
 struct SoundFeed
 {
-    SoundFeed(const QString &path, const Clock &clock, Anchor anchor, double loopLength)
+    // `failed` is called on the sound thread when the file's sound can't be read.
+    SoundFeed(const QString &path, const Clock &clock, Anchor anchor, double loopLength,
+        std::function<void(const QString &reason)> failed)
         : clock(clock)
         , anchor(anchor)
         , loopLength(loopLength)
+        , failed(std::move(failed))
         , stream([this](float *out, std::size_t frames) { render(out, frames); })
     {
         thread = std::thread([this, path] { decode(path); });
@@ -172,8 +175,14 @@ struct SoundFeed
     void decode(const QString &path)
     {
         const std::unique_ptr<MovieReader> reader = MovieReader::open(path);
-        if (!reader || reader->startAudio() != MovieReader::AudioStart::Ready)
+        if (!reader) {
+            failed(QStringLiteral("%1 can't be read").arg(path));
             return;
+        }
+        if (reader->startAudio() != MovieReader::AudioStart::Ready) {
+            failed(QStringLiteral("the sound of %1 can't be decoded").arg(path));
+            return;
+        }
         StereoConverter converter(reader->audioChannels(), reader->audioSampleRate());
         const double start = loopLength > 0 ? std::fmod(std::max(0.0, anchor.timeline), loopLength) : anchor.timeline;
         const std::uint64_t turnFrames = loopLength > 0
@@ -241,6 +250,7 @@ struct SoundFeed
     const Clock &clock;
     const Anchor anchor;
     const double loopLength;
+    const std::function<void(const QString &reason)> failed;
     std::atomic<double> latency {0}; // seconds between rendering a sample and hearing it
     std::atomic<bool> stop {false};
     SoundRing ring;
@@ -405,11 +415,12 @@ struct MoviePlayer::Impl
             queue.begin(), queue.end(), [this](const Entry &e) { return e.composition != compositionCount; });
     }
 
-    const QString path;
+    QString path; // main thread only: the decoding thread reads through the reader it has open
     const Clock &clock;
     std::unique_ptr<MovieReader> reader; // the decoding thread's once it runs
     int rotation = 0;
     double frameRate = 0;
+    QSize storedSize;
 
     // Shared with the decoding thread.
     std::mutex mutex;
@@ -433,6 +444,7 @@ struct MoviePlayer::Impl
     bool muted = true;
     std::optional<Entry> current;
     std::unique_ptr<SoundFeed> sound;
+    std::uint64_t soundCount = 0; // counts the sound feeds made, so a late failure finds its own
     bool hasAudio = false;
 };
 
@@ -451,6 +463,7 @@ MoviePlayer::MoviePlayer(const QString &path, const Clock *clock, QObject *paren
     }
     d.rotation = d.reader->rotation();
     d.frameRate = d.reader->frameRate();
+    d.storedSize = d.reader->videoSize();
     d.loopLength = d.reader->duration();
     d.hasAudio = d.reader->hasAudio();
     d.decoder = std::thread([&d] { d.decodeLoop(); });
@@ -479,6 +492,11 @@ bool MoviePlayer::isValid() const
 QString MoviePlayer::path() const
 {
     return m_impl->path;
+}
+
+QSize MoviePlayer::shownSize() const
+{
+    return m_impl->rotation % 180 == 0 ? m_impl->storedSize : m_impl->storedSize.transposed();
 }
 
 double MoviePlayer::duration() const
@@ -649,9 +667,20 @@ void MoviePlayer::updateSound()
         anchor = Anchor {now, d.anchor.at(now), true};
         length = d.loopLength;
     }
-    d.sound = std::make_unique<SoundFeed>(d.path, d.clock, anchor, length);
+    const std::uint64_t feedNumber = ++d.soundCount;
+    d.sound = std::make_unique<SoundFeed>(d.path, d.clock, anchor, length, [this, feedNumber](const QString &reason) {
+        // From the sound thread, which ends before the player does, to the main thread; a feed replaced
+        // meanwhile is no longer the player's concern.
+        QMetaObject::invokeMethod(
+            this,
+            [this, feedNumber, reason] {
+                if (m_impl->sound && m_impl->soundCount == feedNumber)
+                    soundFailure(reason);
+            },
+            Qt::QueuedConnection);
+    });
     if (const Expected<void> started = d.sound->stream.start(); !started) {
-        qCWarning(lcScreenRecording, "The preview's sound can't play: %s", qPrintable(started.error().message));
+        soundFailure(started.error().message);
         return;
     }
     if (const auto buffering = d.sound->stream.buffering())
@@ -661,4 +690,16 @@ void MoviePlayer::updateSound()
         if (!feed->stream.isRunning())
             feed->stream.start();
     });
+}
+
+void MoviePlayer::soundFailure(const QString &reason)
+{
+    qCWarning(lcScreenRecording, "The preview's sound can't play: %s", qUtf8Printable(reason));
+    m_impl->sound.reset();
+    Q_EMIT soundFailed(reason);
+}
+
+void MoviePlayer::setPath(const QString &path)
+{
+    m_impl->path = path;
 }

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -33,6 +34,8 @@ public:
 
     bool isValid() const;
     QString path() const;
+    // The picture's size as shown (its rotation applied); empty when there is no video.
+    QSize shownSize() const;
     // The length of one turn of the loop, in seconds; 0 while unknown.
     double duration() const;
     // The playhead's movie time, in [0, duration()).
@@ -55,10 +58,16 @@ public:
     void setComposition(std::shared_ptr<const Composition> composition);
     // Unmuted and playing, the movie's sound plays on the default output; muted, no sound stream exists.
     void setMuted(bool muted);
+    // The movie's file now has this name (it was renamed): the sound, which opens the file each time it
+    // starts, opens it there. The picture reads on from the file it has open.
+    void setPath(const QString &path);
 
 Q_SIGNALS:
     // A new frame is shown (or the shown one was drawn again through a new composition).
     void frameChanged();
+    // The sound was wanted but can't play (the file can't be read, the sound server refused the stream);
+    // logged already. The player stays unmuted: muting and unmuting tries again.
+    void soundFailed(const QString &reason);
 
 private:
     struct Impl;
@@ -66,6 +75,7 @@ private:
     void tick();
     void scheduleTick(double seconds);
     void updateSound();
+    void soundFailure(const QString &reason);
 
     std::unique_ptr<Impl> m_impl;
 };

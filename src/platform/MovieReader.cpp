@@ -2,6 +2,7 @@
 #include "platform/MovieReader.h"
 
 #include "platform/FfmpegOwners.h"
+#include "platform/ImageConversion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +18,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/display.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -51,6 +51,7 @@ struct MovieReader::Private
     AvFramePtr frame {av_frame_alloc()};
     std::vector<float> samples;
     bool videoDraining = false;
+    int decodingThreads = 0; // 0: as many as the machine has
     double audioSkipUntil = -1; // after seekAudio: samples before this time are dropped
     bool readAny = false;
 
@@ -87,12 +88,36 @@ MovieReader::~MovieReader() = default;
 
 std::unique_ptr<MovieReader> MovieReader::open(const QString &path, double timeoutSeconds)
 {
+    int failure = 0;
+    return open(path, timeoutSeconds, failure);
+}
+
+MovieReader::Readability MovieReader::check(const QString &path, double timeoutSeconds)
+{
+    const SteadyClock::time_point end = SteadyClock::now() + std::chrono::milliseconds(qint64(timeoutSeconds * 1000));
+    int failure = 0;
+    const std::unique_ptr<MovieReader> reader = open(path, timeoutSeconds, failure);
+    if (reader && reader->hasVideo())
+        return Readability::Movie;
+    // Cut short, a read can look like a file that ends too soon: past the deadline nothing is certain.
+    if (SteadyClock::now() > end)
+        return Readability::Undecided;
+    if (reader || failure == AVERROR_INVALIDDATA || failure == AVERROR_EOF || failure == AVERROR(ENOENT)
+        || failure == AVERROR_DEMUXER_NOT_FOUND)
+        return Readability::NotMovie;
+    return Readability::Undecided;
+}
+
+std::unique_ptr<MovieReader> MovieReader::open(const QString &path, double timeoutSeconds, int &failure)
+{
     auto d = std::make_unique<Private>();
-    if (!d->packet || !d->frame)
+    if (!d->packet || !d->frame) {
+        failure = AVERROR(ENOMEM);
         return nullptr;
+    }
     d->deadline.end = SteadyClock::now() + std::chrono::milliseconds(qint64(timeoutSeconds * 1000));
     const AVIOInterruptCB interrupt {&Deadline::expired, &d->deadline};
-    d->format = Ffmpeg::openMovie(path, &interrupt);
+    d->format = Ffmpeg::openMovie(path, &interrupt, &failure);
     if (!d->format)
         return nullptr;
     for (unsigned i = 0; i < d->format->nb_streams; ++i) {
@@ -171,6 +196,11 @@ double MovieReader::frameRate() const
     return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
 }
 
+void MovieReader::setDecodingThreads(int count)
+{
+    d->decodingThreads = std::max(0, count);
+}
+
 bool MovieReader::seekVideo(double seconds)
 {
     AVStream *stream = d->videoStream();
@@ -183,7 +213,7 @@ bool MovieReader::seekVideo(double seconds)
         AvCodecPtr decoder(avcodec_alloc_context3(codec));
         if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)
             return false;
-        decoder->thread_count = 0; // as many as the machine has
+        decoder->thread_count = d->decodingThreads;
         if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
             return false;
         d->video = std::move(decoder);
@@ -210,23 +240,11 @@ std::optional<MovieReader::VideoFrame> MovieReader::nextVideoFrame(QSize size)
                 av_frame_unref(frame);
                 continue;
             }
-            const QSize out = size.isValid() && !size.isEmpty() ? size : QSize(frame->width, frame->height);
-            d->scaler.reset(
-                sws_getCachedContext(d->scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
-                    out.width(), out.height(), AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr));
-            if (!d->scaler) {
-                av_frame_unref(frame);
-                return std::nullopt;
-            }
-            // Format_RGB32 is B, G, R, 0xff in memory on this little-endian machine, which is BGRA.
-            QImage image(out, QImage::Format_RGB32);
+            QImage image = ImageConversion::toImage(d->scaler, frame, size);
             if (image.isNull()) {
                 av_frame_unref(frame);
                 return std::nullopt;
             }
-            uint8_t *planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-            const int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-            sws_scale(d->scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
             const double time = d->seconds(stream, frame->best_effort_timestamp);
             av_frame_unref(frame);
             return VideoFrame {time, std::move(image)};

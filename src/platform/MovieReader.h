@@ -30,9 +30,18 @@ public:
         DecoderFailed, // there is one, but it can't be decoded here
     };
 
+    // What a look at a file within a deadline can tell.
+    enum class Readability {
+        Movie, // it opens as a movie with a video stream
+        NotMovie, // it was read, and it is not one (or there is no file)
+        Undecided, // the deadline passed, or reading failed, before it could tell
+    };
+
     // Opens the file; none when it can't be opened as a movie within `timeoutSeconds` (which then
     // bounds all the reading as well).
     static std::unique_ptr<MovieReader> open(const QString &path, double timeoutSeconds = 10.0);
+    // Whether the file is a movie with video, looked at for at most about `timeoutSeconds`.
+    static Readability check(const QString &path, double timeoutSeconds);
     ~MovieReader();
     MovieReader(const MovieReader &) = delete;
     MovieReader &operator=(const MovieReader &) = delete;
@@ -53,6 +62,10 @@ public:
     int rotation() const;
     double frameRate() const;
 
+    // How many threads the video decoder uses, set before the first seek or frame: 0 (the default) as
+    // many as the machine has, for a player or an export; 1 for the many small reads that run at once
+    // (the cards' posters).
+    void setDecodingThreads(int count);
     // Decodes the first video stream from the key frame at or before `seconds`. False when there is no
     // video or it can't be decoded.
     bool seekVideo(double seconds);
@@ -77,5 +90,7 @@ public:
 private:
     struct Private;
     explicit MovieReader(std::unique_ptr<Private> d);
+    // open(), with FFmpeg's error code in `failure` when it fails.
+    static std::unique_ptr<MovieReader> open(const QString &path, double timeoutSeconds, int &failure);
     std::unique_ptr<Private> d;
 };

@@ -102,7 +102,12 @@ void RecordingCard::setItem(const RecordingLibrary::Item &item)
     setToolTip(QFileInfo(item.path).absoluteFilePath());
     update();
     if (sameFile && m_inView)
-        m_loader->start(m_item.path);
+        m_loader->start(m_item.path, stamp());
+}
+
+RecordingCardLoader::FileStamp RecordingCard::stamp() const
+{
+    return {m_item.size, m_item.modified};
 }
 
 void RecordingCard::setInView(bool inView)
@@ -111,7 +116,7 @@ void RecordingCard::setInView(bool inView)
         return;
     m_inView = inView;
     if (inView)
-        m_loader->start(m_item.path);
+        m_loader->start(m_item.path, stamp());
     else
         m_loader->cancel();
 }

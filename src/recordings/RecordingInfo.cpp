@@ -35,6 +35,8 @@ namespace {
         const std::unique_ptr<MovieReader> reader = MovieReader::open(path);
         if (!reader || !reader->hasVideo() || reader->videoSize().isEmpty())
             return std::nullopt;
+        // Many cards ask at once, each on a pool thread: one decoding thread each.
+        reader->setDecodingThreads(1);
         const int rotation = reader->rotation();
         const QSize shown = posterSize(reader->videoSize(), rotation);
         const QSize decoded = rotation % 180 == 0 ? shown : shown.transposed();

@@ -117,6 +117,8 @@ Q_SIGNALS:
 private:
     void showMovie(const QString &path, QScreen *screen, QWidget *window, const std::optional<RecordingTrack> &track);
     void load(const std::optional<RecordingTrack> &track);
+    // Reads the shown movie's pointer track on a pool thread; the clicks and the zoom follow when it comes.
+    void readTrack();
     void slideIn(const QPoint &origin);
     void fitPanel();
     void wire(RecordingPreviewModel &model);

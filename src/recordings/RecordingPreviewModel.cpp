@@ -118,6 +118,11 @@ void RecordingPreviewModel::setMuted(bool muted)
     assign(this, m_muted, muted, &RecordingPreviewModel::mutedChanged);
 }
 
+void RecordingPreviewModel::setSoundProblem(const std::optional<QString> &problem)
+{
+    assign(this, m_soundProblem, problem, &RecordingPreviewModel::soundProblemChanged);
+}
+
 void RecordingPreviewModel::setSilentWarning(bool warning)
 {
     assign(this, m_silentWarning, warning, &RecordingPreviewModel::silentWarningChanged);

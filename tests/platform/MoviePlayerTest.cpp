@@ -2,18 +2,21 @@
 // it shows exactly the frame of that time, drawn through the plan as the export draws it, with the marker
 // where the plan's crop predicts; a plan set while playing takes effect without a restart; playing on
 // past the end wraps to the start without a gap; a file without video is no player. The movie's tone
-// reaches the null sink's monitor while unmuted and playing, and nothing does while muted or paused.
+// reaches the null sink's monitor while unmuted and playing, and nothing does while muted or paused; after the
+// file is renamed it plays from the new name, and a sound that can't be opened is logged and signalled.
 // Not covered: a sound server that vanishes while the preview plays (the stream's own tests cover it).
 #include "platform/MoviePlayer.h"
 
 #include "platform/MovieReader.h"
 #include "recordings/FrameRenderer.h"
 #include "recordings/RenderPlan.h"
+#include "support/LogCapture.h"
 #include "support/MovieMaker.h"
 #include "support/SecondSink.h"
 #include "support/SoundCapture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,4 +192,46 @@ TEST_F(MoviePlayerTest, PlaysItsToneOnlyWhileUnmuted)
     ASSERT_TRUE(capture.waitForSound(capture.frames(), 0.1f, 2.0));
     player.pause();
     EXPECT_TRUE(capture.waitForQuiet(4800, 0.01f, 2.0)) << "paused: the tone stops";
+}
+
+// The preview's rename moves the file while the player shows it: the sound, opened afresh each time it
+// starts, must find the file under its new name.
+TEST_F(MoviePlayerTest, PlaysItsToneAfterTheFileIsRenamed)
+{
+    SoundCapture capture(SecondSink::testSink() + QStringLiteral(".monitor"));
+    ASSERT_TRUE(capture.waitForFrames(4800, 2.0)) << qPrintable(capture.error());
+    const QString before = s_dir->filePath(QStringLiteral("before.mov"));
+    const QString after = s_dir->filePath(QStringLiteral("after.mov"));
+    ASSERT_TRUE(QFile::copy(markerPath(), before));
+
+    MoviePlayer player(before);
+    QSignalSpy failed(&player, &MoviePlayer::soundFailed);
+    player.play();
+    ASSERT_TRUE(waitFor([&] { return player.currentFrameTime() > 0.1; }));
+    ASSERT_TRUE(QFile::rename(before, after));
+    player.setPath(after);
+    EXPECT_EQ(player.path(), after);
+    player.setMuted(false);
+    EXPECT_TRUE(capture.waitForSound(capture.frames(), 0.1f, 2.0)) << "the tone plays from the renamed file";
+    EXPECT_EQ(failed.count(), 0);
+    player.pause();
+    QFile::remove(after);
+}
+
+// A sound that can't be opened is said, in the log and by a signal, never just silence.
+TEST_F(MoviePlayerTest, SaysWhenItsSoundCantPlay)
+{
+    const QString path = s_dir->filePath(QStringLiteral("going.mov"));
+    ASSERT_TRUE(QFile::copy(markerPath(), path));
+    MoviePlayer player(path);
+    QSignalSpy failed(&player, &MoviePlayer::soundFailed);
+    player.play();
+    ASSERT_TRUE(waitFor([&] { return player.currentFrameTime() > 0.1; }));
+    ASSERT_TRUE(QFile::remove(path)); // gone under it, as a rename elsewhere would make it
+    LogCapture log;
+    player.setMuted(false);
+    ASSERT_TRUE(waitFor([&] { return failed.count() > 0; }));
+    EXPECT_TRUE(failed.first().first().toString().contains(QStringLiteral("going.mov")));
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[screen-recording] notice: The preview's sound can't play: ")), 1);
+    EXPECT_TRUE(player.isPlaying()) << "the picture goes on";
 }

@@ -2,6 +2,7 @@
 // (time, rotation, size, the cache) and the audio check's four answers, including the exact threshold
 // and the 600-second window. A decoder that exists but won't open can't be made here, so "unknown" is
 // not covered.
+#include "platform/MovieReader.h"
 #include "recordings/AudioCheck.h"
 #include "recordings/RecordingInfo.h"
 #include "support/MovieMaker.h"
@@ -111,6 +112,27 @@ TEST_F(MovieFacts, ReadsDurationAndStoredSize)
         SCOPED_TRACE(none);
         EXPECT_FALSE(RecordingInfo::readFacts(fixture(none)));
     }
+}
+
+// The check after a recording: only a file read to the end of the question may count as no movie; one the
+// deadline cut short is undecided, and the recorder keeps it.
+TEST_F(MovieFacts, TellsNoMovieFromAnAnswerCutShort)
+{
+    QFile(fixture("empty.mov")).open(QIODevice::WriteOnly);
+    const std::pair<const char *, MovieReader::Readability> cases[] = {
+        {"vga.mov", MovieReader::Readability::Movie},
+        {"hd.mp4", MovieReader::Readability::Movie},
+        {"notes.mov", MovieReader::Readability::NotMovie},
+        {"audio-only.mov", MovieReader::Readability::NotMovie},
+        {"empty.mov", MovieReader::Readability::NotMovie},
+        {"missing.mov", MovieReader::Readability::NotMovie},
+    };
+    for (const auto &[name, expected] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(MovieReader::check(fixture(name), 10), expected);
+    }
+    // No time at all: the reading is interrupted before it can tell, which is no "no".
+    EXPECT_EQ(MovieReader::check(fixture("vga.mov"), 0), MovieReader::Readability::Undecided);
 }
 
 TEST_F(MovieFacts, ReadsWhatARenderPlanNeeds)
