@@ -83,6 +83,10 @@ QSize TextLabel::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     const qreal width = metrics.horizontalAdvance(m_text);
+    // A wrapping label asks for the height of its lines at the width it was given: a parent whose height is
+    // fixed to its hint (a card, a row) takes that rather than one line and so never cuts the text.
+    if (m_lines == Lines::Wrap && m_laidOutWidth > 0)
+        return QSize(int(std::ceil(width)), heightForWidth(m_laidOutWidth));
     return QSize(int(std::ceil(width)), int(std::ceil(metrics.height())));
 }
 
@@ -129,6 +133,17 @@ void TextLabel::paintEvent(QPaintEvent *)
     const Theme::FittedText shown = fitted();
     painter.setFont(shown.font);
     painter.drawText(area, textFlags() | Qt::TextSingleLine, shown.text);
+}
+
+void TextLabel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_lines == Lines::Wrap && width() != m_laidOutWidth) {
+        const int before = m_laidOutWidth > 0 ? heightForWidth(m_laidOutWidth) : -1;
+        m_laidOutWidth = width();
+        if (heightForWidth(m_laidOutWidth) != before)
+            updateGeometry();
+    }
 }
 
 void TextLabel::changeEvent(QEvent *event)
