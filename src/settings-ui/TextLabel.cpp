@@ -94,11 +94,10 @@ QSize TextLabel::minimumSizeHint() const
 {
     const QFontMetricsF metrics(font());
     if (m_lines == Lines::Wrap) {
-        // As narrow as its longest word: wrapping never breaks inside a word.
-        qreal widest = 0;
-        for (const QString &word : m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, metrics.horizontalAdvance(word));
-        return QSize(int(std::ceil(widest)), int(std::ceil(metrics.height())));
+        // As narrow as its widest unbreakable piece, found by wrapping at no width at all: the same line
+        // breaking the painting uses, which also breaks after a hyphen ("smooth-|scrolling").
+        const QRectF pieces = metrics.boundingRect(QRectF(0, 0, 1, 100000), int(Qt::TextWordWrap), m_text);
+        return QSize(int(std::ceil(pieces.width())), int(std::ceil(metrics.height())));
     }
     // Narrowest: the ellipsis alone at the smallest size the label may shrink to.
     const QFontMetricsF smallest(Theme::fitText(QStringLiteral("…"), font(), 0, m_shrinkFactor).font);
