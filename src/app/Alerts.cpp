@@ -1,8 +1,7 @@
 // Alerts.cpp: modal alerts.
 #include "app/Alerts.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "settings-ui/AlertBox.h"
 
 namespace Alerts {
 
@@ -13,9 +12,8 @@ QString informativeText(const QString &description, const QString &tip)
 
 void show(const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::Ok);
-    box.setInformativeText(text);
-    box.setWindowIcon(QApplication::windowIcon());
+    AlertBox box(title, text);
+    box.addButton(QMessageBox::Ok);
     box.exec();
 }
 

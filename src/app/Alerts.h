@@ -8,7 +8,7 @@ namespace Alerts {
 
 // The alert's informative text: description, blank line, tip.
 QString informativeText(const QString &description, const QString &tip);
-// Shows a modal warning with the program's icon; returns when the user dismissed it. [main]
+// Shows a modal warning in the program's own look (AlertBox); returns when the user dismissed it. [main]
 void show(const QString &title, const QString &informativeText);
 
 } // namespace Alerts

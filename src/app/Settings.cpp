@@ -79,6 +79,20 @@ QString colorValue(const UserDefaults &d, const char *key, const char *fallback)
     return QString::fromLatin1(fallback);
 }
 
+// Whether a stored value reads as `fallback`, compared in the fallback's type (the file keeps text).
+bool holdsDefault(const QVariant &stored, const QVariant &fallback)
+{
+    switch (fallback.typeId()) {
+    case QMetaType::Bool:
+        return UserDefaults::toBool(stored) == fallback.toBool();
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return UserDefaults::toDouble(stored) == fallback.toDouble();
+    default:
+        return stored.typeId() == QMetaType::QString && stored.toString() == fallback.toString();
+    }
+}
+
 QByteArray quietAppsData(const QVariant &stored)
 {
     if (stored.typeId() == QMetaType::QByteArray)
@@ -124,7 +138,7 @@ void Settings::readAll()
         m_rippleDiameter = clampedNumber(d, "rippleDiameter", 12, 140, 72);
     } else {
         const QString size = d.stringValue(QStringLiteral("rippleSize")).value_or(QString());
-        m_rippleDiameter = size == QLatin1String("small") ? 56 : size == QLatin1String("large") ? 96 : 72;
+        m_rippleDiameter = size == QLatin1String("small") ? 56 : size == QLatin1String("large") ? 96 : kDefaultRippleDiameter;
     }
 
     m_leftColor = colorValue(d, "rippleColorLeft", kDefaultLeftColor);
@@ -204,6 +218,30 @@ void Settings::resetToDefaults()
         setQuietRipplesDuringCalls(false);
         setRecordingPresetAuto(false);
     });
+    forgetDefaultValues();
+}
+
+void Settings::forgetDefaultValues()
+{
+    const auto forget = [this](const QString &key) {
+        if (m_defaults.hasValue(key))
+            m_defaults.remove(key);
+    };
+    const QVariantMap defaults = registeredDefaults();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
+        if (m_defaults.hasValue(it.key()) && holdsDefault(m_defaults.object(it.key()), it.value()))
+            forget(it.key());
+    }
+    // Keys without a registered default, whose absence reads as their default.
+    if (!m_rightSound)
+        forget(QStringLiteral("rightProfile"));
+    if (m_quietApps.isEmpty())
+        forget(QStringLiteral("quietApps"));
+    if (m_rippleDiameter == kDefaultRippleDiameter) {
+        // Without either key the diameter reads as the default; the older size alone would decide otherwise.
+        forget(QStringLiteral("rippleDiameter"));
+        forget(QStringLiteral("rippleSize"));
+    }
 }
 
 SoundChoice Settings::sound(Button button) const

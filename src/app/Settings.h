@@ -37,6 +37,7 @@ public:
     static constexpr const char *kDefaultLeftColor = "#2F6BFF";
     static constexpr const char *kDefaultRightColor = "#FF7A45";
     static constexpr const char *kDefaultOtherColor = "#D4F53C";
+    static constexpr double kDefaultRippleDiameter = 72;
 
     // Reads every key with its read rule (writing nothing) and becomes Runtime::settings().
     explicit Settings(UserDefaults &defaults, QObject *parent = nullptr);
@@ -134,7 +135,8 @@ public:
     // Runs `body`, which assigns properties, and reports everything it assigned as one change.
     void batch(const std::function<void()> &body);
     // Returns the look and behaviour preferences to their defaults in one batch; the master switch,
-    // the count beside the icon, the haptics and the seasonal looks keep their values.
+    // the count beside the icon, the haptics and the seasonal looks keep their values. Afterwards the file
+    // holds no key whose value is its default: defaults are never written.
     void resetToDefaults();
 
 Q_SIGNALS:
@@ -142,6 +144,8 @@ Q_SIGNALS:
 
 private:
     void readAll();
+    // Removes every stored key that holds its default value.
+    void forgetDefaultValues();
     template <class T>
     void assign(T &member, const T &value, const char *key, const QVariant &stored);
 
@@ -162,7 +166,7 @@ private:
     double m_releaseLevel = 1;
     double m_scrollLevel = 1;
     RippleStyle m_rippleStyle = RippleStyle::Ring;
-    double m_rippleDiameter = 72;
+    double m_rippleDiameter = kDefaultRippleDiameter;
     QString m_leftColor = QString::fromLatin1(kDefaultLeftColor);
     QString m_rightColor = QString::fromLatin1(kDefaultRightColor);
     QString m_otherColor = QString::fromLatin1(kDefaultOtherColor);

@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/X11Connection.h"
 #include "platform/X11Painting.h"
+#include "settings-ui/ApplicationLook.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -90,6 +91,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZINNET_VERSION));
     // The program lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Menus, alerts, dialogs and tooltips in the theme's style and the appearance's palette.
+    ApplicationLook::install();
 
     SingleInstance instance;
     if (instance.claim() == SingleInstance::Role::HandedOff) {

@@ -94,7 +94,8 @@ QWidget *RecordingsView::makeEmptyState()
     auto *headline = new TextLabel(
         QStringLiteral("No recordings yet"), Theme::font(15, QFont::DemiBold), Theme::text(Theme::TextRole::Primary));
     stack->addWidget(headline, 0, Qt::AlignHCenter);
-    auto *line = new TextLabel(QStringLiteral("Record your screen with every click in it: menu → Record Screen…."),
+    // The item's ellipsis ends the sentence: a full stop after it would read as a doubled stop.
+    auto *line = new TextLabel(QStringLiteral("Record your screen with every click in it: menu → Record Screen…"),
         Theme::font(12), Theme::text(Theme::TextRole::Secondary));
     stack->addWidget(line, 0, Qt::AlignHCenter);
     stack->addSpacing(4);

@@ -110,7 +110,8 @@ ScrollSection::ScrollSection(const SettingsContext &context, QWidget *parent)
     }
 
     m_density = new SegmentedControl({QStringLiteral("Every notch"), QStringLiteral("Every 2nd"), QStringLiteral("Every 3rd")});
-    m_density->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // At its ideal size where the row has room; narrower segments rather than a column wider than its pane.
+    m_density->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_density->setAccessibleName(QStringLiteral("Density"));
     connect(m_density, &SegmentedControl::activated, this, [&model](int index) {
         model.settings().setScrollEvery(index + 1);

@@ -244,6 +244,14 @@ QSize SegmentedControl::sizeHint() const
     return QSize(int(std::ceil(width)), int(m.height + 2 * m.inset));
 }
 
+QSize SegmentedControl::minimumSizeHint() const
+{
+    const QSize hint = sizeHint();
+    if (m_look == Look::Tabs)
+        return hint;
+    return QSize(hint.width() - int(std::floor(metrics().padding)) * count(), hint.height());
+}
+
 QRectF SegmentedControl::segmentRect(int index) const
 {
     if (index < 0 || index >= count())

@@ -49,7 +49,8 @@ public:
     void setSegmentAccessibleName(int index, const QString &name);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Tabs: the size hint. Equal segments may narrow to half their padding when a row has no more room.
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     // Any change of the choice.

@@ -85,7 +85,9 @@ void SwitchToggle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
+    // Dimmed when switched off by itself. A switch inside a disabled row or group is drawn as the others are:
+    // the group's own disabled look (its fade) dims it once, and a second dimming made it almost invisible.
+    if (!isEnabled() && (!parentWidget() || parentWidget()->isEnabled()))
         painter.setOpacity(kDisabledOpacity);
 
     const QSizeF track = trackSize(m_size);

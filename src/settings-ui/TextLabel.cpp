@@ -83,6 +83,10 @@ QSize TextLabel::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     const qreal width = metrics.horizontalAdvance(m_text);
+    // A wrapping label asks for the height of its lines at the width it was given: a parent whose height is
+    // fixed to its hint (a card, a row) takes that rather than one line and so never cuts the text.
+    if (m_lines == Lines::Wrap && m_laidOutWidth > 0)
+        return QSize(int(std::ceil(width)), heightForWidth(m_laidOutWidth));
     return QSize(int(std::ceil(width)), int(std::ceil(metrics.height())));
 }
 
@@ -90,11 +94,10 @@ QSize TextLabel::minimumSizeHint() const
 {
     const QFontMetricsF metrics(font());
     if (m_lines == Lines::Wrap) {
-        // As narrow as its longest word: wrapping never breaks inside a word.
-        qreal widest = 0;
-        for (const QString &word : m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, metrics.horizontalAdvance(word));
-        return QSize(int(std::ceil(widest)), int(std::ceil(metrics.height())));
+        // As narrow as its widest unbreakable piece, found by wrapping at no width at all: the same line
+        // breaking the painting uses, which also breaks after a hyphen ("smooth-|scrolling").
+        const QRectF pieces = metrics.boundingRect(QRectF(0, 0, 1, 100000), int(Qt::TextWordWrap), m_text);
+        return QSize(int(std::ceil(pieces.width())), int(std::ceil(metrics.height())));
     }
     // Narrowest: the ellipsis alone at the smallest size the label may shrink to.
     const QFontMetricsF smallest(Theme::fitText(QStringLiteral("…"), font(), 0, m_shrinkFactor).font);
@@ -129,6 +132,17 @@ void TextLabel::paintEvent(QPaintEvent *)
     const Theme::FittedText shown = fitted();
     painter.setFont(shown.font);
     painter.drawText(area, textFlags() | Qt::TextSingleLine, shown.text);
+}
+
+void TextLabel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_lines == Lines::Wrap && width() != m_laidOutWidth) {
+        const int before = m_laidOutWidth > 0 ? heightForWidth(m_laidOutWidth) : -1;
+        m_laidOutWidth = width();
+        if (heightForWidth(m_laidOutWidth) != before)
+            updateGeometry();
+    }
 }
 
 void TextLabel::changeEvent(QEvent *event)

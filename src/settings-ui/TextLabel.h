@@ -1,6 +1,7 @@
 // TextLabel.h: a line or paragraph of text in a theme font and colour, painted directly so that its colour
 // follows the appearance. One-line labels elide with "…" when squeezed, after shrinking down to their shrink
-// factor if they have one; wrapping labels grow in height for their width and are never cut. Main thread only.
+// factor if they have one; wrapping labels grow in height for their width and are never cut: once laid out,
+// their size hint is the height of their lines at that width, for parents that hold their hint. Main thread only.
 #pragma once
 
 #include "settings-ui/DynamicColor.h"
@@ -48,6 +49,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -59,4 +61,5 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeading | Qt::AlignTop;
     qreal m_shrinkFactor = 1;
     Qt::TextElideMode m_elideMode = Qt::ElideRight;
+    int m_laidOutWidth = 0; // the width a wrapping label was last given; 0 before its first layout
 };

@@ -85,7 +85,9 @@ ThemeSlider::ThemeSlider(double lower, double upper, int trackWidth, QWidget *pa
 
 double ThemeSlider::doubleValue() const
 {
-    return m_lower + double(value()) / kStepsPerUnit;
+    // Counted in steps from zero and divided once, so a value is the nearest double to its step (0.509, not
+    // -1 + 1.509 = 0.5089999999999999), and that is what the settings file stores.
+    return double(std::lround(m_lower * kStepsPerUnit) + value()) / kStepsPerUnit;
 }
 
 void ThemeSlider::setDoubleValue(double v)

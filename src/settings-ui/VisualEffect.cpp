@@ -78,9 +78,13 @@ void VisualEffect::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), fillColor());
 }
 
-void VisualEffect::changeEvent(QEvent *event)
+bool VisualEffect::event(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange)
+    // The window's activation reaches its children as WindowActivate and WindowDeactivate (ActivationChange
+    // goes to the window alone). The whole material repaints in the new tone: otherwise only the places under
+    // children that repaint later would take it, and show as darker or lighter patches.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate
+        || (event->type() == QEvent::ActivationChange && isWindow()))
         update();
-    QWidget::changeEvent(event);
+    return QWidget::event(event);
 }

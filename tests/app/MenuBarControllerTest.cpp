@@ -477,6 +477,7 @@ TEST_F(MenuBarControllerTest, NoCountBeforeStatisticsExist)
 TEST_F(MenuBarControllerTest, FlashesInterleaveAndEndPlain)
 {
     make();
+    scheduler.advance(3); // past the reads of the tray's colours after the icon shows
     const double start = scheduler.now();
     std::vector<std::pair<double, bool>> seen;
     controller->flashIcon();

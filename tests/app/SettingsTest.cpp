@@ -5,6 +5,7 @@
 #include "support/TempDefaults.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -235,6 +236,41 @@ TEST(Settings, ResetKeepsMasterSwitchCountHapticsAndSeasons)
     EXPECT_EQ(s.dragStyle(), DragStyle::Off);
     EXPECT_EQ(s.scrollEvery(), 1);
     EXPECT_EQ(s.activePreset(), Preset::Standard);
+}
+
+TEST(Settings, ResetLeavesNoKeyThatHoldsItsDefault)
+{
+    TempDefaults temp;
+    temp.writeRaw(QStringLiteral("rippleSize"), QStringLiteral("large")); // an older version's setting
+    temp.writeRaw(QStringLiteral("stereo"), QStringLiteral("subtle")); // a default written by an older version
+    Settings s(temp.reopen());
+    s.setEnabled(false);
+    s.setSeasonalLooks(false);
+    s.setVolume(0.2);
+    s.setTone(0.3);
+    s.setTone(0); // the default, written as a value
+    s.setRightSound(SoundChoice::builtin(SoundProfile::ID::Pop));
+    s.setRippleDiameter(30);
+    s.setLeftColor(QStringLiteral("#000000"));
+    s.setQuietApps({QuietApp {QStringLiteral("a"), QStringLiteral("A"), QuietApp::Mute::Everything}});
+    s.setToggleShortcut(HotKeyChoice::ControlOptionC);
+    s.setScrollEvery(3);
+    s.setShowMenuBarCount(false); // kept by the reset, but holding its default
+
+    s.resetToDefaults();
+    temp.defaults().sync();
+    QSettings file(temp.path(), QSettings::IniFormat);
+    QStringList keys = file.allKeys();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList {QStringLiteral("enabled"), QStringLiteral("seasonalLooks")}))
+        << "only the values the reset keeps and that differ from their defaults";
+    Settings reopened(temp.reopen());
+    EXPECT_DOUBLE_EQ(reopened.rippleDiameter(), 72) << "the older size no longer decides";
+    EXPECT_DOUBLE_EQ(reopened.volume(), 0.7);
+    EXPECT_FALSE(reopened.rightSound());
+    EXPECT_TRUE(reopened.quietApps().isEmpty());
+    EXPECT_FALSE(reopened.isEnabled());
+    EXPECT_EQ(reopened.activePreset(), Preset::Standard);
 }
 
 TEST(Settings, SoundAndColourPerButton)

@@ -388,6 +388,14 @@ TEST_F(RecordingsWindowTest, HeaderCountsAndEmptyStateStartsTheRecorder)
     EXPECT_EQ(view.folderButton()->text(), QStringLiteral("~/Videos/Zinnet"));
     EXPECT_EQ(view.folderButton()->toolTip(), QStringLiteral("Open the folder in the file manager"));
     EXPECT_EQ(view.changeButton()->toolTip(), QStringLiteral("Where new recordings are saved"));
+    bool pointsToTheMenu = false;
+    for (const TextLabel *label : view.findChildren<TextLabel *>()) {
+        if (!label->text().contains(QStringLiteral("menu → Record Screen")))
+            continue;
+        pointsToTheMenu = true;
+        EXPECT_TRUE(label->text().endsWith(QStringLiteral("Record Screen…"))) << "no stop after the item's ellipsis";
+    }
+    EXPECT_TRUE(pointsToTheMenu);
     QTest::mouseClick(view.recordButton(), Qt::LeftButton);
     EXPECT_EQ(recorded, 1);
 

@@ -190,6 +190,21 @@ TEST_F(BasicsTest, ToneSliderSnapsToTheMiddleOnTheWrite)
     EXPECT_NEAR(settings.tone(), 0.5, 0.02);
 }
 
+TEST_F(BasicsTest, ToneIsStoredAsTheStepTheSliderShows)
+{
+    // A range that starts below zero used to store values such as 0.5089999999999999.
+    LabeledSlider tone({settings, &Settings::tone, &Settings::setTone}, -1, 1, QStringLiteral("Deeper"),
+        QStringLiteral("Brighter"), true, QStringLiteral("Tone"));
+    tone.show();
+    for (int i = 0; i <= 40; ++i) {
+        QTest::mouseClick(tone.slider(), Qt::LeftButton, {}, at(tone.slider(), i / 40.0));
+        const QString stored = QString::number(settings.tone(), 'g', QLocale::FloatingPointShortest);
+        SCOPED_TRACE(stored.toStdString());
+        EXPECT_LE(stored.section(QLatin1Char('.'), 1).size(), 3) << "at most the slider's three decimals";
+        EXPECT_DOUBLE_EQ(settings.tone(), tone.slider()->doubleValue());
+    }
+}
+
 TEST_F(BasicsTest, VolumeLetGoPreviewsUnlessTheUsersOwnReleaseSounds)
 {
     struct Case

@@ -11,6 +11,7 @@
 
 #include <QFontMetricsF>
 #include <QMenu>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,6 +46,28 @@ TEST_F(ControlsTest, SwitchTogglesAndSlidesItsKnob)
     toggle.setEnabled(false);
     QTest::mouseClick(&toggle, Qt::LeftButton, {}, toggle.rect().center());
     EXPECT_TRUE(toggle.isChecked());
+}
+
+TEST_F(ControlsTest, ASwitchInADisabledGroupIsDimmedOnlyOnce)
+{
+    // The accent of a checked switch's track, in a picture of `widget`.
+    const auto trackColour = [](QWidget &widget, SwitchToggle &toggle) {
+        QImage image(widget.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image.pixelColor(toggle.mapTo(&widget, toggle.rect().center() - QPoint(9, 0)));
+    };
+    QWidget group;
+    auto *toggle = new SwitchToggle(SwitchToggle::Size::Small, &group);
+    toggle->setChecked(true);
+    toggle->resize(toggle->sizeHint());
+    group.resize(60, 30);
+    const QColor enabled = trackColour(group, *toggle);
+    group.setEnabled(false);
+    EXPECT_EQ(trackColour(group, *toggle), enabled) << "the group's own look dims it, not the switch again";
+    group.setEnabled(true);
+    toggle->setEnabled(false);
+    EXPECT_NE(trackColour(group, *toggle), enabled) << "a switch turned off by itself looks disabled";
 }
 
 TEST_F(ControlsTest, SegmentsChooseAndThePillSlides)
