@@ -5,8 +5,8 @@
 // recording symbol. Stateless; main thread only.
 #pragma once
 
-#include "app/BrandImages.h"
 #include "platform/Appearance.h"
+#include "theme/BrandImages.h"
 
 #include <QIcon>
 #include <QImage>

@@ -1,8 +1,8 @@
 // TrayMenuStyle.cpp: the check-mark column, the icon drawn beside it and the inline streak symbol.
 #include "app/TrayMenuStyle.h"
 
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QFontInfo>

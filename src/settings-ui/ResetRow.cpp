@@ -1,8 +1,8 @@
 // ResetRow.cpp: the button and its question.
 #include "settings-ui/ResetRow.h"
 
-#include "app/AppModel.h"
-#include "settings-ui/QuietButton.h"
+#include "model/AppModel.h"
+#include "theme/QuietButton.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>

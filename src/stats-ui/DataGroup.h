@@ -3,7 +3,7 @@
 // its reason in place of the row's subtitle until the next one succeeds. Main thread only.
 #pragma once
 
-#include "settings-ui/SettingsGroup.h"
+#include "theme/SettingsGroup.h"
 
 #include <QDateTime>
 #include <QTimeZone>

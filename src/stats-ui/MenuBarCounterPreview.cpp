@@ -1,12 +1,12 @@
 // MenuBarCounterPreview.cpp: the mock's capsule, glyph and sliding count.
 #include "stats-ui/MenuBarCounterPreview.h"
 
-#include "app/BrandImages.h"
-#include "app/Seasonal.h"
-#include "platform/CubicBezier.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "motion/CubicBezier.h"
+#include "theme/AnimatedValue.h"
+#include "theme/BrandImages.h"
+#include "theme/Seasonal.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -4,7 +4,7 @@
 // export. The store loads through it on the main thread and saves through it on its save thread.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 #include "stats/StatsStorage.h"
 
 #include <QByteArray>

@@ -2,18 +2,18 @@
 // the insight watch kept balanced, the paused note, the two sections, the tray switch and its preview, the
 // tile's fixed caption line, the export through the save dialog (and its failures) and the reset through its
 // confirmation, with pixel checks of the note's and the tile's shapes.
-#include "app/AppModel.h"
-#include "app/BrandImages.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Seasonal.h"
-#include "app/Settings.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SegmentedControl.h"
-#include "settings-ui/SettingRow.h"
+#include "model/AppModel.h"
+#include "theme/BrandImages.h"
+#include "model/LaunchAtLogin.h"
+#include "theme/Seasonal.h"
+#include "model/Settings.h"
+#include "theme/RowDivider.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SettingRow.h"
 #include "settings-ui/SettingsContext.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/Theme.h"
+#include "theme/SwitchToggle.h"
+#include "theme/Theme.h"
 #include "stats-ui/ChartColumn.h"
 #include "stats-ui/ClicksStats.h"
 #include "stats-ui/DataGroup.h"
@@ -29,7 +29,7 @@
 #include "stats/ClickStats.h"
 #include "stats/StatsFile.h"
 #include "support/TempDefaults.h"
-#include "../settings-ui/ThemeTestSupport.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
