@@ -1,21 +1,21 @@
 // MenuBarController.cpp: the tray icon's states, the menu's items in their order, their refresh and actions.
 #include "app/MenuBarController.h"
 
-#include "app/AppModel.h"
-#include "app/BrandImages.h"
-#include "app/LaunchAtLogin.h"
 #include "app/MenuBarActions.h"
 #include "app/MenuHeaderView.h"
 #include "app/MenuVolumeView.h"
-#include "app/Seasonal.h"
-#include "app/Settings.h"
 #include "app/TrayMenuStyle.h"
 #include "feedback/CustomSounds.h"
 #include "feedback/ProfileCatalog.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "platform/TrayColors.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
 #include "stats/StatsFormat.h"
+#include "theme/BrandImages.h"
+#include "theme/Icons.h"
+#include "theme/Seasonal.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QCursor>

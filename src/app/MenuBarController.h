@@ -7,7 +7,7 @@
 #pragma once
 
 #include "app/TrayIconArt.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 
 #include <QColor>
 #include <QList>

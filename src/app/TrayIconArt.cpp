@@ -1,8 +1,8 @@
 // TrayIconArt.cpp: drawing the glyph, the count line, the dimmed and highlighted forms and the recording symbol.
 #include "app/TrayIconArt.h"
 
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QIconEngine>

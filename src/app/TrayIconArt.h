@@ -6,8 +6,8 @@
 // flashes, and the red recording symbol. Stateless; main thread only.
 #pragma once
 
-#include "app/BrandImages.h"
 #include "platform/Appearance.h"
+#include "theme/BrandImages.h"
 
 #include <QIcon>
 #include <QImage>

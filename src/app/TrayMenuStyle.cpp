@@ -1,9 +1,9 @@
 // TrayMenuStyle.cpp: the check-mark column, the icon drawn beside it and the inline streak symbol.
 #include "app/TrayMenuStyle.h"
 
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/ThemeStyle.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
+#include "theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,13 +1,13 @@
 // ZinnetApp.cpp: the entry point. Hands off to a copy that already runs, sets up logging and the
 // application object, then lets the delegate start everything and runs the event loop.
 #include "app/AppDelegate.h"
-#include "platform/FfmpegLog.h"
-#include "platform/Log.h"
+#include "base/Log.h"
+#include "media/FfmpegLog.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11Connection.h"
 #include "platform/X11Painting.h"
-#include "settings-ui/ApplicationLook.h"
+#include "theme/ApplicationLook.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

@@ -7,11 +7,11 @@
 #include "recordings/RecordingActions.h"
 #include "recordings/RecordingLibrary.h"
 #include "recordings/RecordingsGrid.h"
-#include "settings-ui/LinkButton.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/LinkButton.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

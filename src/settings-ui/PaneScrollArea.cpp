@@ -1,8 +1,8 @@
 // PaneScrollArea.cpp: the column, and the overlay bar that mirrors the area's own (hidden) vertical bar.
 #include "settings-ui/PaneScrollArea.h"
 
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QCoreApplication>

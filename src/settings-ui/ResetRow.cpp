@@ -1,9 +1,9 @@
 // ResetRow.cpp: the button and its question.
 #include "settings-ui/ResetRow.h"
 
-#include "app/AppModel.h"
-#include "settings-ui/AlertBox.h"
-#include "settings-ui/QuietButton.h"
+#include "model/AppModel.h"
+#include "theme/AlertBox.h"
+#include "theme/QuietButton.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>

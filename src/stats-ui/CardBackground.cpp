@@ -1,8 +1,8 @@
 // CardBackground.cpp: the card's fill, wash and rim.
 #include "stats-ui/CardBackground.h"
 
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>

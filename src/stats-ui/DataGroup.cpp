@@ -1,14 +1,14 @@
 // DataGroup.cpp: the three rows, the export through a save dialog and the confirmed reset.
 #include "stats-ui/DataGroup.h"
 
-#include "platform/AtomicFile.h"
-#include "settings-ui/AlertBox.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SettingRow.h"
-#include "settings-ui/Theme.h"
+#include "base/AtomicFile.h"
 #include "stats-ui/StatsDates.h"
 #include "stats/ClickStats.h"
+#include "theme/AlertBox.h"
+#include "theme/RowDivider.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SettingRow.h"
+#include "theme/Theme.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 // StatTile.cpp: the tile's geometry, painted: badge row, value row on one baseline, caption line.
 #include "stats-ui/StatTile.h"
 
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/SymbolDisc.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

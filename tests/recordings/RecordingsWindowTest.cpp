@@ -4,8 +4,8 @@
 // clock, zone and locale; duration badge; name; menu); the header's count and the empty state; the window's
 // size limits and its saved place; and the settings section's rows as the folder changes. Movies are not
 // read here (fake readers); real movies, the watch and the trash are in the desktop test.
+#include "base/Scheduler.h"
 #include "platform/Paths.h"
-#include "platform/Scheduler.h"
 #include "recordings/RecordingActions.h"
 #include "recordings/RecordingCard.h"
 #include "recordings/RecordingCardLoader.h"
@@ -14,12 +14,12 @@
 #include "recordings/RecordingsSection.h"
 #include "recordings/RecordingsView.h"
 #include "recordings/RecordingsWindowController.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/CompactRow.h"
-#include "settings-ui/LinkButton.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/TextLabel.h"
 #include "support/TempDefaults.h"
+#include "theme/AnimatedValue.h"
+#include "theme/CompactRow.h"
+#include "theme/LinkButton.h"
+#include "theme/SecondaryButton.h"
+#include "theme/TextLabel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // mark following the settings with its accessible state, a tap on the active card, equal card widths, the
 // right-button picker's entries, text mapping and previews, every sound slider's let-go preview, the dimmed
 // release and scroll rows, pop-up section headings, and the column's order and gaps.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "feedback/CustomAudio.h"
 #include "feedback/CustomSounds.h"
 #include "feedback/ProfileCatalog.h"
@@ -13,7 +13,7 @@
 #include "settings-ui/ControlsPane.h"
 #include "settings-ui/CustomizePane.h"
 #include "settings-ui/LabeledSlider.h"
-#include "settings-ui/LinkButton.h"
+#include "theme/LinkButton.h"
 #include "settings-ui/OffNote.h"
 #include "settings-ui/PaneScrollArea.h"
 #include "settings-ui/PercentSlider.h"
@@ -26,15 +26,15 @@
 #include "settings-ui/PrivacySection.h"
 #include "settings-ui/ResetRow.h"
 #include "settings-ui/RightSoundPicker.h"
-#include "settings-ui/SegmentedControl.h"
+#include "theme/SegmentedControl.h"
 #include "settings-ui/SettingSwitch.h"
 #include "settings-ui/SettingsContext.h"
 #include "settings-ui/SoundSection.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/ThemeSlider.h"
+#include "theme/Theme.h"
+#include "theme/ThemeSlider.h"
 #include "input/ClickShortcutStore.h"
 #include "support/TempDefaults.h"
-#include "ThemeTestSupport.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>

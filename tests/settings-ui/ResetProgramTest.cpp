@@ -3,12 +3,12 @@
 // The stored quiet apps, shortcut and press level go back to their defaults; the custom press sound stays.
 // Where the button and the question's "Reset" are comes from the same widgets built in this process.
 #include "feedback/CustomAudio.h"
-#include "settings-ui/ApplicationLook.h"
-#include "settings-ui/QuietButton.h"
 #include "settings-ui/ResetRow.h"
-#include "settings-ui/SegmentedControl.h"
 #include "support/DesktopTools.h"
 #include "support/ZinnetProcess.h"
+#include "theme/ApplicationLook.h"
+#include "theme/QuietButton.h"
+#include "theme/SegmentedControl.h"
 
 #include <QDir>
 #include <QFile>

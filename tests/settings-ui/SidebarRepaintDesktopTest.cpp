@@ -3,18 +3,18 @@
 // the X server shows for the window equals a full render of it, so no child leaves a patch of another tone of
 // the sidebar's material behind it. The window is built in this process over a temporary settings file, with
 // every animation in virtual time so that nothing moves between the two pictures.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "settings-ui/SettingsContext.h"
 #include "settings-ui/SettingsView.h"
 #include "settings-ui/StagePane.h"
 #include "settings-ui/StatusLine.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/Theme.h"
 #include "support/TempDefaults.h"
-#include "ScreenshotSupport.h"
-#include "ThemeTestSupport.h"
+#include "theme/SwitchToggle.h"
+#include "theme/Theme.h"
+#include "../theme/ScreenshotSupport.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include <QApplication>
 #include <QTest>
