@@ -1,0 +1,71 @@
+// The application's look on what Qt draws for us, installed as the program installs it: an alert in the light
+// and the dark appearance, its background and its explanation in the appearance's colours, following a
+// change of appearance while it is open.
+#include "ThemeTestSupport.h"
+
+#include "theme/AlertBox.h"
+#include "theme/ApplicationLook.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+class ApplicationLookTest : public ThemeFixture
+{
+protected:
+    static void SetUpTestSuite() { ApplicationLook::install(); }
+};
+
+// The lightest and the darkest grey level of a picture.
+std::pair<int, int> grayRange(const QImage &image)
+{
+    int lightest = 0;
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            lightest = std::max(lightest, qGray(image.pixel(x, y)));
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+    }
+    return {darkest, lightest};
+}
+
+} // namespace
+
+TEST_F(ApplicationLookTest, AlertFollowsTheAppearance)
+{
+    AlertBox box(QStringLiteral("Reset Zinnet\u2019s settings?"),
+        QStringLiteral("Every setting goes back to how it was when you first opened Zinnet."));
+    box.addDestructiveButton(QStringLiteral("Reset"));
+    box.addCancelButton(true);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(text, nullptr);
+
+    // Opened in the light look, then switched to the dark one and back while it is open.
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark, ColorScheme::Light}) {
+        const bool dark = scheme == ColorScheme::Dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        Appearance::shared().overrideColorScheme(scheme);
+        QCoreApplication::processEvents(); // the new palette reaches open windows as a posted event
+        const QImage shot = box.grab().toImage();
+        if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty())
+            shot.save(folder + (dark ? QStringLiteral("/alert-dark.png") : QStringLiteral("/alert-light.png")));
+        const QImage explanation = text->grab().toImage();
+        const auto [darkest, lightest] = grayRange(explanation);
+        if (dark) {
+            EXPECT_LT(medianGray(shot), 60);
+            EXPECT_LT(medianGray(explanation), 60);
+            EXPECT_GT(lightest, 190) << "light letters";
+        } else {
+            EXPECT_GT(medianGray(shot), 220);
+            EXPECT_GT(medianGray(explanation), 220);
+            EXPECT_LT(darkest, 70) << "dark letters";
+        }
+    }
+}
