@@ -48,7 +48,8 @@ TEST_F(TrayMenuLookTest, MenuAndSoundsAreDrawnInTheLook)
     ASSERT_NE(soundItem, nullptr);
     QWidget *header = nullptr;
     for (QAction *action : menu.actions())
-        if (auto *row = qobject_cast<QWidgetAction *>(action); row && qobject_cast<MenuHeaderView *>(row->defaultWidget()))
+        if (auto *row = qobject_cast<QWidgetAction *>(action);
+            row && qobject_cast<MenuHeaderView *>(row->defaultWidget()))
             header = row->defaultWidget();
     ASSERT_NE(header, nullptr);
 
@@ -69,10 +70,11 @@ TEST_F(TrayMenuLookTest, MenuAndSoundsAreDrawnInTheLook)
         save(shot, dark ? QStringLiteral("tray-menu-dark.png") : QStringLiteral("tray-menu-light.png"));
         save(list, dark ? QStringLiteral("tray-sounds-dark.png") : QStringLiteral("tray-sounds-light.png"));
         for (const QImage *image : {&shot, &list, &row}) {
-            if (dark)
+            if (dark) {
                 EXPECT_LT(medianGray(*image), 70);
-            else
+            } else {
                 EXPECT_GT(medianGray(*image), 200);
+            }
         }
         menu.close();
         QCoreApplication::processEvents();

@@ -1,14 +1,15 @@
 // The application's look on what Qt draws for us, installed as the program installs it: an alert in the light
 // and the dark appearance, its background and its explanation in the appearance's colours, following a
-// change of appearance while it is open.
+// change of appearance while it is open; a tooltip on the theme's panel in either appearance.
 #include "ThemeTestSupport.h"
 
 #include "theme/AlertBox.h"
 #include "theme/ApplicationLook.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -67,5 +68,40 @@ TEST_F(ApplicationLookTest, AlertFollowsTheAppearance)
             EXPECT_GT(medianGray(explanation), 220);
             EXPECT_LT(darkest, 70) << "dark letters";
         }
+    }
+}
+
+TEST_F(ApplicationLookTest, TooltipIsTheThemesPanel)
+{
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        const bool dark = scheme == ColorScheme::Dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        Appearance::shared().overrideColorScheme(scheme);
+        QCoreApplication::processEvents();
+        QToolTip::showText(
+            owner.mapToGlobal(QPoint(20, 20)), QStringLiteral("Your own sounds, from Customize."), &owner);
+        QWidget *tip = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+                tip = w;
+        ASSERT_NE(tip, nullptr);
+        const QImage shot = tip->grab().toImage();
+        if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty())
+            shot.save(folder + (dark ? QStringLiteral("/tooltip-dark.png") : QStringLiteral("/tooltip-light.png")));
+        // Grey, not a tinted (yellow) box: the panel's middle pixel has its three channels alike.
+        const QColor middle = shot.pixelColor(shot.width() - 3, shot.height() / 2);
+        const auto [low, high] = std::minmax({middle.red(), middle.green(), middle.blue()});
+        EXPECT_LE(high - low, 8) << middle.name().toStdString();
+        if (dark) {
+            EXPECT_LT(medianGray(shot), 70);
+        } else {
+            EXPECT_GT(medianGray(shot), 220);
+        }
+        QToolTip::hideText();
+        QCoreApplication::processEvents();
     }
 }

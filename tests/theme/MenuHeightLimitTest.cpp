@@ -57,8 +57,8 @@ protected:
     static void wheel(QMenu &menu, int notches)
     {
         const QPointF at = QRectF(menu.rect()).center();
-        QWheelEvent event(at, menu.mapToGlobal(at), {}, {0, -120 * notches}, Qt::NoButton, Qt::NoModifier,
-            Qt::NoScrollPhase, false);
+        QWheelEvent event(
+            at, menu.mapToGlobal(at), {}, {0, -120 * notches}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&menu, &event);
     }
 };
@@ -77,7 +77,8 @@ TEST_F(MenuHeightLimitTest, LongListScrollsInOneColumnTwoThirdsOfTheScreenHigh)
         int current;
         QPoint at;
     };
-    for (const Case &c : {Case {55, {100, 120}}, Case {30, {100, area.height() / 2}}, Case {0, {100, area.bottom() - 60}}}) {
+    for (const Case &c :
+        {Case {55, {100, 120}}, Case {30, {100, area.height() / 2}}, Case {0, {100, area.bottom() - 60}}}) {
         SCOPED_TRACE(c.current);
         PopUpPicker picker;
         fill(picker, 60, c.current, c.at);
