@@ -1,13 +1,18 @@
 // The application's look on what Qt draws for us, installed as the program installs it: an alert in the light
 // and the dark appearance, its background and its explanation in the appearance's colours, following a
-// change of appearance while it is open; a tooltip on the theme's panel in either appearance.
+// change of appearance while it is open; an alert laid out for reading (the explanation at a reading width in
+// a few lines, the theme's warning symbol, a red destructive action, Cancel the default); a tooltip on the
+// theme's panel in either appearance.
 #include "ThemeTestSupport.h"
 
 #include "theme/AlertBox.h"
 #include "theme/ApplicationLook.h"
+#include "theme/ThemeStyle.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QToolTip>
 
@@ -35,7 +40,49 @@ std::pair<int, int> grayRange(const QImage &image)
     return {darkest, lightest};
 }
 
+// How many pixels of a picture are clearly red, or clearly orange.
+int countPixels(const QImage &image, bool orange)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool reddish = c.alpha() > 128 && c.red() > 180 && c.blue() < 110;
+            if (reddish && (orange ? c.green() > 90 : c.green() < 90))
+                ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
+
+TEST_F(ApplicationLookTest, AlertIsLaidOutForReading)
+{
+    const QString explanation = QStringLiteral("Sound, ripple, levels, quiet apps and the shortcut go back to how "
+                                               "Zinnet started. Your custom sound files stay.");
+    AlertBox box(QStringLiteral("Reset Zinnet\u2019s settings?"), explanation);
+    QPushButton *reset = box.addDestructiveButton(QStringLiteral("Reset"));
+    QPushButton *cancel = box.addCancelButton(true);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("Reset Zinnet\u2019s settings?"));
+    auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->width(), AlertBox::kTextWidth);
+    const QFontMetrics metrics(text->font());
+    EXPECT_LE(metrics.boundingRect(QRect(0, 0, text->width(), 1000), Qt::TextWordWrap, explanation).height(),
+        3 * metrics.lineSpacing())
+        << "a few lines, not five short ones";
+
+    EXPECT_TRUE(ThemeStyle::isDestructive(reset));
+    EXPECT_GT(countPixels(reset->grab().toImage(), false), 10) << "the destructive title is red";
+    EXPECT_EQ(countPixels(cancel->grab().toImage(), false), 0);
+    EXPECT_EQ(box.defaultButton(), cancel);
+    EXPECT_EQ(box.escapeButton(), cancel);
+    EXPECT_GT(countPixels(box.iconPixmap().toImage(), true), 20) << "the theme's orange warning triangle";
+}
 
 TEST_F(ApplicationLookTest, AlertFollowsTheAppearance)
 {
