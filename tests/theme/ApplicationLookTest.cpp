@@ -77,8 +77,10 @@ TEST_F(ApplicationLookTest, AlertIsLaidOutForReading)
         << "a few lines, not five short ones";
 
     EXPECT_TRUE(ThemeStyle::isDestructive(reset));
-    EXPECT_GT(countPixels(reset->grab().toImage(), false), 10) << "the destructive title is red";
-    EXPECT_EQ(countPixels(cancel->grab().toImage(), false), 0);
+    // Red letters against the few red fringes of letters drawn with subpixel smoothing.
+    const int red = countPixels(reset->grab().toImage(), false);
+    const int fringes = countPixels(cancel->grab().toImage(), false);
+    EXPECT_GT(red, 4 * fringes + 10) << "the destructive title is red";
     EXPECT_EQ(box.defaultButton(), cancel);
     EXPECT_EQ(box.escapeButton(), cancel);
     EXPECT_GT(countPixels(box.iconPixmap().toImage(), true), 20) << "the theme's orange warning triangle";
