@@ -19,7 +19,7 @@
 
 namespace {
 
-void xdotool(const QStringList &args)
+void sendXdotool(const QStringList &args)
 {
     QProcess::execute(QStringLiteral("xdotool"), args);
 }
@@ -100,14 +100,14 @@ TEST_F(HostileFiles, HugeCustomSamplesLeaveTheOtherSoundsAudible)
     EXPECT_EQ(zinnet.countLog(QStringLiteral("press.wav goes beyond full scale")), 1) << logOf(zinnet);
     EXPECT_EQ(zinnet.storedSetting(QStringLiteral("profile")).toString(), QStringLiteral("custom")) << "still chosen";
 
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")});
-    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("6"), QStringLiteral("--delay"),
+    sendXdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")});
+    sendXdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("6"), QStringLiteral("--delay"),
         QStringLiteral("20"), QStringLiteral("1")});
     QThread::msleep(600); // the presses end
 
     capture.waitForFrames(capture.frames() + 4800, 3);
     const std::size_t pressFrom = capture.frames();
-    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    sendXdotool({QStringLiteral("click"), QStringLiteral("1")});
     EXPECT_TRUE(capture.waitForSound(pressFrom, 0.01f, 3.0).has_value()) << "a press is heard";
     EXPECT_EQ(zinnet.stop(), 0);
 }

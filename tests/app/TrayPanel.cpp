@@ -14,7 +14,7 @@
 namespace {
 
 const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
-const QString kMenuInterface = QStringLiteral("com.canonical.dbusmenu");
+const QString kDbusMenuInterface = QStringLiteral("com.canonical.dbusmenu");
 
 } // namespace
 
@@ -128,7 +128,8 @@ QString TrayPanel::menuPath()
 
 MenuNode TrayPanel::layout()
 {
-    const QDBusMessage reply = call(menuPath(), kMenuInterface, QStringLiteral("GetLayout"), {0, -1, QStringList()});
+    const QDBusMessage reply
+        = call(menuPath(), kDbusMenuInterface, QStringLiteral("GetLayout"), {0, -1, QStringList()});
     MenuNode root;
     if (reply.arguments().size() == 2)
         qvariant_cast<QDBusArgument>(reply.arguments().at(1)) >> root;
@@ -147,7 +148,7 @@ bool TrayPanel::click(const MenuNode *node)
 {
     if (!node)
         return false;
-    call(menuPath(), kMenuInterface, QStringLiteral("Event"),
+    call(menuPath(), kDbusMenuInterface, QStringLiteral("Event"),
         {node->id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0u});
     return true;
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool ffmpeg(const QStringList &args)
+bool runFfmpeg(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral("ffmpeg"),
@@ -34,11 +34,11 @@ protected:
         folder = temp.filePath(QStringLiteral("Zinnet/CustomSounds"));
         click = temp.filePath(QStringLiteral("My Click.wav"));
         // Stereo 44.1 kHz, 0.5 s of quiet then a short decaying tone.
-        ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        ASSERT_TRUE(runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
             QStringLiteral("aevalsrc='if(gt(t,0.5),0.9*sin(2*PI*800*t)*exp(-(t-0.5)*30),0)':s=44100:d=1.5:c=stereo"),
             click}));
         silent = temp.filePath(QStringLiteral("silence.wav"));
-        ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        ASSERT_TRUE(runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
             QStringLiteral("anullsrc=r=48000:cl=mono"), QStringLiteral("-t"), QStringLiteral("0.5"), silent}));
     }
 
@@ -100,8 +100,8 @@ TEST_F(CustomSoundsTest, FailedImportsKeepTheEarlierSound)
     EXPECT_EQ(sounds.lastError(), QStringLiteral("Zinnet can't read that file. Try a WAV, AIFF, MP3 or M4A."));
 
     const QString mp3 = temp.filePath(QStringLiteral("cut.mp3"));
-    ASSERT_TRUE(
-        ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=1"), mp3}));
+    ASSERT_TRUE(runFfmpeg(
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=1"), mp3}));
     QFile(mp3).resize(120); // not even one whole frame left
     sounds.importFile(mp3, CustomSounds::Slot::Press);
     EXPECT_EQ(sounds.lastError(), QStringLiteral("Zinnet can't read that file. Try a WAV, AIFF, MP3 or M4A."));

@@ -47,7 +47,7 @@ struct Stereo
     }
 };
 
-std::vector<float> sine(double frequency, double amplitude, std::size_t frames)
+std::vector<float> sineTone(double frequency, double amplitude, std::size_t frames)
 {
     std::vector<float> s(frames);
     for (std::size_t i = 0; i < frames; ++i)
@@ -245,7 +245,7 @@ TEST_F(SoundEngineTest, ToneChangesTheRate)
         SCOPED_TRACE(c.tone);
         SoundEngine &engine = offline();
         engine.setVariation(0);
-        engine.loadCustom(sine(1000, 0.5, 24000), std::nullopt, std::nullopt);
+        engine.loadCustom(sineTone(1000, 0.5, 24000), std::nullopt, std::nullopt);
         engine.setTone(c.tone);
         engine.playClick(SoundChoice::custom(), SoundEngine::Phase::Down);
         const Stereo out = render(12000);
@@ -334,7 +334,7 @@ TEST_F(SoundEngineTest, BrightToneLiftsTheTrebleOfTheMix)
         engine.setTone(c.tone);
         // Play the tone at rate 1 whatever the tone does to the rate: the shelf alone changes the level.
         engine.loadCustom(
-            sine(c.frequency / (c.tone <= -1 ? 0.88 : 1 + 0.12 * c.tone), 0.3, 48000), std::nullopt, std::nullopt);
+            sineTone(c.frequency / (c.tone <= -1 ? 0.88 : 1 + 0.12 * c.tone), 0.3, 48000), std::nullopt, std::nullopt);
         engine.playClick(SoundChoice::custom(), SoundEngine::Phase::Down);
         const Stereo out = render(24000);
         double sum = 0;

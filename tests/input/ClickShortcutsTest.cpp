@@ -44,7 +44,7 @@ struct Fired
     }
 };
 
-ClickPattern sequence(std::vector<int> buttons, std::vector<double> gaps, bool loose)
+ClickPattern clickSequence(std::vector<int> buttons, std::vector<double> gaps, bool loose)
 {
     return {Kind::Sequence, std::move(buttons), std::move(gaps), loose};
 }
@@ -132,30 +132,31 @@ TEST(ClickShortcuts, TimelinesFireTheRightActionAtTheRightTime)
         {"loose: 0.01 s apart is a bounce", defaults, {press(1, 0), press(1, 0.01), press(1, 0.02)}, {}},
         {"loose: 0.02 s apart is a bounce too", defaults, {press(1, 0), press(1, 0.02), press(1, 0.04)}, {}},
         {"wrong buttons", defaults, {press(1, 0), press(0, 0.2), press(1, 0.4)}, {}},
-        {"the rhythm must lie within 1.5 s", {{Action::NextSound, sequence({2, 2}, {1.5}, false)}},
+        {"the rhythm must lie within 1.5 s", {{Action::NextSound, clickSequence({2, 2}, {1.5}, false)}},
             {press(2, 0), press(2, 1.6)}, {}},
-        {"a rhythm of exactly 1.5 s", {{Action::NextSound, sequence({2, 2}, {1.5}, false)}},
+        {"a rhythm of exactly 1.5 s", {{Action::NextSound, clickSequence({2, 2}, {1.5}, false)}},
             {press(2, 0), press(2, 1.5)}, {{Action::NextSound, 1.5}}},
         {"middle ×1 waits 0.35 s for middle ×2", middleBoth, {press(2, 0)}, {{Action::NextSound, 0.35}}},
         {"middle ×2 within the wait fires alone", middleBoth, {press(2, 0), press(2, 0.2)},
             {{Action::ToggleZinnet, 0.2}}},
         {"the wait for a strict longer rhythm is its gap × 1.35 + 0.07",
-            {{Action::NextSound, ClickPattern::middleSingle()}, {Action::ToggleZinnet, sequence({2, 2}, {0.3}, false)}},
+            {{Action::NextSound, ClickPattern::middleSingle()},
+                {Action::ToggleZinnet, clickSequence({2, 2}, {0.3}, false)}},
             {press(2, 0)}, {{Action::NextSound, 0.475}}},
         {"a longer right rhythm takes over from right ×3",
             {{Action::ToggleRecording, kRightThree},
-                {Action::DiscardRecording, sequence({1, 1, 1, 1}, {.2, .2, .2}, true)}},
+                {Action::DiscardRecording, clickSequence({1, 1, 1, 1}, {.2, .2, .2}, true)}},
             {press(1, 0), press(1, 0.2), press(1, 0.4), press(1, 0.6)}, {{Action::DiscardRecording, 0.6}}},
         {"right ×3 fires after waiting for the longer one",
             {{Action::ToggleRecording, kRightThree},
-                {Action::DiscardRecording, sequence({1, 1, 1, 1}, {.2, .2, .2}, true)}},
+                {Action::DiscardRecording, clickSequence({1, 1, 1, 1}, {.2, .2, .2}, true)}},
             {press(1, 0), press(1, 0.2), press(1, 0.4)}, {{Action::ToggleRecording, 0.75}}},
         {"of two equally long matches the first action wins",
-            {{Action::ToggleRecording, kRightThree}, {Action::ToggleZinnet, sequence({1, 1, 1}, {.2, .2}, false)}},
+            {{Action::ToggleRecording, kRightThree}, {Action::ToggleZinnet, clickSequence({1, 1, 1}, {.2, .2}, false)}},
             {press(1, 0), press(1, 0.2), press(1, 0.4)}, {{Action::ToggleRecording, 0.4}}},
         {"a later, longer match replaces an earlier chord",
             {{Action::DiscardRecording, ClickPattern::leftRight()},
-                {Action::NextSound, sequence({0, 0, 0, 1}, {.2, .2, .2}, true)}},
+                {Action::NextSound, clickSequence({0, 0, 0, 1}, {.2, .2, .2}, true)}},
             {press(0, 0), press(0, 0.2), press(0, 0.4), press(1, 0.6)}, {{Action::NextSound, 0.6}}},
         {"chord: left while right is held 0.2 s", chord, {press(1, 0), press(0, 0.2)},
             {{Action::DiscardRecording, 0.2}}},
@@ -200,7 +201,7 @@ TEST(ClickShortcuts, StrictGapsAllowAThirdOrAtLeast70Ms)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "recorded " << c.recorded << ", clicked " << c.clicked);
-        Harness harness({{Action::ToggleRecording, sequence({1, 1, 1}, {c.recorded, c.recorded}, false)}});
+        Harness harness({{Action::ToggleRecording, clickSequence({1, 1, 1}, {c.recorded, c.recorded}, false)}});
         // The first gap is the one under test; the second is clicked as recorded.
         harness.run({press(1, 0), press(1, c.clicked), press(1, c.clicked + c.recorded)});
         EXPECT_EQ(harness.fired.size(), c.fires ? 1u : 0u);
@@ -211,7 +212,8 @@ TEST(ClickShortcuts, AFireClearsTheRingAndSetsTheCooldownEvenWhenNothingHappened
 {
     // Middle ×2 recorded 0.5 s apart needs 0.7 s of quiet before it. The right ×3 that fired 0.6 s before
     // the first middle press was cleared from the ring, so it does not count against that pause.
-    Harness harness({{Action::DiscardRecording, kRightThree}, {Action::NextSound, sequence({2, 2}, {0.5}, false)}});
+    Harness harness(
+        {{Action::DiscardRecording, kRightThree}, {Action::NextSound, clickSequence({2, 2}, {0.5}, false)}});
     harness.answer = false;
     harness.run({press(1, 0), press(1, 0.2), press(1, 0.4), press(2, 1.0), press(2, 1.5)});
     EXPECT_EQ(harness.fired, (std::vector<Fired> {{Action::DiscardRecording, 0.4}, {Action::NextSound, 1.5}}));
@@ -229,7 +231,7 @@ TEST(ClickShortcuts, AFireClearsTheRingAndSetsTheCooldownEvenWhenNothingHappened
 
 TEST(ClickShortcuts, ArmsUsableBindingsOnlyWhileEnabledAndFollowsTheStore)
 {
-    Harness harness({{Action::ToggleRecording, sequence({1, 1}, {0.2}, true)}, // two right clicks: not usable
+    Harness harness({{Action::ToggleRecording, clickSequence({1, 1}, {0.2}, true)}, // two right clicks: not usable
         {Action::ToggleZinnet, kMiddleTwice}, {Action::NextSound, ClickPattern::leftRight()}});
     int changes = 0;
     harness.matcher.onChange = [&] { ++changes; };

@@ -28,7 +28,7 @@ namespace {
 
 const QString kWhy = QStringLiteral("Saving click statistics");
 
-class FakeManager : public QObject, protected QDBusContext
+class FakeLogind : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
@@ -40,7 +40,7 @@ public:
         int pipe = -1; // the end logind keeps: it reads end-of-file once every copy of the lock is closed
     };
 
-    ~FakeManager() override
+    ~FakeLogind() override
     {
         for (const Call &call : std::as_const(calls))
             ::close(call.pipe);
@@ -110,7 +110,7 @@ protected:
     bool waitForRelease(int index) { return QTest::qWaitFor([&] { return manager.released(index); }, 5000); }
 
     QDBusConnection logind = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-logind"));
-    FakeManager manager;
+    FakeLogind manager;
 };
 
 } // namespace

@@ -28,7 +28,7 @@ using State = ScreenRecorder::State;
 
 using FakeSession = FakeRecordingSession;
 
-void waitFor(const std::function<bool()> &condition)
+void waitUntil(const std::function<bool()> &condition)
 {
     QEventLoop loop;
     QTimer poll;
@@ -116,7 +116,7 @@ protected:
     }
     void waitForSaved(std::size_t count)
     {
-        waitFor([&] { return saved.size() >= count; });
+        waitUntil([&] { return saved.size() >= count; });
     }
 
     struct Stat
@@ -381,7 +381,7 @@ TEST_F(ScreenRecorderTest, WhatWaitsForTheSavesWaitsForTheCheckAndTheTrack)
     EXPECT_EQ(ran, 1);
     ASSERT_EQ(checks.size(), 1u);
     checks[0](ScreenRecorder::MovieCheck::Readable);
-    waitFor([&] { return ran == 2; });
+    waitUntil([&] { return ran == 2; });
     EXPECT_EQ(ran, 2);
     EXPECT_FALSE(recorder.isSaving());
 

@@ -24,7 +24,7 @@ namespace {
 
 using RecordingStatsTest = StatsViewFixture;
 
-QList<StatsInsights::RecordingDay> fortnight(const QList<qint64> &seconds)
+QList<StatsInsights::RecordingDay> recordingFortnight(const QList<qint64> &seconds)
 {
     QList<StatsInsights::RecordingDay> days;
     const QDate today(2026, 3, 4);
@@ -80,7 +80,7 @@ TEST_F(RecordingStatsTest, TilesAndTheEmptyState)
     recording.totals.count = 3;
     recording.totals.seconds = 100;
     recording.totals.longest = 60;
-    recording.days = fortnight({});
+    recording.days = recordingFortnight({});
     recording.streak = 1;
     recording.bestStreak = 4;
     section.setRecording(recording);
@@ -104,14 +104,14 @@ TEST_F(RecordingStatsTest, ChartBarsLabelsAndHover)
     RecordingChart chart(false);
     QList<qint64> seconds(14, 0);
     seconds[13] = 600;
-    chart.setDays(fortnight(seconds));
+    chart.setDays(recordingFortnight(seconds));
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ(chart.columns().at(i)->barHeight(), 0);
     EXPECT_EQ(chart.columns().at(13)->barHeight(), RecordingChart::kBarHeight);
     EXPECT_EQ(chart.columns().at(13)->look().fill, StatsCharts::record());
     seconds[0] = 1;
     seconds[13] = 3600;
-    chart.setDays(fortnight(seconds));
+    chart.setDays(recordingFortnight(seconds));
     EXPECT_EQ(chart.columns().at(0)->barHeight(), ChartColumn::kMinimumBar);
     EXPECT_EQ(chart.columns().at(0)->look().fill, StatsCharts::recordPast());
 
@@ -124,7 +124,7 @@ TEST_F(RecordingStatsTest, ChartBarsLabelsAndHover)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(chart.columns().at(0), &leave);
     EXPECT_EQ(chart.title(), QStringLiteral("Last 14 days"));
-    EXPECT_EQ(RecordingChart::label(fortnight(seconds).at(13)), QStringLiteral("Today: 1 h, 2 recordings"));
+    EXPECT_EQ(RecordingChart::label(recordingFortnight(seconds).at(13)), QStringLiteral("Today: 1 h, 2 recordings"));
 }
 
 TEST_F(RecordingStatsTest, HabitsAndRecordedApps)

@@ -31,7 +31,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 4), QTime(10, 0), QTimeZone::utc());
+const QDateTime kShareNow(QDate(2026, 3, 4), QTime(10, 0), QTimeZone::utc());
 
 class ShareStatsSheetTest : public ::testing::Test
 {
@@ -61,8 +61,8 @@ protected:
     }
 
     VirtualScheduler scheduler;
-    ClickStats stats {std::make_unique<StatsStore>(nullptr, StatsCalendar(QTimeZone::utc(), 2), 10.0, kNow), scheduler,
-        [] { return kNow; }};
+    ClickStats stats {std::make_unique<StatsStore>(nullptr, StatsCalendar(QTimeZone::utc(), 2), 10.0, kShareNow),
+        scheduler, [] { return kShareNow; }};
 };
 
 } // namespace

@@ -28,12 +28,12 @@
 
 namespace {
 
-const QTimeZone kZone = QTimeZone::utc();
-const QDate kDay(2026, 3, 4);
+const QTimeZone kUtc = QTimeZone::utc();
+const QDate kFileDay(2026, 3, 4);
 
 QDateTime at(int hour, int minute = 0)
 {
-    return QDateTime(kDay, QTime(hour, minute), kZone);
+    return QDateTime(kFileDay, QTime(hour, minute), kUtc);
 }
 
 QByteArray readAll(const QString &path)
@@ -42,7 +42,7 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void writeAll(const QString &path, const QByteArray &bytes)
+void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -70,8 +70,8 @@ protected:
     {
         if (!hooks.unixSeconds)
             hooks.unixSeconds = [] { return qint64(1772600000); };
-        return std::make_unique<StatsStore>(std::make_unique<StatsFile>(path(), std::move(hooks)),
-            StatsCalendar(kZone, 2), 10.0, at(9), queue.handle());
+        return std::make_unique<StatsStore>(
+            std::make_unique<StatsFile>(path(), std::move(hooks)), StatsCalendar(kUtc, 2), 10.0, at(9), queue.handle());
     }
 
     QTemporaryDir m_dir;
@@ -206,7 +206,7 @@ TEST_F(StatsFileTest, ReadsLenientlyOrSetsTheFileAside)
         SCOPED_TRACE(c.what);
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
-        writeAll(path(), c.bytes);
+        writeBytes(path(), c.bytes);
         LogCapture log;
         ++seconds;
         StatsFile file(path(), {[seconds] { return seconds; }, {}});
@@ -233,13 +233,13 @@ TEST_F(StatsFileTest, ReadsLenientlyOrSetsTheFileAside)
 TEST_F(StatsFileTest, SetAsidesInOneSecondKeepBothAndUnknownKeysGoAtTheNextSave)
 {
     for (const QByteArray &bytes : {QByteArray("{"), QByteArray("[]")}) {
-        writeAll(path(), bytes);
+        writeBytes(path(), bytes);
         StatsFile(path(), {[] { return qint64(1000); }, {}}).load();
     }
     EXPECT_EQ(readAll(path("stats-unreadable-1000.json")), "{");
     EXPECT_EQ(readAll(path("stats-unreadable-1000-1.json")), "[]");
 
-    writeAll(path(), R"({"allTime":{"left":1,"future":2},"later":true,"version":2})");
+    writeBytes(path(), R"({"allTime":{"left":1,"future":2},"later":true,"version":2})");
     auto store = makeStore();
     store->record(StatsKind::Right, 1, std::nullopt, std::nullopt, at(10));
     queue.advance(10);
@@ -251,7 +251,7 @@ TEST_F(StatsFileTest, SetAsidesInOneSecondKeepBothAndUnknownKeysGoAtTheNextSave)
 TEST_F(StatsFileTest, BacksUpAFirstFormatFileOnceBeforeItsFirstSave)
 {
     const QByteArray first = R"({"version":1,"allTime":{"left":5}})";
-    writeAll(path(), first);
+    writeBytes(path(), first);
     auto store = makeStore();
     EXPECT_FALSE(QFile::exists(path("stats-v1-backup.json")));
     store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
@@ -261,8 +261,8 @@ TEST_F(StatsFileTest, BacksUpAFirstFormatFileOnceBeforeItsFirstSave)
     store.reset();
 
     // A backup already there is never replaced.
-    writeAll(path("stats-v1-backup.json"), "OLD");
-    writeAll(path(), first);
+    writeBytes(path("stats-v1-backup.json"), "OLD");
+    writeBytes(path(), first);
     store = makeStore();
     store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
     store->flush();
@@ -272,7 +272,7 @@ TEST_F(StatsFileTest, BacksUpAFirstFormatFileOnceBeforeItsFirstSave)
 
     // Without a version the file is read as the current format and never backed up.
     QFile::remove(path("stats-v1-backup.json"));
-    writeAll(path(), R"({"allTime":{"left":5}})");
+    writeBytes(path(), R"({"allTime":{"left":5}})");
     store = makeStore();
     store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
     store->flush();
@@ -282,7 +282,7 @@ TEST_F(StatsFileTest, BacksUpAFirstFormatFileOnceBeforeItsFirstSave)
 TEST_F(StatsFileTest, KeepsANewerFormatUntilTheUserResets)
 {
     const QByteArray newer = R"({"version":3,"allTime":{"left":5},"shape":"new"})";
-    writeAll(path(), newer);
+    writeBytes(path(), newer);
     LogCapture log;
     auto store = makeStore();
     EXPECT_EQ(log.count("zinnet[stats] notice: stats.json is from a newer version of Zinnet (format 3); it is kept "
@@ -316,15 +316,14 @@ TEST_F(StatsFileTest, AFailedSaveLeavesTheFileAndTheRecordDirtyUntilTheObstacleI
     } obstacles[] = {
         {"a folder at stats.json", path(), [this] { QDir().mkpath(path()); },
             [this] { QDir(path()).removeRecursively(); }},
-        {"a file at the program folder", path("Zinnet/stats.json"), [this] { writeAll(path("Zinnet"), "x"); },
+        {"a file at the program folder", path("Zinnet/stats.json"), [this] { writeBytes(path("Zinnet"), "x"); },
             [this] { QFile::remove(path("Zinnet")); }},
     };
     for (const auto &o : obstacles) {
         SCOPED_TRACE(o.what);
         o.block();
         LogCapture log;
-        StatsStore store(
-            std::make_unique<StatsFile>(o.statsPath), StatsCalendar(kZone, 2), 10.0, at(9), queue.handle());
+        StatsStore store(std::make_unique<StatsFile>(o.statsPath), StatsCalendar(kUtc, 2), 10.0, at(9), queue.handle());
         store.record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
         queue.advance(10);
         EXPECT_EQ(log.countStartingWith("zinnet[stats] error: Could not save stats: "), 1);
@@ -358,7 +357,7 @@ TEST_F(StatsFileTest, AFailedSaveLeavesTheFileAndTheRecordDirtyUntilTheObstacleI
 TEST_F(StatsFileTest, AnUnreadableFileThatCannotBeMovedIsNeverSavedOver)
 {
     const QByteArray broken = R"({"allTime":{"left":"lots"}})";
-    writeAll(path(), broken);
+    writeBytes(path(), broken);
     bool moveWorks = false;
     StatsFile::Hooks hooks;
     hooks.move = [&moveWorks](const QString &from, const QString &to) -> Expected<void> {
@@ -386,10 +385,10 @@ TEST_F(StatsFileTest, AnUnreadableFileThatCannotBeMovedIsNeverSavedOver)
 TEST_F(StatsFileTest, ResetDeletesTheOldCountsBesideTheFileAndReportsAFailedSave)
 {
     // A first-format file (backed up at its first save) and two files set aside as unreadable.
-    writeAll(path(), R"({"version":1,"allTime":{"left":5}})");
-    writeAll(path("stats-unreadable-1772600000.json"), "old counts");
-    writeAll(path("stats-unreadable-1772600000-1.json"), "older counts");
-    writeAll(path("notes.json"), "not ours");
+    writeBytes(path(), R"({"version":1,"allTime":{"left":5}})");
+    writeBytes(path("stats-unreadable-1772600000.json"), "old counts");
+    writeBytes(path("stats-unreadable-1772600000-1.json"), "older counts");
+    writeBytes(path("notes.json"), "not ours");
     auto store = makeStore();
     store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
     store->flush();
@@ -403,7 +402,7 @@ TEST_F(StatsFileTest, ResetDeletesTheOldCountsBesideTheFileAndReportsAFailedSave
 
     // A reset before the first save of a first-format file makes no backup of the counts it deleted.
     QFile::remove(path("notes.json"));
-    writeAll(path(), R"({"version":1,"allTime":{"left":5}})");
+    writeBytes(path(), R"({"version":1,"allTime":{"left":5}})");
     store = makeStore();
     EXPECT_TRUE(store->reset());
     EXPECT_EQ(files(), QStringList({"stats.json"}));
@@ -428,7 +427,7 @@ TEST_F(StatsFileTest, SavesThroughALinkIntoAnotherFolderAndKeepsTheLink)
 {
     QTemporaryDir synced;
     const QString target = synced.filePath(QStringLiteral("stats.json"));
-    writeAll(target, R"({"allTime":{"left":5},"version":2})");
+    writeBytes(target, R"({"allTime":{"left":5},"version":2})");
     ASSERT_TRUE(QFile::link(target, path()));
     auto store = makeStore();
     EXPECT_EQ(store->data().allTime.left, 5) << "read through the link";
@@ -499,10 +498,10 @@ TEST_F(StatsFileTest, NeverSavesOverWhatIsNotARegularFile)
 
 TEST_F(StatsFileTest, TemporaryFilesOfAKilledSaveAreDeletedAtStartAndAtReset)
 {
-    writeAll(path(), R"({"allTime":{"left":5}})");
+    writeBytes(path(), R"({"allTime":{"left":5}})");
     for (const char *name : {"stats.json.AbC123", "stats.json.AbC12", "stats.json.AbC1234", "stats.json.AbC-23",
              "other.json.AbC123", "stats.jsonxAbC123"})
-        writeAll(path(QString::fromLatin1(name)), R"({"allTime":{"left":5}})");
+        writeBytes(path(QString::fromLatin1(name)), R"({"allTime":{"left":5}})");
     LogCapture log;
     auto store = makeStore();
     EXPECT_EQ(files(), QStringList({"other.json.AbC123", "stats.json", "stats.json.AbC-23", "stats.json.AbC12",
@@ -513,7 +512,7 @@ TEST_F(StatsFileTest, TemporaryFilesOfAKilledSaveAreDeletedAtStartAndAtReset)
         1);
 
     // A save killed after the start left one again: the reset deletes it with the other old counts.
-    writeAll(path(QStringLiteral("stats.json.XyZ789")), R"({"allTime":{"left":5}})");
+    writeBytes(path(QStringLiteral("stats.json.XyZ789")), R"({"allTime":{"left":5}})");
     EXPECT_TRUE(store->reset());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("stats.json.XyZ789"))));
     store.reset();
@@ -521,8 +520,8 @@ TEST_F(StatsFileTest, TemporaryFilesOfAKilledSaveAreDeletedAtStartAndAtReset)
     // Through a link, the leftovers beside its target are ours too.
     QTemporaryDir synced;
     const QString target = synced.filePath(QStringLiteral("counts.json"));
-    writeAll(target, R"({"allTime":{"left":5}})");
-    writeAll(target + QStringLiteral(".QwE456"), R"({"allTime":{"left":5}})");
+    writeBytes(target, R"({"allTime":{"left":5}})");
+    writeBytes(target + QStringLiteral(".QwE456"), R"({"allTime":{"left":5}})");
     QFile::remove(path());
     ASSERT_TRUE(QFile::link(target, path()));
     store = makeStore();

@@ -10,13 +10,13 @@
 
 namespace {
 
-const QTimeZone kBerlin("Europe/Berlin");
-const QDate kWednesday(2026, 3, 4);
-const QDateTime kWednesdayMorning(kWednesday, QTime(10, 30), kBerlin);
+const QTimeZone kInsightsZone("Europe/Berlin");
+const QDate kInsightsWednesday(2026, 3, 4);
+const QDateTime kWednesdayMorning(kInsightsWednesday, QTime(10, 30), kInsightsZone);
 
 StatsInsights insightsOf(const StatsData &data, int firstWeekday = 2, const QDateTime &now = kWednesdayMorning)
 {
-    return StatsInsights::compute(data, now, StatsCalendar(kBerlin, firstWeekday), 70);
+    return StatsInsights::compute(data, now, StatsCalendar(kInsightsZone, firstWeekday), 70);
 }
 
 StatsDay clicksAt(qint64 clicks, int hour = -1)
@@ -63,14 +63,14 @@ TEST(StatsInsights, OfNothingCounted)
         SCOPED_TRACE(i);
         const StatsInsights::WeekDay &day = insights.weekDays[i];
         EXPECT_EQ(day.key, key(QDate(2026, 3, 2).addDays(i))); // Monday 2 March first
-        EXPECT_EQ(day.date, QDateTime(QDate(2026, 3, 2).addDays(i), QTime(12, 0), kBerlin));
+        EXPECT_EQ(day.date, QDateTime(QDate(2026, 3, 2).addDays(i), QTime(12, 0), kInsightsZone));
         EXPECT_EQ(day.isToday, i == 2);
         EXPECT_EQ(day.isFuture, i > 2);
         EXPECT_EQ(day.clicks, 0);
     }
     ASSERT_EQ(insights.recording.days.size(), 14);
-    EXPECT_EQ(insights.recording.days.first().key, key(kWednesday.addDays(-13)));
-    EXPECT_EQ(insights.recording.days.last().key, key(kWednesday));
+    EXPECT_EQ(insights.recording.days.first().key, key(kInsightsWednesday.addDays(-13)));
+    EXPECT_EQ(insights.recording.days.last().key, key(kInsightsWednesday));
     EXPECT_TRUE(insights.recording.days.last().isToday);
     EXPECT_FALSE(insights.recording.days.first().isToday);
     for (const auto &day : insights.recording.days)
@@ -106,7 +106,7 @@ TEST(StatsInsights, BestDayTiesGoToTheLaterDay)
     data.days.insert(key(QDate(2026, 2, 10)), clicksAt(299));
     const StatsInsights insights = insightsOf(data);
     ASSERT_TRUE(insights.bestDay);
-    EXPECT_EQ(insights.bestDay->date, QDateTime(QDate(2026, 2, 20), QTime(12, 0), kBerlin));
+    EXPECT_EQ(insights.bestDay->date, QDateTime(QDate(2026, 2, 20), QTime(12, 0), kInsightsZone));
     EXPECT_EQ(insights.bestDay->clicks, 300);
     EXPECT_EQ(insights.activeDays, 3);
     EXPECT_EQ(insights.bestStreak, 1);
@@ -136,7 +136,7 @@ TEST(StatsInsights, HeatRowsFollowTheFirstWeekday)
 TEST(StatsInsights, ThisWeekAgainstLastWeekUpToTheHour)
 {
     StatsData data;
-    data.days.insert(key(kWednesday), clicksAt(120, 9));
+    data.days.insert(key(kInsightsWednesday), clicksAt(120, 9));
     data.days.insert(key(QDate(2026, 2, 23)), clicksAt(50)); // last Monday
     data.days.insert(key(QDate(2026, 2, 24)), clicksAt(50));
     StatsDay lastWednesday = clicksAt(100);
@@ -169,9 +169,9 @@ TEST(StatsInsights, ActiveHoursScrollSoundsAndClicksToGo)
     today.hours[8] = 10;
     today.hours[9] = 20;
     StatsDay earlier = clicksAt(31, 14);
-    data.days.insert(key(kWednesday), today);
-    data.days.insert(key(kWednesday.addDays(-3)), earlier);
-    data.days.insert(key(kWednesday.addDays(-40)), clicksAt(999, 10)); // heat, but not active hours
+    data.days.insert(key(kInsightsWednesday), today);
+    data.days.insert(key(kInsightsWednesday.addDays(-3)), earlier);
+    data.days.insert(key(kInsightsWednesday.addDays(-40)), clicksAt(999, 10)); // heat, but not active hours
     data.allTime.scroll = 10000;
     data.sounds = {{QStringLiteral("a"), 60}, {QStringLiteral("b"), 30}, {QStringLiteral("c"), 10}};
 
@@ -191,7 +191,7 @@ TEST(StatsInsights, ActiveHoursScrollSoundsAndClicksToGo)
     data.sounds.insert(QStringLiteral("e"), 4);
     data.sounds.insert(QStringLiteral("f"), 3);
     data.sounds.insert(QStringLiteral("g"), 2);
-    data.days[key(kWednesday)].counts.left = 70;
+    data.days[key(kInsightsWednesday)].counts.left = 70;
     insights = insightsOf(data);
     EXPECT_EQ(insights.soundsTotal, 114);
     ASSERT_EQ(insights.sounds.size(), 5);

@@ -7,12 +7,12 @@
 
 namespace {
 
-const QTimeZone kBerlin("Europe/Berlin");
+const QTimeZone kSummaryZone("Europe/Berlin");
 const QDate kWednesday(2026, 3, 4);
 
 QDateTime noonOf(const QDate &day)
 {
-    return QDateTime(day, QTime(12, 0), kBerlin);
+    return QDateTime(day, QTime(12, 0), kSummaryZone);
 }
 
 StatsDay dayOfClicks(qint64 clicks)
@@ -29,7 +29,7 @@ void setDay(StatsData &data, const QDate &date, qint64 clicks)
 
 StatsSummary summaryAt(const StatsData &data, const QDate &today, int firstWeekday = 2)
 {
-    return StatsStore::summary(data, noonOf(today), StatsCalendar(kBerlin, firstWeekday), 14);
+    return StatsStore::summary(data, noonOf(today), StatsCalendar(kSummaryZone, firstWeekday), 14);
 }
 
 } // namespace
@@ -130,6 +130,6 @@ TEST(StatsSummary, ChartDateStaysInsideADayWhenTheClocksChange)
         const StatsSummary summary = summaryAt(StatsData(), change);
         const StatsSummary::Day &day = summary.days.last();
         EXPECT_EQ(day.key, StatsCalendar::dayKey(change));
-        EXPECT_EQ(day.date.toTimeZone(kBerlin).date(), change);
+        EXPECT_EQ(day.date.toTimeZone(kSummaryZone).date(), change);
     }
 }

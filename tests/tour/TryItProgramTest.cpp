@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kTourTitle = QStringLiteral("Welcome to Zinnet");
+const QString kTryItTourTitle = QStringLiteral("Welcome to Zinnet");
 
 void xdotool(const QStringList &arguments)
 {
@@ -105,7 +105,7 @@ TEST_F(TryItProgramTest, PadClicksLightTheTilesAndSound)
         zinnet.startWithTour();
         ASSERT_TRUE(zinnet.start({QStringLiteral("-onboardingResume"), QStringLiteral("tryIt")}));
         ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Tour opened at tryIt")));
-        const QList<quint64> windows = DesktopTools::waitForWindows(kTourTitle, 1);
+        const QList<quint64> windows = DesktopTools::waitForWindows(kTryItTourTitle, 1);
         ASSERT_EQ(windows.size(), 1);
         frame = DesktopTools::geometry(windows[0]);
         QThread::msleep(1200); // the page has risen
