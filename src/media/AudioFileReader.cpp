@@ -75,7 +75,32 @@ std::optional<std::vector<float>> resampleTo48k(std::vector<float> mono, int rat
 }
 
 // The common end of both readers: the NaN and level warnings, the scaling, the rate.
-Expected<std::vector<float>> finished(const QString &path, std::vector<float> mono, std::size_t notNumbers, int rate);
+Expected<std::vector<float>> finished(const QString &path, std::vector<float> mono, std::size_t notNumbers, int rate)
+{
+    if (mono.empty())
+        return failure("it holds no sound");
+    if (notNumbers > 0)
+        qCWarning(lcSound).noquote() << QStringLiteral("%1 holds %2 values that are not numbers; they play as silence")
+                                            .arg(path)
+                                            .arg(notNumbers);
+    float peak = 0;
+    for (const float v : mono)
+        peak = std::max(peak, std::abs(v));
+    if (peak > 1) {
+        // Beyond full scale no sound is meant to be: it would only overload the mix.
+        const float gain = kImportPeak / peak;
+        for (float &v : mono)
+            v *= gain;
+        qCWarning(lcSound).noquote() << QStringLiteral(
+            "%1 goes beyond full scale (peak %2); it plays at the level of an imported sound")
+                                            .arg(path)
+                                            .arg(double(peak), 0, 'g', 3);
+    }
+    std::optional<std::vector<float>> resampled = resampleTo48k(std::move(mono), rate);
+    if (!resampled)
+        return failure("its sample rate can't be converted");
+    return std::move(*resampled);
+}
 
 // The WAV files the program writes and ships, read without FFmpeg: mixed as the FFmpeg path mixes them.
 Expected<std::vector<float>> fromWav(const QString &path, WavReader::Samples wav)
@@ -256,34 +281,3 @@ Expected<std::vector<float>> readMono(const QString &path, double maxSeconds, do
 }
 
 } // namespace AudioFileReader
-
-namespace {
-
-Expected<std::vector<float>> finished(const QString &path, std::vector<float> mono, std::size_t notNumbers, int rate)
-{
-    if (mono.empty())
-        return failure("it holds no sound");
-    if (notNumbers > 0)
-        qCWarning(lcSound).noquote() << QStringLiteral("%1 holds %2 values that are not numbers; they play as silence")
-                                            .arg(path)
-                                            .arg(notNumbers);
-    float peak = 0;
-    for (const float v : mono)
-        peak = std::max(peak, std::abs(v));
-    if (peak > 1) {
-        // Beyond full scale no sound is meant to be: it would only overload the mix.
-        const float gain = kImportPeak / peak;
-        for (float &v : mono)
-            v *= gain;
-        qCWarning(lcSound).noquote() << QStringLiteral(
-            "%1 goes beyond full scale (peak %2); it plays at the level of an imported sound")
-                                            .arg(path)
-                                            .arg(double(peak), 0, 'g', 3);
-    }
-    std::optional<std::vector<float>> resampled = resampleTo48k(std::move(mono), rate);
-    if (!resampled)
-        return failure("its sample rate can't be converted");
-    return std::move(*resampled);
-}
-
-} // namespace
