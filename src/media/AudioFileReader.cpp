@@ -1,8 +1,11 @@
-// AudioFileReader.cpp: FFmpeg demuxing, decoding, down-mixing and resampling.
+// AudioFileReader.cpp: FFmpeg demuxing, decoding, down-mixing and resampling; the program's own WAV files
+// without FFmpeg.
 #include "media/AudioFileReader.h"
 
 #include "base/Log.h"
 #include "media/FfmpegOwners.h"
+#include "media/MediaLibraries.h"
+#include "media/WavReader.h"
 
 #include <QFileInfo>
 
@@ -71,6 +74,55 @@ std::optional<std::vector<float>> resampleTo48k(std::vector<float> mono, int rat
     return out;
 }
 
+// The common end of both readers: the NaN and level warnings, the scaling, the rate.
+Expected<std::vector<float>> finished(const QString &path, std::vector<float> mono, std::size_t notNumbers, int rate)
+{
+    if (mono.empty())
+        return failure("it holds no sound");
+    if (notNumbers > 0)
+        qCWarning(lcSound).noquote() << QStringLiteral("%1 holds %2 values that are not numbers; they play as silence")
+                                            .arg(path)
+                                            .arg(notNumbers);
+    float peak = 0;
+    for (const float v : mono)
+        peak = std::max(peak, std::abs(v));
+    if (peak > 1) {
+        // Beyond full scale no sound is meant to be: it would only overload the mix.
+        const float gain = kImportPeak / peak;
+        for (float &v : mono)
+            v *= gain;
+        qCWarning(lcSound).noquote() << QStringLiteral(
+            "%1 goes beyond full scale (peak %2); it plays at the level of an imported sound")
+                                            .arg(path)
+                                            .arg(double(peak), 0, 'g', 3);
+    }
+    std::optional<std::vector<float>> resampled = resampleTo48k(std::move(mono), rate);
+    if (!resampled)
+        return failure("its sample rate can't be converted");
+    return std::move(*resampled);
+}
+
+// The WAV files the program writes and ships, read without FFmpeg: mixed as the FFmpeg path mixes them.
+Expected<std::vector<float>> fromWav(const QString &path, WavReader::Samples wav)
+{
+    const std::size_t channels = std::size_t(wav.channels);
+    std::vector<float> mono(wav.interleaved.size() / channels);
+    std::size_t notNumbers = 0;
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        double sum = 0;
+        for (std::size_t c = 0; c < channels; ++c)
+            sum += double(wav.interleaved[i * channels + c]);
+        const double value = sum / double(channels);
+        if (std::isfinite(value)) {
+            mono[i] = float(value);
+        } else {
+            mono[i] = 0.0f;
+            ++notNumbers;
+        }
+    }
+    return finished(path, std::move(mono), notNumbers, AudioFileReader::kSampleRate);
+}
+
 } // namespace
 
 namespace AudioFileReader {
@@ -84,6 +136,11 @@ Expected<std::vector<float>> readMono(const QString &path, double maxSeconds, do
         return failure("it is not a file that can be read");
     if (!(maxSeconds > 0))
         return std::vector<float> {};
+    if (std::optional<WavReader::Samples> wav
+        = WavReader::read(path, kSampleRate, std::size_t(std::min(maxSeconds * kSampleRate, 4294967295.0))))
+        return fromWav(path, std::move(*wav));
+    if (const Expected<void> loaded = MediaLibraries::load(); !loaded)
+        return loaded.error();
 
     Deadline deadline {Clock::now() + std::chrono::milliseconds(qint64(timeoutSeconds * 1000))};
     AVFormatContext *rawFormat = avformat_alloc_context();
@@ -220,30 +277,7 @@ Expected<std::vector<float>> readMono(const QString &path, double maxSeconds, do
     }
     if (failed)
         return failure("it can't be decoded to its end");
-    if (mono.empty())
-        return failure("it holds no sound");
-
-    if (notNumbers > 0)
-        qCWarning(lcSound).noquote() << QStringLiteral("%1 holds %2 values that are not numbers; they play as silence")
-                                            .arg(path)
-                                            .arg(notNumbers);
-    float peak = 0;
-    for (const float v : mono)
-        peak = std::max(peak, std::abs(v));
-    if (peak > 1) {
-        // Beyond full scale no sound is meant to be: it would only overload the mix.
-        const float gain = kImportPeak / peak;
-        for (float &v : mono)
-            v *= gain;
-        qCWarning(lcSound).noquote() << QStringLiteral(
-            "%1 goes beyond full scale (peak %2); it plays at the level of an imported sound")
-                                            .arg(path)
-                                            .arg(double(peak), 0, 'g', 3);
-    }
-    std::optional<std::vector<float>> resampled = resampleTo48k(std::move(mono), rate);
-    if (!resampled)
-        return failure("its sample rate can't be converted");
-    return std::move(*resampled);
+    return finished(path, std::move(mono), notNumbers, rate);
 }
 
 } // namespace AudioFileReader

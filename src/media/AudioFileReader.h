@@ -1,6 +1,8 @@
 // AudioFileReader.h: reads an audio file the user (or the resources) hands us as mono samples at
 // 48 kHz. Local files only, audio formats only; a damaged or hostile file gives none rather than a
-// crash or a hang: opening and reading are bounded in time and in the number of frames kept.
+// crash or a hang: opening and reading are bounded in time and in the number of frames kept. The WAV files the
+// program writes and ships (PCM at 48 kHz) are read without FFmpeg; anything else loads it (MediaLibraries)
+// and fails, saying what is missing, when it can't be loaded.
 #pragma once
 
 #include "base/Expected.h"

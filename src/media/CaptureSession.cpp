@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "media/AudioEncoder.h"
 #include "media/AudioRecorder.h"
+#include "media/MediaLibraries.h"
 #include "media/MovieWriter.h"
 #include "media/ScreenGrabber.h"
 #include "media/VideoEncoder.h"
@@ -193,6 +194,8 @@ struct CaptureSession::Impl
 Expected<std::unique_ptr<CaptureSession>> CaptureSession::create(
     const Options &options, const QByteArray &display, const QByteArray &preset)
 {
+    if (const Expected<void> loaded = MediaLibraries::load(); !loaded)
+        return loaded.error();
     auto d = std::make_unique<Impl>();
     d->options = options;
     d->display = display;

@@ -2,6 +2,7 @@
 #include "media/FfmpegLog.h"
 
 #include "base/Log.h"
+#include "media/MediaLibraries.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,7 +49,8 @@ namespace FfmpegLog {
 
 void route()
 {
-    av_log_set_callback(&callback);
+    // Not now: FFmpeg is loaded on its first use, and the callback goes in as it is.
+    MediaLibraries::whenLoaded([] { av_log_set_callback(&callback); });
 }
 
 } // namespace FfmpegLog

@@ -4,7 +4,8 @@
 
 namespace FfmpegLog {
 
-// Installs the callback for the whole process; FFmpeg may call it from any of its threads.
+// Installs the callback for the whole process once FFmpeg is loaded (MediaLibraries); FFmpeg may call it from
+// any of its threads.
 void route();
 
 } // namespace FfmpegLog

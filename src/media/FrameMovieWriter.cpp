@@ -4,6 +4,7 @@
 
 #include "media/FfmpegOwners.h"
 #include "media/ImageConversion.h"
+#include "media/MediaLibraries.h"
 #include "media/MovieWriter.h"
 #include "media/VideoEncoder.h"
 
@@ -73,6 +74,8 @@ FrameMovieWriter::~FrameMovieWriter() = default;
 
 Expected<std::unique_ptr<FrameMovieWriter>> FrameMovieWriter::open(const Settings &settings)
 {
+    if (const Expected<void> loaded = MediaLibraries::load(); !loaded)
+        return loaded.error();
     auto d = std::make_unique<Private>();
     d->settings = settings;
     if (!d->packet)

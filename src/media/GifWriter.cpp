@@ -3,6 +3,7 @@
 #include "media/GifWriter.h"
 
 #include "media/FfmpegOwners.h"
+#include "media/MediaLibraries.h"
 #include "media/MovieWriter.h"
 
 extern "C" {
@@ -88,6 +89,8 @@ GifWriter::~GifWriter()
 
 Expected<std::unique_ptr<GifWriter>> GifWriter::open(const QString &path, QSize size)
 {
+    if (const Expected<void> loaded = MediaLibraries::load(); !loaded)
+        return loaded.error();
     auto d = std::make_unique<Private>();
     d->path = path;
     d->size = size;

@@ -7,6 +7,7 @@
 #include "media/MoviePlayer.h"
 
 #include "base/Log.h"
+#include "media/MediaLibraries.h"
 #include "media/MovieReader.h"
 #include "platform/AudioStream.h"
 
@@ -271,6 +272,8 @@ struct MoviePlayer::Impl
         QImage shown;
     };
 
+    QString failure; // why the media libraries couldn't be loaded
+
     Impl(const QString &path, const Clock &clock)
         : path(path)
         , clock(clock)
@@ -456,6 +459,11 @@ MoviePlayer::MoviePlayer(const QString &path, const Clock *clock, QObject *paren
     d.timer.setSingleShot(true);
     d.timer.setTimerType(Qt::PreciseTimer);
     connect(&d.timer, &QTimer::timeout, this, &MoviePlayer::tick);
+    if (const Expected<void> loaded = MediaLibraries::load(); !loaded) {
+        d.failure = loaded.error().message;
+        qCWarning(lcScreenRecording, "The preview can't show %s: %s", qUtf8Printable(path), qUtf8Printable(d.failure));
+        return;
+    }
     d.reader = MovieReader::open(path);
     if (!d.reader || !d.reader->hasVideo()) {
         d.reader.reset();
@@ -487,6 +495,11 @@ MoviePlayer::~MoviePlayer()
 bool MoviePlayer::isValid() const
 {
     return m_impl->decoder.joinable();
+}
+
+QString MoviePlayer::failure() const
+{
+    return m_impl->failure;
 }
 
 QString MoviePlayer::path() const

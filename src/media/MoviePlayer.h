@@ -33,6 +33,8 @@ public:
     MoviePlayer &operator=(const MoviePlayer &) = delete;
 
     bool isValid() const;
+    // Why nothing can be shown when the media libraries can't be loaded (what is missing); empty otherwise.
+    QString failure() const;
     QString path() const;
     // The picture's size as shown (its rotation applied); empty when there is no video.
     QSize shownSize() const;

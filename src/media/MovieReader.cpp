@@ -3,6 +3,7 @@
 
 #include "media/FfmpegOwners.h"
 #include "media/ImageConversion.h"
+#include "media/MediaLibraries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -110,6 +111,10 @@ MovieReader::Readability MovieReader::check(const QString &path, double timeoutS
 
 std::unique_ptr<MovieReader> MovieReader::open(const QString &path, double timeoutSeconds, int &failure)
 {
+    if (!MediaLibraries::load()) {
+        failure = AVERROR(ENOSYS); // nothing can be told of the file
+        return nullptr;
+    }
     auto d = std::make_unique<Private>();
     if (!d->packet || !d->frame) {
         failure = AVERROR(ENOMEM);

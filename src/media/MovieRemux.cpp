@@ -2,6 +2,7 @@
 #include "media/MovieRemux.h"
 
 #include "media/FfmpegOwners.h"
+#include "media/MediaLibraries.h"
 #include "media/MovieWriter.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ namespace MovieRemux {
 Expected<void> remux(const QString &source, const QString &destination, const QByteArray &muxer,
     const std::atomic<bool> &cancelled, std::atomic<double> &progress)
 {
+    if (const Expected<void> loaded = MediaLibraries::load(); !loaded)
+        return loaded.error();
     const AvInputPtr input = Ffmpeg::openMovie(source);
     if (!input)
         return Error {QStringLiteral("The recording can't be read as a movie.")};

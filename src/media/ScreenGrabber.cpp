@@ -2,6 +2,7 @@
 #include "media/ScreenGrabber.h"
 
 #include "base/Clock.h"
+#include "media/MediaLibraries.h"
 
 #include <mutex>
 
@@ -26,6 +27,8 @@ QByteArray displayName(const QByteArray &display)
 Expected<std::unique_ptr<ScreenGrabber>> ScreenGrabber::open(
     const QByteArray &display, const QRect &physical, int perSecond)
 {
+    if (const Expected<void> loaded = MediaLibraries::load(); !loaded)
+        return loaded.error();
     static std::once_flag registered;
     std::call_once(registered, [] { avdevice_register_all(); });
     const QByteArray name = displayName(display);

@@ -2,7 +2,9 @@
 #include "recorder/ScreenCapturePermission.h"
 
 #include "base/Log.h"
+#include "media/MediaLibraries.h"
 #include "media/ScreenGrabber.h"
+#include "recorder/ScreenRecorder.h"
 
 ScreenCapturePermission::ScreenCapturePermission()
     : probe([] { return ScreenGrabber::probe(); })
@@ -19,6 +21,10 @@ bool ScreenCapturePermission::readyToRecord()
     QString reason;
     if (isWaylandSession()) {
         reason = QStringLiteral("this is a Wayland session");
+    } else if (const Expected<void> loaded = MediaLibraries::load(); !loaded) {
+        // Not a matter of permission: no recording can start, and the recorder's alert says what is missing.
+        ScreenRecorder::showError(QString::fromLatin1(ScreenRecorder::kStartFailed), loaded.error());
+        return false;
     } else if (const Expected<void> grabbed = probe ? probe() : Expected<void>(); !grabbed) {
         reason = grabbed.error().message;
     } else {

@@ -174,6 +174,8 @@ void RecordingPreviewController::showMovie(
     wire(*model);
     auto *player = new MoviePlayer(path);
     player->setMuted(true);
+    if (!player->failure().isEmpty())
+        model->setToast(player->failure()); // stays: the panel shows nothing else
     // A sound that can't play shows on the sound button, muted again: a click tries once more.
     connect(player, &MoviePlayer::soundFailed, model, [player, model](const QString &reason) {
         player->setMuted(true);

@@ -1,6 +1,8 @@
 // FFmpeg's own messages arrive in the program's log format under "sound": warnings as notices, errors as
-// errors, a line given in pieces as one line, and chatter below warnings not at all.
+// errors, a line given in pieces as one line, and chatter below warnings not at all; routed at start, before
+// FFmpeg is loaded, as the program does.
 #include "media/FfmpegLog.h"
+#include "media/MediaLibraries.h"
 
 #include "support/LogCapture.h"
 
@@ -12,8 +14,9 @@ extern "C" {
 
 TEST(FfmpegLog, WarningsAndErrorsGoThroughTheProgramsLog)
 {
-    LogCapture log;
     FfmpegLog::route();
+    ASSERT_TRUE(MediaLibraries::load());
+    LogCapture log;
     av_log(nullptr, AV_LOG_INFO, "chatter\n");
     av_log(nullptr, AV_LOG_WARNING, "a damaged frame %d\n", 7);
     av_log(nullptr, AV_LOG_ERROR, "could not ");

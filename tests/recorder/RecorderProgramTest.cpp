@@ -5,7 +5,9 @@
 // throw a recording away; SIGTERM or the tray's Quit in the middle of a recording still leaves a finished movie
 // and its track before the program ends; the new recording opens in the preview panel at the screen's corner, where renaming
 // it renames the files. Read frame by frame, the movie shows a window turning white at a press within a tenth of
-// a second of the press in the track, and its first frame shows no countdown.
+// a second of the press in the track, and its first frame shows no countdown. FFmpeg's libraries are mapped only
+// from the first recording on, and one that can't be loaded is named in the recorder's error.
+#include "feedback/CustomAudio.h"
 #include "media/MovieReader.h"
 #include "recorder/RecordingTrack.h"
 #include "support/DesktopTools.h"
@@ -25,11 +27,13 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -211,6 +215,54 @@ protected:
         ASSERT_TRUE(TrayPanel::start()) << "the test watcher did not start";
         RecorderProgram::SetUp();
     }
+};
+
+// FFmpeg's libraries the process maps now, by name ("libavcodec").
+QStringList mediaLibrariesMapped(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no maps)")};
+    static const QRegularExpression library(QStringLiteral("/(lib(av|sw)[a-z]+)\\.so[.0-9]*$"));
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (const QRegularExpressionMatch match = library.match(QString::fromUtf8(line)); match.hasMatch())
+            if (!found.contains(match.captured(1)))
+                found << match.captured(1);
+    return found;
+}
+
+// Starting with a custom press sound chosen, stored as the program writes it.
+class RecorderProgramWithCustomSound : public RecorderProgram
+{
+protected:
+    void SetUp() override
+    {
+        const QString folder = zinnet.home() + QStringLiteral("/.local/share/Zinnet/CustomSounds");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        std::vector<float> press(2400);
+        for (std::size_t i = 0; i < press.size(); ++i)
+            press[i] = 0.8f * float(std::sin(double(i) * 0.3)) * float(press.size() - i) / float(press.size());
+        ASSERT_TRUE(CustomAudio::write(press, folder + QStringLiteral("/press.wav")));
+        zinnet.writeSettings({{QStringLiteral("profile"), QStringLiteral("custom")}});
+        RecorderProgram::SetUp();
+    }
+};
+
+// Starting where one of FFmpeg's libraries can't be loaded: a damaged copy comes first in the search path.
+class RecorderProgramWithoutMediaLibraries : public RecorderProgram
+{
+protected:
+    void SetUp() override
+    {
+        QFile damaged(m_libraries.filePath(QStringLiteral("libavcodec.so.59")));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.close();
+        zinnet.environment().insert(QStringLiteral("LD_LIBRARY_PATH"), m_libraries.path());
+        RecorderProgram::SetUp();
+    }
+
+    QTemporaryDir m_libraries;
 };
 
 } // namespace
@@ -523,4 +575,46 @@ TEST_F(RecorderProgram, TheNewRecordingOpensInThePreviewAndCanBeRenamed)
     ASSERT_TRUE(facts->first(QStringLiteral("video")));
     EXPECT_EQ(facts->first(QStringLiteral("video"))->width, 1920);
     EXPECT_FALSE(DesktopTools::waitForWindows(QStringLiteral("Launch demo"), 1, 5000).isEmpty()) << "the panel's new title";
+}
+
+// Idle, with the sound engine, ripples, statistics and a stored custom sound live, the program maps none of
+// FFmpeg's libraries; the first recording loads them, and it and its preview work as ever.
+TEST_F(RecorderProgramWithCustomSound, TheMediaLibrariesWaitForTheFirstRecording)
+{
+    clickAt(700, 500, 1, 3);
+    QThread::msleep(1000);
+    EXPECT_EQ(mediaLibrariesMapped(zinnet.pid()), QStringList {});
+    EXPECT_EQ(zinnet.storedSetting(QStringLiteral("profile")).toString(), QStringLiteral("custom"))
+        << "the custom press sound was read";
+    EXPECT_EQ(zinnet.countLog(QStringLiteral("can't be read")), 0);
+
+    ASSERT_TRUE(startRecording());
+    QThread::msleep(1500);
+    ASSERT_TRUE(toggle());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("info: Saved"), 10000));
+    EXPECT_TRUE(mediaLibrariesMapped(zinnet.pid()).contains(QStringLiteral("libavcodec")))
+        << mediaLibrariesMapped(zinnet.pid()).join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(movies().size(), 1);
+    const std::unique_ptr<MovieReader> movie = MovieReader::open(folder() + QLatin1Char('/') + movies().first());
+    ASSERT_TRUE(movie);
+    EXPECT_TRUE(movie->hasVideo());
+    EXPECT_GT(movie->duration(), 1.0);
+
+    const QString title = QFileInfo(movies().first()).completeBaseName();
+    EXPECT_EQ(DesktopTools::waitForWindows(QRegularExpression::escape(title), 1, 10000).size(), 1)
+        << "no preview window";
+    EXPECT_EQ(zinnet.countLog(QStringLiteral("The preview can't show")), 0);
+}
+
+// A library that can't be loaded is said, naming it, where a recording that can't start is; the program goes on.
+TEST_F(RecorderProgramWithoutMediaLibraries, ARecordingThatCantLoadThemSaysWhatIsMissing)
+{
+    ASSERT_TRUE(toggle());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("libavcodec.so.59"), 20000));
+    EXPECT_EQ(zinnet.countLog(QStringLiteral("can't load FFmpeg's")), 1);
+    EXPECT_EQ(recordingsBegun(), 0);
+    clickAt(700, 500, 1);
+    QThread::msleep(500);
+    EXPECT_EQ(zinnet.process().state(), QProcess::Running);
+    EXPECT_TRUE(movies().isEmpty());
 }
