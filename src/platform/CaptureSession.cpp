@@ -19,11 +19,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -111,6 +116,7 @@ struct CaptureSession::Impl
 
     CaptureSession *session = nullptr;
     Options options;
+    bool ownsFile = false; // the movie file was made by this session
     QByteArray display;
     QRect grabArea;
     int pixelFormat = -1; // the display's, as x11grab hands it out
@@ -188,6 +194,32 @@ struct CaptureSession::Impl
         if (writerThread.joinable())
             writerThread.join();
     }
+
+    // A session let go while it runs still finishes its movie: the writer drains and writes the trailer. A
+    // movie that never got its header goes, when the session made it.
+    ~Impl()
+    {
+        joinThreads();
+        const bool started = writer && writer->headerWritten();
+        writer.reset();
+        if (ownsFile && !started)
+            QFile::remove(options.moviePath);
+    }
+
+    // Makes the movie file, new: a file of that name that is already there is someone else's.
+    std::optional<Error> createFile()
+    {
+        const QByteArray name = QFile::encodeName(options.moviePath);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const QString reason = errno == EEXIST ? QStringLiteral("a file of that name already exists.")
+                                                   : QString::fromLocal8Bit(std::strerror(errno));
+            return Error {QStringLiteral("Can't write the movie “%1”: %2").arg(options.moviePath, reason)};
+        }
+        ::close(fd);
+        ownsFile = true;
+        return std::nullopt;
+    }
 };
 
 Expected<std::unique_ptr<CaptureSession>> CaptureSession::create(
@@ -220,6 +252,9 @@ Expected<std::unique_ptr<CaptureSession>> CaptureSession::create(
     const QFileInfo movie(options.moviePath);
     if (!movie.dir().exists())
         return Error {QStringLiteral("Can't write the movie “%1”: its folder doesn't exist.").arg(options.moviePath)};
+    // From here on a failure removes the file again (the destructor of `d`).
+    if (std::optional<Error> failed = d->createFile())
+        return *failed;
     Expected<std::unique_ptr<MovieWriter>> writer = MovieWriter::open({options.moviePath, "mov", true});
     if (!writer)
         return writer.error();
@@ -269,15 +304,7 @@ CaptureSession::CaptureSession(std::unique_ptr<Impl> impl)
     });
 }
 
-CaptureSession::~CaptureSession()
-{
-    // A session let go while it runs still finishes its movie: the writer drains and writes the trailer.
-    d->joinThreads();
-    const bool started = d->writer && d->writer->headerWritten();
-    d->writer.reset();
-    if (!started)
-        QFile::remove(d->options.moviePath);
-}
+CaptureSession::~CaptureSession() = default;
 
 QSize CaptureSession::videoSize() const
 {
