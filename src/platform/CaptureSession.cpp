@@ -12,9 +12,12 @@
 #include "platform/VideoEncoder.h"
 #include "platform/YuvConverter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -50,6 +53,8 @@ double threadCpu()
 constexpr std::size_t kAudioBlock = 1024;
 // How long a span of sound waits for a source that has not delivered it yet before it is taken as silence.
 constexpr double kAudioWait = 0.5;
+// A preparation goes before the pool's other work (posters, facts): the countdown waits for it.
+constexpr int kPreparePriority = 1;
 // The computer audio counts as heard when a sample of its first this many seconds is louder than kHeardLevel.
 constexpr double kHeardSeconds = 600;
 constexpr float kHeardLevel = 0.001f;
@@ -170,6 +175,12 @@ struct CaptureSession::Impl
     bool pictureCame = false;
     QTimer watchdog;
 
+    // [main] Where the area lies and how large the movie is, from Qt's screens; nothing is opened yet.
+    static Expected<std::unique_ptr<Impl>> plan(const Options &options, const QByteArray &display);
+    // [any thread] Everything that may block: trying the grab, reaching the sound server, making the movie
+    // file, opening the encoders and the streams.
+    std::optional<Error> open(const QByteArray &preset);
+
     void post(std::function<void(CaptureSession &)> body)
     {
         QMetaObject::invokeMethod(
@@ -222,8 +233,8 @@ struct CaptureSession::Impl
     }
 };
 
-Expected<std::unique_ptr<CaptureSession>> CaptureSession::create(
-    const Options &options, const QByteArray &display, const QByteArray &preset)
+Expected<std::unique_ptr<CaptureSession::Impl>> CaptureSession::Impl::plan(
+    const Options &options, const QByteArray &display)
 {
     auto d = std::make_unique<Impl>();
     d->options = options;
@@ -233,61 +244,104 @@ Expected<std::unique_ptr<CaptureSession>> CaptureSession::create(
         return Error {QStringLiteral("The area to record is not on a screen.")};
     d->output = outputSize(options.area.size(), placement.scale);
     d->grabArea = grabRect(placement.physical, placement.screen, d->output);
+    return d;
+}
 
+std::optional<Error> CaptureSession::Impl::open(const QByteArray &preset)
+{
     // Opening the grab now tells at once whether the display and the area can be filmed; the grab that
     // films is opened when the recording starts, so that its frame clock starts then.
-    Expected<std::unique_ptr<ScreenGrabber>> grabber = ScreenGrabber::open(display, d->grabArea, kFramesPerSecond);
+    Expected<std::unique_ptr<ScreenGrabber>> grabber = ScreenGrabber::open(display, grabArea, kFramesPerSecond);
     if (!grabber)
         return grabber.error();
-    d->pixelFormat = (*grabber)->pixelFormat();
+    pixelFormat = (*grabber)->pixelFormat();
     grabber = Error {};
 
     if (options.computerAudio || !options.microphone.isEmpty()) {
-        Expected<std::unique_ptr<AudioRecorder>> audio = AudioRecorder::open(options.computerAudio, options.microphone);
-        if (!audio)
-            return audio.error();
-        d->audio = std::move(*audio);
+        Expected<std::unique_ptr<AudioRecorder>> recorder = AudioRecorder::open(options.computerAudio, options.microphone);
+        if (!recorder)
+            return recorder.error();
+        audio = std::move(*recorder);
     }
 
     const QFileInfo movie(options.moviePath);
     if (!movie.dir().exists())
         return Error {QStringLiteral("Can't write the movie “%1”: its folder doesn't exist.").arg(options.moviePath)};
-    // From here on a failure removes the file again (the destructor of `d`).
-    if (std::optional<Error> failed = d->createFile())
-        return *failed;
-    Expected<std::unique_ptr<MovieWriter>> writer = MovieWriter::open({options.moviePath, "mov", true});
-    if (!writer)
-        return writer.error();
-    d->writer = std::move(*writer);
-    const bool globalHeader = d->writer->wantsGlobalHeader();
+    // From here on a failure removes the file again (the destructor).
+    if (std::optional<Error> failed = createFile())
+        return failed;
+    Expected<std::unique_ptr<MovieWriter>> opened = MovieWriter::open({options.moviePath, "mov", true});
+    if (!opened)
+        return opened.error();
+    writer = std::move(*opened);
+    const bool globalHeader = writer->wantsGlobalHeader();
 
-    VideoEncoder::Settings video;
-    video.size = d->output;
-    video.framesPerSecond = kFramesPerSecond;
-    video.crf = kCrf;
-    video.preset = preset;
-    video.keyInterval = kKeyFrameSeconds * kFramesPerSecond;
-    video.globalHeader = globalHeader;
-    Expected<std::unique_ptr<VideoEncoder>> encoder = VideoEncoder::open(video);
+    VideoEncoder::Settings settings;
+    settings.size = output;
+    settings.framesPerSecond = kFramesPerSecond;
+    settings.crf = kCrf;
+    settings.preset = preset;
+    settings.keyInterval = kKeyFrameSeconds * kFramesPerSecond;
+    settings.globalHeader = globalHeader;
+    Expected<std::unique_ptr<VideoEncoder>> encoder = VideoEncoder::open(settings);
     if (!encoder)
         return encoder.error();
-    d->video = std::move(*encoder);
-    Expected<int> videoStream = d->writer->addStream(d->video->context());
-    if (!videoStream)
-        return videoStream.error();
-    d->videoStream = *videoStream;
+    video = std::move(*encoder);
+    Expected<int> added = writer->addStream(video->context());
+    if (!added)
+        return added.error();
+    videoStream = *added;
 
-    if (d->audio) {
-        Expected<std::unique_ptr<AudioEncoder>> sound = AudioEncoder::open(160000, globalHeader);
-        if (!sound)
-            return sound.error();
-        d->sound = std::move(*sound);
-        Expected<int> soundStream = d->writer->addStream(d->sound->context());
-        if (!soundStream)
-            return soundStream.error();
-        d->soundStream = *soundStream;
+    if (audio) {
+        Expected<std::unique_ptr<AudioEncoder>> soundEncoder = AudioEncoder::open(160000, globalHeader);
+        if (!soundEncoder)
+            return soundEncoder.error();
+        sound = std::move(*soundEncoder);
+        Expected<int> soundAdded = writer->addStream(sound->context());
+        if (!soundAdded)
+            return soundAdded.error();
+        soundStream = *soundAdded;
     }
-    return std::unique_ptr<CaptureSession>(new CaptureSession(std::move(d)));
+    return std::nullopt;
+}
+
+CaptureSession::Made CaptureSession::create(const Options &options, const QByteArray &display, const QByteArray &preset)
+{
+    Expected<std::unique_ptr<Impl>> d = Impl::plan(options, display);
+    if (!d)
+        return d.error();
+    if (std::optional<Error> failed = (*d)->open(preset))
+        return *failed;
+    return std::unique_ptr<CaptureSession>(new CaptureSession(std::move(*d)));
+}
+
+void CaptureSession::create(const Options &options, const QObject *context, std::function<void(Made)> done)
+{
+    Expected<std::unique_ptr<Impl>> planned = Impl::plan(options, {});
+    if (!planned) {
+        done(planned.error());
+        return;
+    }
+    // Both travel through the pool thread but are only read on the main thread (the guard) or handed from
+    // one thread to the other (the session's parts, dropped on the main thread when nobody takes them).
+    const auto guard = std::make_shared<QPointer<const QObject>>(context);
+    auto d = std::make_shared<std::unique_ptr<Impl>>(std::move(*planned));
+    QThreadPool::globalInstance()->start(
+        [guard, d, done]() mutable {
+            const std::optional<Error> failed = (*d)->open(kPreset);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, d = std::move(d), done, failed] {
+                    if (!*guard)
+                        return;
+                    if (failed)
+                        done(*failed);
+                    else
+                        done(std::unique_ptr<CaptureSession>(new CaptureSession(std::move(*d))));
+                },
+                Qt::QueuedConnection);
+        },
+        kPreparePriority);
 }
 
 CaptureSession::CaptureSession(std::unique_ptr<Impl> impl)

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <memory>
 
 class CaptureSession final : public RecordingSession
@@ -43,12 +44,17 @@ public:
         double encodeCpu = 0;
     };
 
+    using Made = Expected<std::unique_ptr<CaptureSession>>;
+
     // Opens everything the recording needs and creates the movie file: fails with the reason when the
     // display or the area can't be grabbed, sound was asked for and the sound server or a source is missing,
-    // or the file can't be written. `display` empty: $DISPLAY; `preset` is libx264's (the benchmark tries
-    // others).
-    static Expected<std::unique_ptr<CaptureSession>> create(
-        const Options &options, const QByteArray &display = {}, const QByteArray &preset = kPreset);
+    // or the file can't be written. Blocks while it waits for the sound server (up to a few seconds).
+    // `display` empty: $DISPLAY; `preset` is libx264's (the benchmark tries others).
+    static Made create(const Options &options, const QByteArray &display = {}, const QByteArray &preset = kPreset);
+    // The same without holding up the interface: the screens are looked at now, the rest runs on a pool
+    // thread, and `done` gets the session on the main thread while `context` exists. A session made for a
+    // context that is gone meanwhile is dropped, and its file with it.
+    static void create(const Options &options, const QObject *context, std::function<void(Made)> done);
     ~CaptureSession() override;
 
     QSize videoSize() const override;

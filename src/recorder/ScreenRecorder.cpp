@@ -94,24 +94,32 @@ void ScreenRecorder::prepare(const Options &options, PrepareCompletion completio
     // The screens are read on the next turn so that a reset in between is a real cancel, as with any
     // answer that takes its time.
     const std::uint64_t tag = ++m_preparation;
-    m_scheduler.after(0, this, [this, tag, options, completion] {
-        const bool current = tag == m_preparation;
-        const std::optional<Error> failure = current ? build(options) : error(RecorderError::Cancelled);
+    const PrepareCompletion finish = [this, tag, completion](const std::optional<Error> &failure) {
         // A stale answer leaves a newer preparation alone.
-        if (failure && current)
+        if (failure && tag == m_preparation)
             reset();
         if (completion)
             completion(failure);
+    };
+    m_scheduler.after(0, this, [this, tag, options, finish] {
+        if (tag != m_preparation)
+            finish(error(RecorderError::Cancelled));
+        else
+            build(options, tag, finish);
     });
 }
 
-std::optional<Error> ScreenRecorder::build(const Options &options)
+void ScreenRecorder::build(const Options &options, std::uint64_t preparation, const PrepareCompletion &finish)
 {
-    if (m_state != State::Preparing)
-        return error(RecorderError::Cancelled);
+    if (m_state != State::Preparing) {
+        finish(error(RecorderError::Cancelled));
+        return;
+    }
     const QList<Display> screens = displays ? displays() : QList<Display>();
-    if (screens.isEmpty())
-        return error(RecorderError::NoDisplay);
+    if (screens.isEmpty()) {
+        finish(error(RecorderError::NoDisplay));
+        return;
+    }
     const auto match = std::find_if(screens.begin(), screens.end(),
         [&](const Display &display) { return display.id == options.target.display; });
     const Display display = match != screens.end() ? *match : screens.first();
@@ -122,20 +130,35 @@ std::optional<Error> ScreenRecorder::build(const Options &options)
         QDir().mkpath(folder); // a failure shows when the movie can't be created
     const QString path = newFilePath(folder, wallNow ? wallNow() : QDateTime::currentDateTime());
 
-    if (!createSession)
-        return Error{QString::fromLatin1(kStartFailed)};
+    if (!createSession) {
+        finish(Error{QString::fromLatin1(kStartFailed)});
+        return;
+    }
     RecordingSession::Options sessionOptions;
     sessionOptions.area = QRectF(rect);
     sessionOptions.computerAudio = options.systemAudio;
     sessionOptions.microphone = options.microphoneID.value_or(QString());
     sessionOptions.moviePath = path;
-    Expected<std::unique_ptr<RecordingSession>> made = createSession(sessionOptions);
-    if (!made)
-        return made.error();
-    if (!*made)
-        return Error{QString::fromLatin1(kStartFailed)};
+    createSession(sessionOptions, this,
+        [this, preparation, finish, display, rect, path](Expected<std::unique_ptr<RecordingSession>> made) {
+            // Reset or begun again meanwhile: the session goes (and its movie file with it).
+            if (preparation != m_preparation || m_state != State::Preparing) {
+                finish(error(RecorderError::Cancelled));
+            } else if (!made) {
+                finish(made.error());
+            } else if (!*made) {
+                finish(Error{QString::fromLatin1(kStartFailed)});
+            } else {
+                adopt(std::move(*made), display, rect, path);
+                finish(std::nullopt);
+            }
+        });
+}
 
-    m_session = std::move(*made);
+void ScreenRecorder::adopt(std::unique_ptr<RecordingSession> made, const Display &display, const QRect &rect,
+    const QString &path)
+{
+    m_session = std::move(made);
     m_url = path;
     RecordingSession *session = m_session.get();
     // Answers of a session that is no longer the current one are dropped.
@@ -159,7 +182,6 @@ std::optional<Error> ScreenRecorder::build(const Options &options)
 
     setState(State::Ready);
     qCInfo(lcScreenRecording, "Ready to record display %u to %s", display.id, qUtf8Printable(QFileInfo(path).fileName()));
-    return std::nullopt;
 }
 
 void ScreenRecorder::start()

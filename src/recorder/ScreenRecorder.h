@@ -73,8 +73,11 @@ public:
     };
 
     using PrepareCompletion = std::function<void(const std::optional<Error> &)>;
-    using SessionFactory
-        = std::function<Expected<std::unique_ptr<RecordingSession>>(const RecordingSession::Options &options)>;
+    using SessionAnswer = std::function<void(Expected<std::unique_ptr<RecordingSession>>)>;
+    // Builds a session without holding up the main thread (the sound server, the grab and the encoders
+    // may take seconds) and answers on the main thread while `context` exists.
+    using SessionFactory = std::function<void(
+        const RecordingSession::Options &options, const QObject *context, SessionAnswer answer)>;
 
     // A stop the session hasn't answered within this long ends the session with an error.
     static constexpr double kStopTimeout = 5.0;
@@ -99,8 +102,9 @@ public:
     bool hasSession() const { return m_session != nullptr; }
 
     // Begins a recording: the screens are looked at on the next turn of the event loop and a session is
-    // built. `completion` runs with none once the state is Ready, or with the error after the engine went
-    // back to Idle. Ignored, the completion never called, unless Idle.
+    // built away from the main thread. `completion` runs with none once the state is Ready, or with the
+    // error after the engine went back to Idle (a reset meanwhile: "cancelled", and the session built for it
+    // is dropped). Ignored, the completion never called, unless Idle.
     void prepare(const Options &options, PrepareCompletion completion);
     // Starts filming a Ready recording; ignored in every other state.
     void start();
@@ -153,7 +157,8 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    std::optional<Error> build(const Options &options);
+    void build(const Options &options, std::uint64_t preparation, const PrepareCompletion &finish);
+    void adopt(std::unique_ptr<RecordingSession> made, const Display &display, const QRect &rect, const QString &path);
     void setState(State state);
     void sessionStarted(double firstFrameTime);
     // The single place where a session finishes; only the first end of the current session acts.

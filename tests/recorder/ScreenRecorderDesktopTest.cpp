@@ -2,7 +2,8 @@
 // recording of the screen kept in the temporary Videos/Zinnet with its pointer track written before the
 // listeners hear of it and sizes and duration agreeing with ffprobe; the recording look stored while it
 // records and put back after; the program's windows unmapped from the preparation to the end; a discarded
-// recording in the trash with nothing beside it.
+// recording in the trash with nothing beside it. A sound server that answers slowly or not at all holds up
+// the preparation, never the main thread (the longest stall is printed).
 #include "recorder/ScreenRecorder.h"
 
 #include "app/Settings.h"
@@ -14,6 +15,8 @@
 #include "recorder/RecordingTrackRecorder.h"
 #include "support/DesktopTools.h"
 #include "support/MovieProbe.h"
+#include "support/PrivateSoundServer.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDefaults.h"
 
 #include <QCursor>
@@ -22,11 +25,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -77,6 +85,26 @@ protected:
         return QTest::qWaitFor([&] { return recorder.state() == ScreenRecorder::State::Recording; }, 10000);
     }
     bool restoreStored() { return temp.defaults().hasValue(QLatin1String(RecorderAutomation::kRestoreKey)); }
+    // Runs the event loop until `done`, giving the longest time in seconds the main thread went without
+    // serving a 10 ms timer.
+    static double longestStall(const std::function<bool()> &done, int timeoutMs)
+    {
+        QElapsedTimer since;
+        since.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            longest = std::max(longest, since.elapsed() - last);
+            last = since.elapsed();
+        });
+        timer.start(10);
+        const bool finished = QTest::qWaitFor(done, timeoutMs);
+        EXPECT_TRUE(finished);
+        longest = std::max(longest, since.elapsed() - last);
+        return double(longest) / 1000;
+    }
     int visibleWindows() { return int(DesktopTools::windowsNamed(kWindowTitle).size()); }
 
     TempDefaults temp;
@@ -136,6 +164,49 @@ TEST_F(ScreenRecorderDesktopTest, RecordsTheScreenIntoAMovieWithItsTrack)
     EXPECT_LT(std::abs(track.duration - facts->duration), 0.5) << track.duration << " vs " << facts->duration;
     EXPECT_GT(track.duration, atLeast - 0.25);
     EXPECT_LT(track.duration, atMost + 0.25);
+}
+
+TEST_F(ScreenRecorderDesktopTest, ASlowSoundServerHoldsUpThePreparationNotTheInterface)
+{
+    const struct
+    {
+        const char *name;
+        int answersAfterMs; // the server is frozen until then; -1: until the end
+        bool ready;
+    } cases[] = {{"slow", 1500, true}, {"hung", -1, false}};
+    // What is measured is the sound server's hold on the main thread, not the recording look's settings
+    // written (and synced to disk) when a failed preparation goes back to idle.
+    RecorderAutomation::setShared(nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivateSoundServer server({QStringLiteral("module-null-sink sink_name=zinnet_slow")});
+        ASSERT_TRUE(server.isRunning()) << qPrintable(server.log());
+        const ScopedEnv pulse("PULSE_SERVER", server.address().toUtf8());
+        server.freeze();
+        const pid_t serverPid = pid_t(server.processId());
+        // Thawed from another thread: a main thread that waits for the server can't run a timer.
+        std::thread thaw([serverPid, after = c.answersAfterMs] {
+            if (after < 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(after));
+            ::kill(serverPid, SIGCONT);
+        });
+        ScreenRecorder::Options options;
+        options.target.display = RecorderSources::displayAt(QPoint(0, 0));
+        options.systemAudio = true;
+        std::optional<std::optional<Error>> answer;
+        recorder.prepare(options, [&](const std::optional<Error> &error) { answer = error; });
+        const double stall = longestStall([&] { return answer.has_value(); }, 15000);
+        thaw.join();
+        server.thaw();
+        std::printf("%s sound server: the main thread's longest stall while preparing was %.3f s\n", c.name, stall);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(!*answer, c.ready) << (*answer ? qPrintable((*answer)->message) : "ready");
+        EXPECT_LT(stall, 0.5);
+        recorder.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(folder).entryList(QDir::Files).isEmpty(); }, 2000))
+            << "nothing is left of a preparation";
+    }
 }
 
 TEST_F(ScreenRecorderDesktopTest, ADiscardedRecordingGoesToTheTrash)

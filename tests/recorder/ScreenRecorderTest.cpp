@@ -58,13 +58,21 @@ protected:
         recorder.displays = [this] { return screens; };
         recorder.recordingsFolder = [this] { return folder(); };
         recorder.wallNow = [] { return QDateTime(QDate(2025, 3, 4), QTime(9, 5, 7)); };
-        recorder.createSession = [this](const RecordingSession::Options &options)
-            -> Expected<std::unique_ptr<RecordingSession>> {
-            if (refuse)
-                return *refuse;
-            auto session = std::make_unique<FakeSession>(options, QSize(2 * int(options.area.width()), 2 * int(options.area.height())));
-            sessions.push_back(session.get());
-            return std::unique_ptr<RecordingSession>(std::move(session));
+        recorder.createSession = [this](const RecordingSession::Options &options, const QObject *,
+                                     ScreenRecorder::SessionAnswer answer) {
+            const auto made = [this, options]() -> Expected<std::unique_ptr<RecordingSession>> {
+                if (refuse)
+                    return *refuse;
+                auto session = std::make_unique<FakeSession>(
+                    options, QSize(2 * int(options.area.width()), 2 * int(options.area.height())));
+                sessions.push_back(session.get());
+                QObject::connect(session.get(), &QObject::destroyed, [this] { ++sessionsGone; });
+                return std::unique_ptr<RecordingSession>(std::move(session));
+            };
+            if (answerLater)
+                lateAnswers.push_back([made, answer] { answer(made()); });
+            else
+                answer(made());
         };
         recorder.isReadableMovie = [this](const QString &path, const QObject *, std::function<void(bool)> answer) {
             answer(!unreadable.contains(path));
@@ -131,6 +139,10 @@ protected:
     ScreenRecorder recorder {scheduler};
     QList<ScreenRecorder::Display> screens {{7, QRect(0, 0, 1920, 1080)}, {9, QRect(1920, 0, 1280, 1024)}};
     std::optional<Error> refuse;
+    // The factory keeps its answers until a test gives them, as one that works away from the main thread.
+    bool answerLater = false;
+    std::vector<std::function<void()>> lateAnswers;
+    int sessionsGone = 0;
     QStringList unreadable;
     std::vector<FakeSession *> sessions;
     std::vector<std::optional<Error>> prepared;
@@ -175,6 +187,48 @@ TEST_F(ScreenRecorderTest, APreparationHidesTheWindowsAndBuildsASessionOnTheNext
     ASSERT_TRUE(recorder.startedAt());
     EXPECT_DOUBLE_EQ(*recorder.startedAt(), scheduler.now() - 0.02) << "time 0 is the first frame's grab";
     EXPECT_TRUE(sampler.isSampling());
+}
+
+TEST_F(ScreenRecorderTest, ASessionThatTakesItsTimeIsWaitedForAndOneBuiltForACancelledPreparationIsDropped)
+{
+    answerLater = true;
+    recorder.prepare({{7, std::nullopt}, true, std::nullopt}, [this](const auto &error) { prepared.push_back(error); });
+    scheduler.advance(5.0);
+    EXPECT_EQ(recorder.state(), State::Preparing);
+    EXPECT_TRUE(prepared.empty());
+    ASSERT_EQ(lateAnswers.size(), 1u);
+    lateAnswers[0]();
+    EXPECT_EQ(recorder.state(), State::Ready);
+    ASSERT_EQ(prepared.size(), 1u);
+    EXPECT_FALSE(prepared[0]);
+    EXPECT_TRUE(recorder.hasSession());
+
+    // Cancelled while the session is built, then begun again: the first answer is dropped with its session,
+    // the second makes the recording.
+    recorder.reset();
+    lateAnswers.clear();
+    prepared.clear();
+    recorder.prepare({{7, std::nullopt}, true, std::nullopt}, [this](const auto &error) { prepared.push_back(error); });
+    scheduler.runDue();
+    recorder.reset();
+    std::vector<std::optional<Error>> newer;
+    recorder.prepare({{9, std::nullopt}, true, std::nullopt}, [&](const auto &error) { newer.push_back(error); });
+    scheduler.runDue();
+    ASSERT_EQ(lateAnswers.size(), 2u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int goneBefore = sessionsGone;
+    lateAnswers[0]();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sessionsGone, goneBefore + 1) << "the cancelled preparation's session is let go";
+    ASSERT_EQ(prepared.size(), 1u);
+    ASSERT_TRUE(prepared[0]);
+    EXPECT_EQ(prepared[0]->message, QStringLiteral("The recording was cancelled."));
+    EXPECT_EQ(recorder.state(), State::Preparing) << "the newer preparation goes on";
+    lateAnswers[1]();
+    EXPECT_EQ(recorder.state(), State::Ready);
+    ASSERT_EQ(newer.size(), 1u);
+    EXPECT_FALSE(newer[0]);
+    EXPECT_EQ(session().options.area, QRectF(1920, 0, 1280, 1024));
 }
 
 TEST_F(ScreenRecorderTest, PreparationFailuresGoBackToIdle)
