@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -53,6 +54,8 @@ double threadCpu()
 constexpr std::size_t kAudioBlock = 1024;
 // How long a span of sound waits for a source that has not delivered it yet before it is taken as silence.
 constexpr double kAudioWait = 0.5;
+// The tests' stand-in for a slow disk: seconds each writer waits before finishing a stopped movie.
+std::atomic<double> s_finishDelay {0};
 // A preparation goes before the pool's other work (posters, facts): the countdown waits for it.
 constexpr int kPreparePriority = 1;
 // The computer audio counts as heard when a sample of its first this many seconds is louder than kHeardLevel.
@@ -173,7 +176,6 @@ struct CaptureSession::Impl
     std::optional<Error> streamError;
     double streamErrorTime = 0;
     bool pictureCame = false;
-    QTimer watchdog;
 
     // [main] Where the area lies and how large the movie is, from Qt's screens; nothing is opened yet.
     static Expected<std::unique_ptr<Impl>> plan(const Options &options, const QByteArray &display);
@@ -196,12 +198,12 @@ struct CaptureSession::Impl
         spare.push_back(std::move(frame));
     }
     std::optional<Error> writeSound(bool toTheEnd);
+    // The writer joins the grab thread before it ends, so this waits for the writer only: for nothing once
+    // the writer has said it is done.
     void joinThreads()
     {
         stopRequested = true;
         changed.notify_all();
-        if (grabThread.joinable())
-            grabThread.join();
         if (writerThread.joinable())
             writerThread.join();
     }
@@ -348,21 +350,25 @@ CaptureSession::CaptureSession(std::unique_ptr<Impl> impl)
     : d(std::move(impl))
 {
     d->session = this;
-    d->watchdog.setSingleShot(true);
-    d->watchdog.setInterval(kFinishTimeoutMs);
-    connect(&d->watchdog, &QTimer::timeout, this, [this] {
-        const Error error {
-            QStringLiteral("The movie wasn't finished within %1 seconds of the stop.").arg(kFinishTimeoutMs / 1000)};
-        qCCritical(lcScreenRecording).noquote() << QStringLiteral("Recording output failed: %1").arg(error.message);
-        end(End {error, false});
-    });
 }
 
-CaptureSession::~CaptureSession() = default;
+CaptureSession::~CaptureSession()
+{
+    // An ended session has joined its threads; what is left to close (the encoders with their own threads,
+    // the sound server's connection) is closed on a pool thread, so that the interface doesn't wait for it.
+    // One that still runs is finished here, movie and all.
+    if (d->phase == Impl::Phase::Ended)
+        QThreadPool::globalInstance()->start([impl = std::shared_ptr<Impl>(std::move(d))] { });
+}
 
 QSize CaptureSession::videoSize() const
 {
     return d->output;
+}
+
+void CaptureSession::setFinishDelay(double seconds)
+{
+    s_finishDelay = seconds;
 }
 
 CaptureSession::Statistics CaptureSession::statistics() const
@@ -397,7 +403,6 @@ void CaptureSession::stop()
     d->phase = Impl::Phase::Stopping;
     d->stopRequested = true;
     d->changed.notify_all();
-    d->watchdog.start();
 }
 
 void CaptureSession::pictureStarted(double firstFrameTime)
@@ -442,7 +447,6 @@ void CaptureSession::end(const End &end)
     if (d->phase == Impl::Phase::Ended)
         return;
     d->phase = Impl::Phase::Ended;
-    d->watchdog.stop();
     Q_EMIT ended(end);
 }
 
@@ -571,6 +575,8 @@ void CaptureSession::Impl::writeLoop()
         stopRequested = true; // the grab thread stops too
 
     if (headerWritten) {
+        if (const double delay = s_finishDelay.load(); delay > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(delay));
         // Finish what was written even after an error, so the movie plays up to where it stopped.
         const auto keep = [&error](Expected<void> step) {
             if (!step && !error)
@@ -584,6 +590,9 @@ void CaptureSession::Impl::writeLoop()
         }
         keep(writer->finish());
     }
+    // The grab loop has ended, or ends after its current grab now that the stop is asked.
+    stopRequested = true;
+    grabThread.join();
     // Without a header the picture never came: the grab thread has said why.
     post([error](CaptureSession &s) { s.writerDone(error); });
 }

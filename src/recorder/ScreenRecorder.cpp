@@ -166,10 +166,8 @@ void ScreenRecorder::adopt(std::unique_ptr<RecordingSession> made, const Display
         if (session == m_session.get())
             sessionStarted(firstFrameTime);
     });
-    connect(session, &RecordingSession::ended, this, [this, session](const RecordingSession::End &end) {
-        if (session == m_session.get())
-            sessionEnded(end);
-    });
+    connect(session, &RecordingSession::ended, this,
+        [this, session](const RecordingSession::End &end) { sessionEnded(session, end); });
 
     const QSize video = session->videoSize();
     RecordingTrack::Capture capture;
@@ -214,18 +212,16 @@ void ScreenRecorder::stop(bool discard)
     case State::Starting:
     case State::Recording: {
         m_discardOnStop = discard;
+        // The recording ends here: what the pointer does while the movie is being finished is not in it.
+        m_stoppedAt = m_scheduler.now();
+        if (RecordingTrackRecorder *sampler = RecordingTrackRecorder::shared(); sampler && m_reachedRecording)
+            m_track = sampler->stop(m_url, std::max(0.0, m_stoppedAt - m_recordingSince));
         setState(State::Stopping);
         RecordingSession *session = m_session.get();
-        // A session that never answers the stop still ends, with an error, so the movie is not taken for
-        // a finished one.
         m_watchdog = m_scheduler.after(kStopTimeout, this, [this, session] {
             m_watchdog = 0;
-            if (session != m_session.get())
-                return;
-            qCCritical(lcScreenRecording, "The capture didn't finish the movie within %g seconds of the stop", kStopTimeout);
-            RecordingSession::End end;
-            end.error = Error{QStringLiteral("The movie wasn't finished within %1 seconds of the stop.").arg(kStopTimeout)};
-            sessionEnded(end);
+            if (session == m_session.get())
+                stopWaiting();
         });
         session->stop();
         break;
@@ -238,6 +234,19 @@ void ScreenRecorder::stop(bool discard)
     case State::Stopping:
         break;
     }
+}
+
+void ScreenRecorder::stopWaiting()
+{
+    qCWarning(lcScreenRecording,
+        "The capture hasn't finished the movie within %g seconds of the stop; it is dealt with once it is finished",
+        kStopTimeout);
+    // The session stays, with what deciding its movie's fate needs, until it says how the movie ended.
+    Finishing finishing;
+    finishing.session = std::move(m_session);
+    finishing.ending = letGo();
+    m_finishing.push_back(std::move(finishing));
+    ++m_pendingSaves;
 }
 
 void ScreenRecorder::dropSession()
@@ -256,6 +265,7 @@ void ScreenRecorder::reset()
     dropSession();
     m_url.clear();
     m_capture.reset();
+    m_track.reset();
     m_reachedRecording = false;
     m_usesMicrophone = false;
     if (RecorderAutomation *automation = RecorderAutomation::shared())
@@ -267,27 +277,56 @@ void ScreenRecorder::reset()
     setState(State::Idle);
 }
 
-void ScreenRecorder::sessionEnded(const RecordingSession::End &end)
+void ScreenRecorder::sessionEnded(RecordingSession *session, const RecordingSession::End &end)
 {
-    if (!m_session)
+    if (session == m_session.get()) {
+        decide(letGo(), end);
         return;
+    }
+    const auto finishing = std::find_if(m_finishing.begin(), m_finishing.end(),
+        [session](const Finishing &each) { return each.session.get() == session; });
+    if (finishing == m_finishing.end())
+        return;
+    Ending ending = std::move(finishing->ending);
+    // The session may be the one whose signal is being delivered: it goes once that has returned.
+    RecordingSession *ended = finishing->session.release();
+    m_finishing.erase(finishing);
+    ended->disconnect(this);
+    ended->deleteLater();
+    decide(std::move(ending), end);
+    saveFinished();
+}
+
+ScreenRecorder::Ending ScreenRecorder::letGo()
+{
+    Ending ending;
     // Taken now: a recording begun while an alert below is open appends callbacks of its own, which must
     // wait for its own end.
-    std::vector<std::function<void()>> stopped;
-    stopped.swap(whenStopped);
-
-    const bool wasStarting = m_state == State::Starting;
-    const bool discard = m_discardOnStop;
-    const QString path = m_url;
-    const bool hadStart = m_reachedRecording;
-    const double seconds = hadStart ? std::max(0.0, m_scheduler.now() - m_recordingSince) : 0.0;
-    const std::optional<Options> statsOptions = m_statsOptions;
-    const std::optional<Error> &failure = end.error;
-
-    std::optional<RecordingTrack> track;
-    if (RecordingTrackRecorder *sampler = RecordingTrackRecorder::shared(); sampler && hadStart)
-        track = sampler->stop(path, seconds);
+    ending.stopped.swap(whenStopped);
+    ending.wasStarting = m_state == State::Starting;
+    ending.discard = m_discardOnStop;
+    ending.path = m_url;
+    ending.hadStart = m_reachedRecording;
+    const double until = m_state == State::Stopping ? m_stoppedAt : m_scheduler.now();
+    ending.seconds = ending.hadStart ? std::max(0.0, until - m_recordingSince) : 0.0;
+    ending.statsOptions = m_statsOptions;
+    ending.systemAudio = m_systemAudio;
+    ending.track = std::move(m_track);
+    if (RecordingTrackRecorder *sampler = RecordingTrackRecorder::shared(); sampler && !ending.track && ending.hadStart)
+        ending.track = sampler->stop(ending.path, ending.seconds);
     reset();
+    return ending;
+}
+
+void ScreenRecorder::decide(Ending ending, const RecordingSession::End &end)
+{
+    const QString path = ending.path;
+    const bool hadStart = ending.hadStart;
+    const double seconds = ending.seconds;
+    const std::optional<Options> statsOptions = ending.statsOptions;
+    const std::optional<Error> &failure = end.error;
+    const std::optional<RecordingTrack> &track = ending.track;
+    std::vector<std::function<void()>> stopped = std::move(ending.stopped);
 
     const QFileInfo file(path);
     const qint64 bytes = !path.isEmpty() && file.isFile() ? file.size() : 0;
@@ -297,12 +336,12 @@ void ScreenRecorder::sessionEnded(const RecordingSession::End &end)
         if (!path.isEmpty() && file.exists() && QFile::remove(path))
             qCInfo(lcScreenRecording, "Removed the empty movie %s", qUtf8Printable(name));
         if (failure)
-            showError(QString::fromLatin1(wasStarting ? kStartFailed : kNotSaved), failure);
+            showError(QString::fromLatin1(ending.wasStarting ? kStartFailed : kNotSaved), failure);
         runAll(stopped);
         return;
     }
 
-    if (discard) {
+    if (ending.discard) {
         if (const Expected<void> moved = Trash::move(path)) {
             qCInfo(lcScreenRecording, "Discarded %s", qUtf8Printable(name));
         } else {
@@ -317,7 +356,7 @@ void ScreenRecorder::sessionEnded(const RecordingSession::End &end)
     Saved saved;
     saved.url = path;
     saved.track = track;
-    saved.systemAudio = m_systemAudio;
+    saved.systemAudio = ending.systemAudio;
     saved.computerAudioHeard = end.computerAudioHeard;
     saved.microphone = statsOptions && statsOptions->microphoneID.has_value();
     // The check may answer later (it reads the file away from the interface), so what follows takes

@@ -79,7 +79,8 @@ public:
     using SessionFactory = std::function<void(
         const RecordingSession::Options &options, const QObject *context, SessionAnswer answer)>;
 
-    // A stop the session hasn't answered within this long ends the session with an error.
+    // A stop the session hasn't answered within this long no longer holds the recorder: it goes back to Idle,
+    // and the movie is kept or not once the session says how it ended.
     static constexpr double kStopTimeout = 5.0;
     static constexpr const char *kStartFailed = "Zinnet couldn't start recording.";
     static constexpr const char *kNotSaved = "The recording could not be saved.";
@@ -133,7 +134,8 @@ public:
 
     // Callbacks run once, in the order added, when the session under way has ended (after its alerts).
     std::vector<std::function<void()>> whenStopped;
-    // Whether a movie that has ended is still being checked or having its pointer track written.
+    // Whether a movie is still being finished after the recorder went back to Idle, checked, or having its
+    // pointer track written.
     bool isSaving() const { return m_pendingSaves > 0; }
     // Runs `then` once no ended movie is being checked or saved any more: at once when none is.
     void afterSaves(std::function<void()> then);
@@ -159,10 +161,37 @@ Q_SIGNALS:
 private:
     void build(const Options &options, std::uint64_t preparation, const PrepareCompletion &finish);
     void adopt(std::unique_ptr<RecordingSession> made, const Display &display, const QRect &rect, const QString &path);
+    // What deciding a movie's fate needs, taken when the engine lets go of its session.
+    struct Ending
+    {
+        QString path;
+        bool wasStarting = false;
+        bool discard = false;
+        bool hadStart = false;
+        double seconds = 0; // from the first frame to the stop (or to the end, without a stop)
+        std::optional<Options> statsOptions;
+        bool systemAudio = true;
+        std::optional<RecordingTrack> track;
+        std::vector<std::function<void()>> stopped;
+    };
+    // A session let go of before it answered the stop, until it does.
+    struct Finishing
+    {
+        std::unique_ptr<RecordingSession> session;
+        Ending ending;
+    };
+
     void setState(State state);
     void sessionStarted(double firstFrameTime);
-    // The single place where a session finishes; only the first end of the current session acts.
-    void sessionEnded(const RecordingSession::End &end);
+    // The single place where a session finishes: the current one, or one still finishing after the stop
+    // watchdog; only its first end acts.
+    void sessionEnded(RecordingSession *session, const RecordingSession::End &end);
+    // The stop watchdog: the recorder goes back to Idle while the session finishes its movie.
+    void stopWaiting();
+    // Takes what the end of the current session needs and resets the engine.
+    Ending letGo();
+    // Keeps, trashes or removes the movie as the session's end says.
+    void decide(Ending ending, const RecordingSession::End &end);
     void finishKept(const Saved &saved, const std::optional<Error> &failure, std::vector<std::function<void()>> stopped);
     void dropSession();
     void saveFinished();
@@ -178,8 +207,11 @@ private:
     bool m_discardOnStop = false;
     double m_recordingSince = 0; // scheduler time the recording state began
     bool m_reachedRecording = false;
+    double m_stoppedAt = 0; // scheduler time of the stop
+    std::optional<RecordingTrack> m_track; // taken at the stop
     std::uint64_t m_preparation = 0; // tags each preparation so a stale answer never completes a newer one
     Scheduler::TaskId m_watchdog = 0;
-    int m_pendingSaves = 0; // ended movies still being checked or having their tracks written
+    std::vector<Finishing> m_finishing;
+    int m_pendingSaves = 0; // movies still being finished, checked or having their tracks written
     std::vector<std::function<void()>> m_afterSaves;
 };

@@ -2,7 +2,8 @@
 // computer audio, a sine source as microphone) checked from outside with ffprobe and ffmpeg: container and
 // brand, codecs, sizes, frame counts and durations, sound well above silence or absent, the verdict on the
 // computer audio; a session cut off by SIGKILL still plays; bad conditions give a clear error and leave no
-// thread behind; a session that fails after making its movie file removes that file and no other. What it can't show: a full disk, and an encoder that hangs past the stop (the 5 s limit).
+// thread behind; a session that fails after making its movie file removes that file and no other. What it
+// can't show: a full disk. (A writer slow to finish after the stop: ScreenRecorderDesktopTest.)
 #include "platform/AudioSources.h"
 #include "platform/CaptureSession.h"
 #include "platform/Clock.h"

@@ -3,11 +3,13 @@
 // listeners hear of it and sizes and duration agreeing with ffprobe; the recording look stored while it
 // records and put back after; the program's windows unmapped from the preparation to the end; a discarded
 // recording in the trash with nothing beside it. A sound server that answers slowly or not at all holds up
-// the preparation, never the main thread (the longest stall is printed).
+// the preparation, never the main thread, and neither does a writer that takes longer than the stop
+// watchdog to finish its movie, which is then saved (the longest stalls are printed).
 #include "recorder/ScreenRecorder.h"
 
 #include "app/Settings.h"
 #include "app/WindowCoordinator.h"
+#include "platform/CaptureSession.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "recorder/RecorderAutomation.h"
@@ -164,6 +166,33 @@ TEST_F(ScreenRecorderDesktopTest, RecordsTheScreenIntoAMovieWithItsTrack)
     EXPECT_LT(std::abs(track.duration - facts->duration), 0.5) << track.duration << " vs " << facts->duration;
     EXPECT_GT(track.duration, atLeast - 0.25);
     EXPECT_LT(track.duration, atMost + 0.25);
+}
+
+TEST_F(ScreenRecorderDesktopTest, AWriterSlowToFinishHoldsUpNeitherTheInterfaceNorTheMoviesFate)
+{
+    // Longer than the stop watchdog.
+    CaptureSession::setFinishDelay(ScreenRecorder::kStopTimeout + 2);
+    // What is measured is the writer's hold on the main thread, not the recording look's settings written
+    // (and synced to disk) when the recorder goes back to idle.
+    RecorderAutomation::setShared(nullptr);
+    ASSERT_TRUE(startRecording());
+    QTest::qWait(3000);
+    bool stopped = false;
+    recorder.whenStopped.push_back([&] { stopped = true; });
+    recorder.stop(false);
+    const double stall = longestStall([&] { return stopped; }, 30000);
+    CaptureSession::setFinishDelay(0);
+    std::printf("slow writer: the main thread's longest stall from the stop to the save was %.3f s\n", stall);
+    EXPECT_LT(stall, 0.5);
+    ASSERT_TRUE(stopped);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(alerts.isEmpty()) << qPrintable(alerts.join(QLatin1Char('\n')));
+    EXPECT_TRUE(trackWrittenFirst);
+    const std::optional<MovieFacts> facts = MovieProbe::probe(saved[0].url);
+    ASSERT_TRUE(facts);
+    EXPECT_GT(facts->duration, 2.5);
+    ASSERT_TRUE(saved[0].track);
+    EXPECT_LT(std::abs(saved[0].track->duration - facts->duration), 0.5);
 }
 
 TEST_F(ScreenRecorderDesktopTest, ASlowSoundServerHoldsUpThePreparationNotTheInterface)

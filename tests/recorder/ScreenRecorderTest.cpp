@@ -468,26 +468,73 @@ TEST_F(ScreenRecorderTest, AStopWhileStartingKeepsTheMovieWithoutTrackOrStatisti
     EXPECT_TRUE(statistics.empty());
 }
 
-TEST_F(ScreenRecorderTest, AStopTheSessionNeverAnswersEndsWithAnErrorAfterFiveSeconds)
+TEST_F(ScreenRecorderTest, ASessionSlowToFinishFreesTheRecorderAndItsOwnAnswerDecidesTheMovie)
 {
-    record();
-    scheduler.advance(2.0);
-    recorder.stop(false);
-    session().write("movie");
-    FakeSession *stale = &session();
-    scheduler.advance(4.9);
-    EXPECT_EQ(recorder.state(), State::Stopping);
-    scheduler.advance(0.1);
-    EXPECT_EQ(recorder.state(), State::Idle);
-    stale->end(); // the finish after the watchdog
-    waitForSaved(1);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].title, QStringLiteral("The recording stopped early."));
-    EXPECT_EQ(alerts[0].text, QStringLiteral("The movie wasn't finished within 5 seconds of the stop."));
-    EXPECT_EQ(saved.size(), 1u);
-    EXPECT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(statistics.size(), 1u);
+    const struct
+    {
+        const char *name;
+        std::optional<Error> error;
+        std::vector<QString> alerts;
+    } cases[] = {
+        {"finished", std::nullopt, {}},
+        {"failed", Error {QStringLiteral("The disk is full.")}, {QStringLiteral("The recording stopped early.")}},
+    };
+    int checks = 0;
+    recorder.isReadableMovie = [&](const QString &, const QObject *, std::function<void(bool)> answer) {
+        ++checks;
+        answer(true);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        saved.clear();
+        statistics.clear();
+        checks = 0;
+        int whenStoppedRuns = 0;
+        record();
+        recorder.whenStopped.push_back([&] { ++whenStoppedRuns; });
+        scheduler.advance(2.0);
+        recorder.stop(false);
+        session().write("movie");
+        FakeSession *slow = &session();
+        scheduler.advance(4.9);
+        EXPECT_EQ(recorder.state(), State::Stopping);
+        scheduler.advance(0.1);
+        EXPECT_EQ(recorder.state(), State::Idle) << "the recorder no longer waits";
+        EXPECT_FALSE(hiddenChanges.back()) << "the windows are back";
+        EXPECT_TRUE(recorder.isSaving());
+        EXPECT_EQ(checks, 0) << "a movie still being written is not checked";
+        EXPECT_TRUE(saved.empty());
+        EXPECT_TRUE(alerts.empty());
+        EXPECT_EQ(whenStoppedRuns, 0);
+
+        // Another recording runs and ends meanwhile, on its own.
+        record();
+        scheduler.advance(1.0);
+        recorder.stop(false);
+        session().write("movie");
+        session().end();
+        waitForSaved(1);
+        EXPECT_EQ(whenStoppedRuns, 0);
+        EXPECT_TRUE(recorder.isSaving());
+
+        scheduler.advance(20.0);
+        slow->end(c.error);
+        waitForSaved(2);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(saved.size(), 2u);
+        EXPECT_EQ(saved[1].url, slow->options.moviePath);
+        ASSERT_TRUE(saved[1].track);
+        EXPECT_DOUBLE_EQ(saved[1].track->duration, 2.0) << "the track ends at the stop";
+        ASSERT_EQ(statistics.size(), 2u);
+        EXPECT_DOUBLE_EQ(statistics[1].seconds, 2.0);
+        std::vector<QString> titles;
+        for (const Alert &alert : alerts)
+            titles.push_back(alert.title);
+        EXPECT_EQ(titles, c.alerts);
+        EXPECT_EQ(whenStoppedRuns, 1);
+        EXPECT_FALSE(recorder.isSaving());
+    }
 }
 
 TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
