@@ -69,6 +69,16 @@ std::optional<double> ScreenRecorder::startedAt() const
     return m_recordingSince;
 }
 
+bool ScreenRecorder::isWriting(const QString &path) const
+{
+    const auto same = [wanted = QDir::cleanPath(QFileInfo(path).absoluteFilePath())](const QString &movie) {
+        return !movie.isEmpty() && QDir::cleanPath(QFileInfo(movie).absoluteFilePath()) == wanted;
+    };
+    return std::any_of(m_preparing.begin(), m_preparing.end(), same) || (m_session && same(m_url))
+        || std::any_of(m_finishing.begin(), m_finishing.end(),
+            [&same](const Finishing &finishing) { return same(finishing.ending.path); });
+}
+
 void ScreenRecorder::setState(State state)
 {
     if (state == m_state)
@@ -128,7 +138,7 @@ void ScreenRecorder::build(const Options &options, std::uint64_t preparation, co
     const QString folder = recordingsFolder ? recordingsFolder() : QString();
     if (!folder.isEmpty())
         QDir().mkpath(folder); // a failure shows when the movie can't be created
-    const QString path = newFilePath(folder, wallNow ? wallNow() : QDateTime::currentDateTime());
+    const QString path = newFilePath(folder, wallNow ? wallNow() : QDateTime::currentDateTime(), m_preparing);
 
     if (!createSession) {
         finish(Error{QString::fromLatin1(kStartFailed)});
@@ -139,8 +149,10 @@ void ScreenRecorder::build(const Options &options, std::uint64_t preparation, co
     sessionOptions.computerAudio = options.systemAudio;
     sessionOptions.microphone = options.microphoneID.value_or(QString());
     sessionOptions.moviePath = path;
+    m_preparing.append(path);
     createSession(sessionOptions, this,
         [this, preparation, finish, display, rect, path](Expected<std::unique_ptr<RecordingSession>> made) {
+            m_preparing.removeOne(path);
             // Reset or begun again meanwhile: the session goes (and its movie file with it).
             if (preparation != m_preparation || m_state != State::Preparing) {
                 finish(error(RecorderError::Cancelled));
@@ -426,13 +438,20 @@ void ScreenRecorder::finishKept(const Saved &saved, const std::optional<Error> &
     runAll(stopped);
 }
 
-QString ScreenRecorder::newFilePath(const QString &folder, const QDateTime &date)
+QString ScreenRecorder::newFilePath(const QString &folder, const QDateTime &date, const QStringList &reserved)
 {
     const QString base = QStringLiteral("Zinnet Recording ")
         + QLocale::c().toString(date.toLocalTime(), QStringLiteral("yyyy-MM-dd 'at' HH.mm.ss"));
     const QDir dir(folder);
-    return RecordingTrack::firstFreeMoviePath([&](int n) {
+    const auto name = [&](int n) {
         return dir.filePath(n == 1 ? base + QStringLiteral(".mov") : QStringLiteral("%1 %2.mov").arg(base).arg(n));
+    };
+    // The n-th name that is not reserved.
+    return RecordingTrack::firstFreeMoviePath([&](int n) {
+        for (int i = 1;; ++i) {
+            if (!reserved.contains(name(i)) && --n == 0)
+                return name(i);
+        }
     });
 }
 

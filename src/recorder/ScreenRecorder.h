@@ -19,6 +19,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -101,6 +102,9 @@ public:
     bool usesMicrophone() const { return m_usesMicrophone; }
     // Whether a session exists (from a successful preparation to its end).
     bool hasSession() const { return m_session != nullptr; }
+    // Whether the movie at `path` is one of this recorder's still being made: from the preparation that
+    // creates its file to the end of its session (after the stop watchdog too).
+    bool isWriting(const QString &path) const;
 
     // Begins a recording: the screens are looked at on the next turn of the event loop and a session is
     // built away from the main thread. `completion` runs with none once the state is Ready, or with the
@@ -117,8 +121,8 @@ public:
 
     // The next free movie path in `folder` for a recording begun at `date` (local time): "Zinnet Recording
     // yyyy-MM-dd at HH.mm.ss.mov", then with " 2", " 3", ... before the extension while the movie or its
-    // pointer track exists.
-    static QString newFilePath(const QString &folder, const QDateTime &date);
+    // pointer track exists, or the path is `reserved` (promised to a preparation whose file isn't made yet).
+    static QString newFilePath(const QString &folder, const QDateTime &date, const QStringList &reserved = {});
     // The running-time text: "m:ss" below an hour, "h:mm:ss" from an hour on; whole seconds, cut rather
     // than rounded, so a clock never shows a second that has not passed. Negative or not finite: "0:00".
     static QString elapsedText(double seconds);
@@ -211,6 +215,7 @@ private:
     std::optional<RecordingTrack> m_track; // taken at the stop
     std::uint64_t m_preparation = 0; // tags each preparation so a stale answer never completes a newer one
     Scheduler::TaskId m_watchdog = 0;
+    QStringList m_preparing; // the movies of preparations whose sessions are being built
     std::vector<Finishing> m_finishing;
     int m_pendingSaves = 0; // movies still being finished, checked or having their tracks written
     std::vector<std::function<void()>> m_afterSaves;

@@ -469,6 +469,24 @@ TEST_F(RecorderProgramWithTray, QuitFromTheTraySavesTheRecordingFirst)
     EXPECT_TRUE(QFile::exists(RecordingTrack::trackPath(movie))) << "the track is written before the end";
 }
 
+TEST_F(RecorderProgramWithTray, NothingReadsTheMovieWhileItIsWritten)
+{
+    // The recordings window stays open (hidden from the capture) and watches the folder the movie is written
+    // in; a card tries to read a movie it can't read yet four times over six seconds.
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    ASSERT_TRUE(waitForItem(10000)) << "the program's tray icon never registered";
+    ASSERT_TRUE(click(layout().find(QStringLiteral("Recordings…"))));
+    ASSERT_EQ(DesktopTools::waitForWindows(QStringLiteral("^Recordings$"), 1, 10000).size(), 1);
+    ASSERT_TRUE(startRecording());
+    QThread::msleep(7000);
+    ASSERT_TRUE(toggle());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("info: Saved"), 10000));
+    QThread::msleep(1000); // the window's card reads the saved movie
+    // A movie read before its first fragment is written makes FFmpeg's demuxer complain ("moov atom not found").
+    const QStringList complaints = zinnet.logLines().filter(QStringLiteral("[mov,mp4"));
+    EXPECT_TRUE(complaints.isEmpty()) << qPrintable(complaints.join(QLatin1Char('\n')));
+}
+
 TEST_F(RecorderProgram, TheNewRecordingOpensInThePreviewAndCanBeRenamed)
 {
     ASSERT_TRUE(startRecording());

@@ -60,6 +60,7 @@ protected:
         recorder.wallNow = [] { return QDateTime(QDate(2025, 3, 4), QTime(9, 5, 7)); };
         recorder.createSession = [this](const RecordingSession::Options &options, const QObject *,
                                      ScreenRecorder::SessionAnswer answer) {
+            requestedMovies.push_back(options.moviePath);
             const auto made = [this, options]() -> Expected<std::unique_ptr<RecordingSession>> {
                 if (refuse)
                     return *refuse;
@@ -143,6 +144,7 @@ protected:
     bool answerLater = false;
     std::vector<std::function<void()>> lateAnswers;
     int sessionsGone = 0;
+    QStringList requestedMovies;
     QStringList unreadable;
     std::vector<FakeSession *> sessions;
     std::vector<std::optional<Error>> prepared;
@@ -215,6 +217,9 @@ TEST_F(ScreenRecorderTest, ASessionThatTakesItsTimeIsWaitedForAndOneBuiltForACan
     recorder.prepare({{9, std::nullopt}, true, std::nullopt}, [&](const auto &error) { newer.push_back(error); });
     scheduler.runDue();
     ASSERT_EQ(lateAnswers.size(), 2u);
+    EXPECT_TRUE(recorder.isWriting(requestedMovies[1])) << "its file may be made any moment";
+    EXPECT_TRUE(recorder.isWriting(requestedMovies[2]));
+    EXPECT_NE(requestedMovies[1], requestedMovies[2]) << "two preparations under way never share a movie";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const int goneBefore = sessionsGone;
     lateAnswers[0]();
@@ -224,8 +229,10 @@ TEST_F(ScreenRecorderTest, ASessionThatTakesItsTimeIsWaitedForAndOneBuiltForACan
     ASSERT_TRUE(prepared[0]);
     EXPECT_EQ(prepared[0]->message, QStringLiteral("The recording was cancelled."));
     EXPECT_EQ(recorder.state(), State::Preparing) << "the newer preparation goes on";
+    EXPECT_FALSE(recorder.isWriting(requestedMovies[1]));
     lateAnswers[1]();
     EXPECT_EQ(recorder.state(), State::Ready);
+    EXPECT_TRUE(recorder.isWriting(requestedMovies[2]));
     ASSERT_EQ(newer.size(), 1u);
     EXPECT_FALSE(newer[0]);
     EXPECT_EQ(session().options.area, QRectF(1920, 0, 1280, 1024));
@@ -504,6 +511,7 @@ TEST_F(ScreenRecorderTest, ASessionSlowToFinishFreesTheRecorderAndItsOwnAnswerDe
         EXPECT_FALSE(hiddenChanges.back()) << "the windows are back";
         EXPECT_TRUE(recorder.isSaving());
         EXPECT_EQ(checks, 0) << "a movie still being written is not checked";
+        EXPECT_TRUE(recorder.isWriting(slow->options.moviePath));
         EXPECT_TRUE(saved.empty());
         EXPECT_TRUE(alerts.empty());
         EXPECT_EQ(whenStoppedRuns, 0);
@@ -534,6 +542,7 @@ TEST_F(ScreenRecorderTest, ASessionSlowToFinishFreesTheRecorderAndItsOwnAnswerDe
         EXPECT_EQ(titles, c.alerts);
         EXPECT_EQ(whenStoppedRuns, 1);
         EXPECT_FALSE(recorder.isSaving());
+        EXPECT_FALSE(recorder.isWriting(saved[1].url));
     }
 }
 
@@ -693,6 +702,9 @@ TEST(ScreenRecorderNames, TheFirstFreeNameWhereNeitherMovieNorTrackExists)
     EXPECT_EQ(ScreenRecorder::newFilePath(dir.path(), date), second);
     QFile(RecordingTrack::trackPath(second)).open(QIODevice::WriteOnly); // an orphan track
     EXPECT_EQ(ScreenRecorder::newFilePath(dir.path(), date), third);
+    EXPECT_EQ(ScreenRecorder::newFilePath(dir.path(), date, {third}),
+        dir.filePath(QStringLiteral("Zinnet Recording 2025-03-04 at 09.05.07 4.mov")))
+        << "a name promised to a preparation whose file isn't made yet";
 }
 
 TEST(ScreenRecorderArea, TheFilmedRectangle)
