@@ -3,6 +3,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/AudioFileReader.h"
+#include "platform/FfmpegLog.h"
+#include "platform/Log.h"
 
 #include <QtEndian>
 
@@ -25,6 +27,7 @@ QString description(ImportError error)
 
 Expected<std::vector<float>> read(const QString &path, double maxSeconds)
 {
+    const FfmpegLog::Scope scope(lcCustomSounds());
     return AudioFileReader::readMono(path, maxSeconds);
 }
 

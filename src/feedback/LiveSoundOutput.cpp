@@ -2,6 +2,8 @@
 #include "feedback/LiveSoundOutput.h"
 
 #include "platform/AudioFileReader.h"
+#include "platform/FfmpegLog.h"
+#include "platform/Log.h"
 #include "platform/Paths.h"
 
 LiveSoundOutput::LiveSoundOutput(Render render)
@@ -32,5 +34,6 @@ SoundEngine::Config LiveSoundOutput::engineConfig(
 
 Expected<std::vector<float>> LiveSoundOutput::decode(const QString &path)
 {
+    const FfmpegLog::Scope scope(lcSound());
     return AudioFileReader::readMono(path, kMaxRecordedSeconds);
 }

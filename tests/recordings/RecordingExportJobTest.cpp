@@ -3,12 +3,14 @@
 // packets with the index first; the MOV copy's bytes and track; the GIF's frame count, size, loop block
 // and delays, also for a container that claims more than its video holds; the clip and the zoomed copy of a
 // movie whose header claims ten times its length, or 49 days (fixtures/), end with its picture, and a capture
-// that dropped frames is copied at its 60 frames a second. Progress: the MP4's ticks in
+// that dropped frames is copied at its 60 frames a second; FFmpeg's remarks on a GIF are information under
+// "screen-recording". Progress: the MP4's ticks in
 // virtual time then exactly 1.0; the GIF's steps of 0.95 / n. Cancels and failures leave the old
 // destination as it was, no temporary file, and one log line for a failure only.
 // Not covered: a full disk during the rename (the rename itself can't fail half-way).
 #include "recordings/RecordingExportJob.h"
 
+#include "platform/FfmpegLog.h"
 #include "platform/Scheduler.h"
 #include "support/BuildTree.h"
 #include "recordings/GifMaker.h"
@@ -356,6 +358,17 @@ TEST_F(RecordingExportJobTest, GifsCountTheirFramesAndLoop)
             EXPECT_NEAR(run.progress[std::size_t(i)], (i + 1) * 0.95 / c.frames, 1e-9);
         EXPECT_EQ(run.progress.back(), 1.0);
     }
+}
+
+TEST_F(RecordingExportJobTest, FfmpegsRemarksOnAGifAreInformationOfTheRecordingsSide)
+{
+    LogCapture log;
+    FfmpegLog::route();
+    const JobRun run = runJob(RecordingFormat::Gif, fixture("ten.mov"), target("movie.gif"));
+    ASSERT_TRUE(run.outcome && *run.outcome);
+    // The palette of a picture with few colours holds some twice: palettegen says so for each.
+    EXPECT_GT(log.countStartingWith(QStringLiteral("zinnet[screen-recording] info: [Parsed_palettegen")), 0);
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[sound]")), 0);
 }
 
 TEST_F(RecordingExportJobTest, ACancelLeavesTheOldDestinationAndNoTemporaryFile)
