@@ -354,14 +354,31 @@ void ScreenRecorder::decide(Ending ending, const RecordingSession::End &end)
     }
 
     if (ending.discard) {
-        if (const Expected<void> moved = Trash::move(path)) {
-            qCInfo(lcScreenRecording, "Discarded %s", qUtf8Printable(name));
-        } else {
-            const QString reason = moved.error().message;
-            qCCritical(lcScreenRecording, "Couldn't move %s to the trash: %s", qUtf8Printable(name), qUtf8Printable(reason));
-            showError(QString::fromLatin1(kTrashFailed), Error{QStringLiteral("%1: %2").arg(name, reason)});
-        }
-        runAll(stopped);
+        // The pointer track goes with its movie, so that a movie taken back out of the trash still has it:
+        // written beside it, then moved after it.
+        auto rest = std::make_shared<std::vector<std::function<void()>>>(std::move(stopped));
+        const auto discard = [this, path, name, rest] {
+            if (const Expected<void> moved = Trash::move(path)) {
+                const QString trackPath = RecordingTrack::trackPath(path);
+                if (QFileInfo::exists(trackPath)) {
+                    if (const Expected<void> trackMoved = Trash::move(trackPath); !trackMoved)
+                        qCCritical(lcScreenRecording, "Couldn't move %s to the trash: %s",
+                            qUtf8Printable(QFileInfo(trackPath).fileName()), qUtf8Printable(trackMoved.error().message));
+                }
+                qCInfo(lcScreenRecording, "Discarded %s", qUtf8Printable(name));
+            } else {
+                const QString reason = moved.error().message;
+                qCCritical(lcScreenRecording, "Couldn't move %s to the trash: %s", qUtf8Printable(name), qUtf8Printable(reason));
+                showError(QString::fromLatin1(kTrashFailed), Error{QStringLiteral("%1: %2").arg(name, reason)});
+            }
+            runAll(*rest);
+            saveFinished();
+        };
+        ++m_pendingSaves;
+        if (track)
+            RecordingTrackRecorder::save(*track, path, this, discard);
+        else
+            discard();
         return;
     }
 

@@ -2,9 +2,10 @@
 // right clicks start a recording (after a countdown whose ticks reach the sink) and stop it; the movie holds the
 // screen and the sound of the clicks, its pointer track the clicks made meanwhile where they were made; a stored
 // area is filmed alone, without computer audio when that is off, with the pill outside it; two middle clicks
-// throw a recording away; SIGTERM or the tray's Quit in the middle of a recording still leaves a finished movie
-// and its track before the program ends; the new recording opens in the preview panel at the screen's corner, where renaming
-// it renames the files. Read frame by frame, the movie shows a window turning white at a press within a tenth of
+// throw a recording away, into the trash with its track; SIGTERM or the tray's Quit in the middle of a recording
+// still leaves a finished movie and its track before the program ends; the new recording opens in the preview
+// panel at the screen's corner, where renaming it renames the files; an open recordings window reads no movie
+// while it is written. Read frame by frame, the movie shows a window turning white at a press within a tenth of
 // a second of the press in the track, and its first frame shows no countdown.
 #include "platform/MovieReader.h"
 #include "recorder/RecordingTrack.h"
@@ -417,9 +418,11 @@ TEST_F(RecorderProgram, TheDiscardRhythmThrowsTheRecordingAway)
     EXPECT_TRUE(movies().isEmpty());
     EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("*.zinnet.json")}, QDir::Files).isEmpty()) << "no track";
     const QDir trash(zinnet.home() + QStringLiteral("/.local/share/Trash"));
-    const QStringList trashed = QDir(trash.filePath(QStringLiteral("files"))).entryList(QDir::Files);
-    ASSERT_EQ(trashed.size(), 1);
-    EXPECT_TRUE(QFile::exists(trash.filePath(QStringLiteral("info/")) + trashed.first() + QStringLiteral(".trashinfo")));
+    const QStringList trashed = QDir(trash.filePath(QStringLiteral("files"))).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(trashed.size(), 2) << "the movie and its pointer track";
+    EXPECT_EQ(trashed[1], RecordingTrack::trackPath(trashed[0]));
+    for (const QString &file : trashed)
+        EXPECT_TRUE(QFile::exists(trash.filePath(QStringLiteral("info/")) + file + QStringLiteral(".trashinfo")));
 }
 
 TEST_F(RecorderProgram, TheDiscardRhythmDuringTheCountdownWritesNothing)

@@ -2,7 +2,7 @@
 // recording of the screen kept in the temporary Videos/Zinnet with its pointer track written before the
 // listeners hear of it and sizes and duration agreeing with ffprobe; the recording look stored while it
 // records and put back after; the program's windows unmapped from the preparation to the end; a discarded
-// recording in the trash with nothing beside it. A sound server that answers slowly or not at all holds up
+// recording in the trash with its pointer track, nothing left in the folder. A sound server that answers slowly or not at all holds up
 // the preparation, never the main thread, and neither does a writer that takes longer than the stop
 // watchdog to finish its movie, which is then saved (the longest stalls are printed).
 #include "recorder/ScreenRecorder.h"
@@ -251,11 +251,12 @@ TEST_F(ScreenRecorderDesktopTest, ADiscardedRecordingGoesToTheTrash)
     EXPECT_TRUE(alerts.isEmpty()) << qPrintable(alerts.join(QLatin1Char('\n')));
 
     const QDir trash(QDir::home().filePath(QStringLiteral(".local/share/Trash")));
-    const QStringList trashFiles = QDir(trash.filePath(QStringLiteral("files"))).entryList(QDir::Files);
-    const QStringList infos = QDir(trash.filePath(QStringLiteral("info"))).entryList(QDir::Files);
-    ASSERT_EQ(trashFiles.size(), 1) << qPrintable(trashFiles.join(QLatin1Char(',')));
+    const QStringList trashFiles = QDir(trash.filePath(QStringLiteral("files"))).entryList(QDir::Files, QDir::Name);
+    const QStringList infos = QDir(trash.filePath(QStringLiteral("info"))).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(trashFiles.size(), 2) << qPrintable(trashFiles.join(QLatin1Char(',')));
     EXPECT_TRUE(trashFiles[0].endsWith(QStringLiteral(".mov")));
-    EXPECT_EQ(infos, QStringList{trashFiles[0] + QStringLiteral(".trashinfo")});
+    EXPECT_EQ(trashFiles[1], RecordingTrack::trackPath(trashFiles[0])) << "the track goes with its movie";
+    EXPECT_EQ(infos, (QStringList {trashFiles[0] + QStringLiteral(".trashinfo"), trashFiles[1] + QStringLiteral(".trashinfo")}));
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "no movie and no track left behind";
     EXPECT_EQ(visibleWindows(), 1);
 }

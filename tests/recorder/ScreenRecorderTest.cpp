@@ -560,7 +560,7 @@ TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
         QString alertTitle; // empty: no alert
         QString alertText;
         bool kept;
-        bool inTrash;
+        bool inTrash; // the movie, and its track when the recording had begun and was discarded
     };
     const Error broken {QStringLiteral("The encoder failed.")};
     const Case cases[] = {
@@ -602,6 +602,7 @@ TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
         session().end(c.error);
         if (c.kept)
             waitForSaved(1);
+        waitFor([&] { return whenStoppedRuns > 0; });
 
         EXPECT_EQ(recorder.state(), State::Idle);
         EXPECT_EQ(whenStoppedRuns, 1);
@@ -618,6 +619,8 @@ TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
         EXPECT_EQ(QFileInfo::exists(RecordingTrack::trackPath(path)), c.kept);
         const QString trashed = trashPath() + QStringLiteral("/files/") + QFileInfo(path).fileName();
         EXPECT_EQ(QFileInfo::exists(trashed), c.inTrash) << qPrintable(trashed);
+        EXPECT_EQ(QFileInfo::exists(RecordingTrack::trackPath(trashed)), c.inTrash && c.discard)
+            << "the track goes with its discarded movie";
         QFile::remove(path);
         QFile::remove(RecordingTrack::trackPath(path));
         QDir(trashPath()).removeRecursively();
@@ -661,12 +664,15 @@ TEST_F(ScreenRecorderTest, ADiscardTheTrashRefusesIsReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     session().end();
+    waitFor([&] { return !alerts.empty(); });
     blocker.remove();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, QStringLiteral("Zinnet couldn't move the recording to the Trash."));
     EXPECT_TRUE(alerts[0].text.startsWith(name + QStringLiteral(": "))) << qPrintable(alerts[0].text);
     EXPECT_TRUE(saved.empty());
     EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[screen-recording] error: Couldn't move ") + name), 1);
+    EXPECT_TRUE(QFileInfo::exists(RecordingTrack::trackPath(session().options.moviePath)))
+        << "the track stays beside the movie it goes with";
 }
 
 TEST_F(ScreenRecorderTest, AnAreaRecordingWithAMicrophoneIsCountedSo)
