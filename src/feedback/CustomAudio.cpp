@@ -1,10 +1,10 @@
 // CustomAudio.cpp: reading, clean-up and WAV writing of custom sounds.
 #include "feedback/CustomAudio.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/AudioFileReader.h"
-#include "platform/FfmpegLog.h"
-#include "platform/Log.h"
+#include "base/AtomicFile.h"
+#include "base/Log.h"
+#include "media/AudioFileReader.h"
+#include "media/FfmpegLog.h"
 
 #include <QtEndian>
 

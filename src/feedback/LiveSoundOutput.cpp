@@ -1,9 +1,9 @@
 // LiveSoundOutput.cpp: the stream, its configuration changes and the program's engine configuration.
 #include "feedback/LiveSoundOutput.h"
 
-#include "platform/AudioFileReader.h"
-#include "platform/FfmpegLog.h"
-#include "platform/Log.h"
+#include "base/Log.h"
+#include "media/AudioFileReader.h"
+#include "media/FfmpegLog.h"
 #include "platform/Paths.h"
 
 LiveSoundOutput::LiveSoundOutput(Render render)

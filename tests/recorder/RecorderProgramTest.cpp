@@ -7,7 +7,7 @@
 // panel at the screen's corner, where renaming it renames the files; an open recordings window reads no movie
 // while it is written. Read frame by frame, the movie shows a window turning white at a press within a tenth of
 // a second of the press in the track, and its first frame shows no countdown.
-#include "platform/MovieReader.h"
+#include "media/MovieReader.h"
 #include "recorder/RecordingTrack.h"
 #include "support/DesktopTools.h"
 #include "support/MovieProbe.h"

@@ -7,11 +7,11 @@
 // watchdog to finish its movie, which is then saved (the longest stalls are printed).
 #include "recorder/ScreenRecorder.h"
 
-#include "app/Settings.h"
-#include "app/WindowCoordinator.h"
-#include "platform/CaptureSession.h"
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "base/Clock.h"
+#include "base/Scheduler.h"
+#include "media/CaptureSession.h"
+#include "model/Settings.h"
+#include "model/WindowCoordinator.h"
 #include "recorder/RecorderAutomation.h"
 #include "recorder/RecorderSources.h"
 #include "recorder/RecordingTrackRecorder.h"

@@ -10,8 +10,8 @@
 // Not covered: a full disk during the rename (the rename itself can't fail half-way).
 #include "recordings/RecordingExportJob.h"
 
-#include "platform/FfmpegLog.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
+#include "media/FfmpegLog.h"
 #include "support/BuildTree.h"
 #include "recordings/GifMaker.h"
 #include "support/LogCapture.h"
