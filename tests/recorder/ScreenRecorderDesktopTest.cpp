@@ -224,11 +224,16 @@ TEST_F(ScreenRecorderDesktopTest, ASlowSoundServerHoldsUpThePreparationNotTheInt
         options.target.display = RecorderSources::displayAt(QPoint(0, 0));
         options.systemAudio = true;
         std::optional<std::optional<Error>> answer;
+        QElapsedTimer preparing;
+        preparing.start();
         recorder.prepare(options, [&](const std::optional<Error> &error) { answer = error; });
         const double stall = longestStall([&] { return answer.has_value(); }, 15000);
+        const double took = double(preparing.elapsed()) / 1000;
         thaw.join();
         server.thaw();
-        std::printf("%s sound server: the main thread's longest stall while preparing was %.3f s\n", c.name, stall);
+        // A preparation made on the main thread would have held it for all of its length.
+        std::printf("%s sound server: the preparation took %.3f s; the main thread's longest stall meanwhile was %.3f s\n",
+            c.name, took, stall);
         ASSERT_TRUE(answer);
         EXPECT_EQ(!*answer, c.ready) << (*answer ? qPrintable((*answer)->message) : "ready");
         EXPECT_LT(stall, 0.5);
