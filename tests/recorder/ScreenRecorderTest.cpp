@@ -666,7 +666,8 @@ TEST_F(ScreenRecorderTest, ADiscardTheTrashRefusesIsReported)
     record();
     recorder.stop(true);
     session().write("movie");
-    const QString name = QFileInfo(session().options.moviePath).fileName();
+    const QString path = session().options.moviePath;
+    const QString name = QFileInfo(path).fileName();
     // A trash that is a plain file can't take anything.
     QDir(trashPath()).removeRecursively();
     QDir().mkpath(QFileInfo(trashPath()).absolutePath());
@@ -681,7 +682,7 @@ TEST_F(ScreenRecorderTest, ADiscardTheTrashRefusesIsReported)
     EXPECT_TRUE(alerts[0].text.startsWith(name + QStringLiteral(": "))) << qPrintable(alerts[0].text);
     EXPECT_TRUE(saved.empty());
     EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[screen-recording] error: Couldn't move ") + name), 1);
-    EXPECT_TRUE(QFileInfo::exists(RecordingTrack::trackPath(session().options.moviePath)))
+    EXPECT_TRUE(QFileInfo::exists(RecordingTrack::trackPath(path)))
         << "the track stays beside the movie it goes with";
 }
 
