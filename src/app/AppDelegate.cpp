@@ -283,7 +283,8 @@ void AppDelegate::startRecorderAutomation()
 }
 
 // The screen recorder films through the real capture into the library's folder, hides the program's windows
-// while it prepares and records, and tells the statistics of each kept recording.
+// while it prepares and records, and tells the statistics of each kept recording. The library leaves out the
+// movie it is writing until it is finished.
 void AppDelegate::startRecorder()
 {
     m_screenRecorder = std::make_unique<ScreenRecorder>(*m_scheduler);
@@ -292,6 +293,8 @@ void AppDelegate::startRecorder()
     RecorderSources::install(recorder);
     RecordingLibrary *library = m_recordingLibrary.get();
     recorder.recordingsFolder = [library] { return library->folder(); };
+    library->isBeingWritten
+        = [guard = QPointer<ScreenRecorder>(&recorder)](const QString &path) { return guard && guard->isWriting(path); };
     WindowCoordinator *coordinator = m_coordinator.get();
     recorder.hideOwnWindows = [coordinator](bool hidden) { coordinator->setHiddenFromCapture(hidden); };
     recorder.alert = [](const QString &title, const QString &text) { Alerts::show(title, text); };

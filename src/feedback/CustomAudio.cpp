@@ -2,7 +2,9 @@
 #include "feedback/CustomAudio.h"
 
 #include "base/AtomicFile.h"
+#include "base/Log.h"
 #include "media/AudioFileReader.h"
+#include "media/FfmpegLog.h"
 
 #include <QtEndian>
 
@@ -25,6 +27,7 @@ QString description(ImportError error)
 
 Expected<std::vector<float>> read(const QString &path, double maxSeconds)
 {
+    const FfmpegLog::Scope scope(lcCustomSounds());
     return AudioFileReader::readMono(path, maxSeconds);
 }
 

@@ -1,7 +1,9 @@
 // LiveSoundOutput.cpp: the stream, its configuration changes and the program's engine configuration.
 #include "feedback/LiveSoundOutput.h"
 
+#include "base/Log.h"
 #include "media/AudioFileReader.h"
+#include "media/FfmpegLog.h"
 #include "platform/Paths.h"
 
 LiveSoundOutput::LiveSoundOutput(Render render)
@@ -32,5 +34,6 @@ SoundEngine::Config LiveSoundOutput::engineConfig(
 
 Expected<std::vector<float>> LiveSoundOutput::decode(const QString &path)
 {
+    const FfmpegLog::Scope scope(lcSound());
     return AudioFileReader::readMono(path, kMaxRecordedSeconds);
 }

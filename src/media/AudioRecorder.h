@@ -1,8 +1,8 @@
 // AudioRecorder.h: the sound of a screen recording, taken from the sound server before any mixing: the
 // computer audio (the monitor of the default output, Zinnet's own clicks included) and a microphone, each a
 // libpulse record stream of 48 kHz stereo float placed on the monotonic clock by its capture time.
-// Made and destroyed on the main thread; the streams fill their buffers on the sound server's loop thread,
-// the recording's writer reads them. A source lost mid-recording leaves silence and is logged once.
+// Made on the thread that prepares the recording and destroyed by one thread at a time; the streams fill
+// their buffers on the sound server's loop thread, the recording's writer reads them. A source lost mid-recording leaves silence and is logged once.
 #pragma once
 
 #include "base/Expected.h"

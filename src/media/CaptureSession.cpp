@@ -13,18 +13,27 @@
 #include "media/YuvConverter.h"
 #include "platform/ScreenScaling.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -46,6 +55,10 @@ double threadCpu()
 constexpr std::size_t kAudioBlock = 1024;
 // How long a span of sound waits for a source that has not delivered it yet before it is taken as silence.
 constexpr double kAudioWait = 0.5;
+// The tests' stand-in for a slow disk: seconds each writer waits before finishing a stopped movie.
+std::atomic<double> s_finishDelay {0};
+// A preparation goes before the pool's other work (posters, facts): the countdown waits for it.
+constexpr int kPreparePriority = 1;
 // The computer audio counts as heard when a sample of its first this many seconds is louder than kHeardLevel.
 constexpr double kHeardSeconds = 600;
 constexpr float kHeardLevel = 0.001f;
@@ -112,6 +125,7 @@ struct CaptureSession::Impl
 
     CaptureSession *session = nullptr;
     Options options;
+    bool ownsFile = false; // the movie file was made by this session
     QByteArray display;
     QRect grabArea;
     int pixelFormat = -1; // the display's, as x11grab hands it out
@@ -163,7 +177,12 @@ struct CaptureSession::Impl
     std::optional<Error> streamError;
     double streamErrorTime = 0;
     bool pictureCame = false;
-    QTimer watchdog;
+
+    // [main] Where the area lies and how large the movie is, from Qt's screens; nothing is opened yet.
+    static Expected<std::unique_ptr<Impl>> plan(const Options &options, const QByteArray &display);
+    // [any thread] Everything that may block: trying the grab, reaching the sound server, making the movie
+    // file, opening the encoders and the streams.
+    std::optional<Error> open(const QByteArray &preset);
 
     void post(std::function<void(CaptureSession &)> body)
     {
@@ -180,19 +199,45 @@ struct CaptureSession::Impl
         spare.push_back(std::move(frame));
     }
     std::optional<Error> writeSound(bool toTheEnd);
+    // The writer joins the grab thread before it ends, so this waits for the writer only: for nothing once
+    // the writer has said it is done.
     void joinThreads()
     {
         stopRequested = true;
         changed.notify_all();
-        if (grabThread.joinable())
-            grabThread.join();
         if (writerThread.joinable())
             writerThread.join();
     }
+
+    // A session let go while it runs still finishes its movie: the writer drains and writes the trailer. A
+    // movie that never got its header goes, when the session made it.
+    ~Impl()
+    {
+        joinThreads();
+        const bool started = writer && writer->headerWritten();
+        writer.reset();
+        if (ownsFile && !started)
+            QFile::remove(options.moviePath);
+    }
+
+    // Makes the movie file, new: a file of that name that is already there is someone else's.
+    std::optional<Error> createFile()
+    {
+        const QByteArray name = QFile::encodeName(options.moviePath);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const QString reason = errno == EEXIST ? QStringLiteral("a file of that name already exists.")
+                                                   : QString::fromLocal8Bit(std::strerror(errno));
+            return Error {QStringLiteral("Can't write the movie “%1”: %2").arg(options.moviePath, reason)};
+        }
+        ::close(fd);
+        ownsFile = true;
+        return std::nullopt;
+    }
 };
 
-Expected<std::unique_ptr<CaptureSession>> CaptureSession::create(
-    const Options &options, const QByteArray &display, const QByteArray &preset)
+Expected<std::unique_ptr<CaptureSession::Impl>> CaptureSession::Impl::plan(
+    const Options &options, const QByteArray &display)
 {
     if (const Expected<void> loaded = MediaLibraries::load(); !loaded)
         return loaded.error();
@@ -204,87 +249,129 @@ Expected<std::unique_ptr<CaptureSession>> CaptureSession::create(
         return Error {QStringLiteral("The area to record is not on a screen.")};
     d->output = outputSize(options.area.size(), placement.scale);
     d->grabArea = grabRect(placement.physical, placement.screen, d->output);
+    return d;
+}
 
+std::optional<Error> CaptureSession::Impl::open(const QByteArray &preset)
+{
     // Opening the grab now tells at once whether the display and the area can be filmed; the grab that
     // films is opened when the recording starts, so that its frame clock starts then.
-    Expected<std::unique_ptr<ScreenGrabber>> grabber = ScreenGrabber::open(display, d->grabArea, kFramesPerSecond);
+    Expected<std::unique_ptr<ScreenGrabber>> grabber = ScreenGrabber::open(display, grabArea, kFramesPerSecond);
     if (!grabber)
         return grabber.error();
-    d->pixelFormat = (*grabber)->pixelFormat();
+    pixelFormat = (*grabber)->pixelFormat();
     grabber = Error {};
 
     if (options.computerAudio || !options.microphone.isEmpty()) {
-        Expected<std::unique_ptr<AudioRecorder>> audio = AudioRecorder::open(options.computerAudio, options.microphone);
-        if (!audio)
-            return audio.error();
-        d->audio = std::move(*audio);
+        Expected<std::unique_ptr<AudioRecorder>> recorder = AudioRecorder::open(options.computerAudio, options.microphone);
+        if (!recorder)
+            return recorder.error();
+        audio = std::move(*recorder);
     }
 
     const QFileInfo movie(options.moviePath);
     if (!movie.dir().exists())
         return Error {QStringLiteral("Can't write the movie “%1”: its folder doesn't exist.").arg(options.moviePath)};
-    Expected<std::unique_ptr<MovieWriter>> writer = MovieWriter::open({options.moviePath, "mov", true});
-    if (!writer)
-        return writer.error();
-    d->writer = std::move(*writer);
-    const bool globalHeader = d->writer->wantsGlobalHeader();
+    // From here on a failure removes the file again (the destructor).
+    if (std::optional<Error> failed = createFile())
+        return failed;
+    Expected<std::unique_ptr<MovieWriter>> opened = MovieWriter::open({options.moviePath, "mov", true});
+    if (!opened)
+        return opened.error();
+    writer = std::move(*opened);
+    const bool globalHeader = writer->wantsGlobalHeader();
 
-    VideoEncoder::Settings video;
-    video.size = d->output;
-    video.framesPerSecond = kFramesPerSecond;
-    video.crf = kCrf;
-    video.preset = preset;
-    video.keyInterval = kKeyFrameSeconds * kFramesPerSecond;
-    video.globalHeader = globalHeader;
-    Expected<std::unique_ptr<VideoEncoder>> encoder = VideoEncoder::open(video);
+    VideoEncoder::Settings settings;
+    settings.size = output;
+    settings.framesPerSecond = kFramesPerSecond;
+    settings.crf = kCrf;
+    settings.preset = preset;
+    settings.keyInterval = kKeyFrameSeconds * kFramesPerSecond;
+    settings.globalHeader = globalHeader;
+    Expected<std::unique_ptr<VideoEncoder>> encoder = VideoEncoder::open(settings);
     if (!encoder)
         return encoder.error();
-    d->video = std::move(*encoder);
-    Expected<int> videoStream = d->writer->addStream(d->video->context());
-    if (!videoStream)
-        return videoStream.error();
-    d->videoStream = *videoStream;
+    video = std::move(*encoder);
+    Expected<int> added = writer->addStream(video->context());
+    if (!added)
+        return added.error();
+    videoStream = *added;
 
-    if (d->audio) {
-        Expected<std::unique_ptr<AudioEncoder>> sound = AudioEncoder::open(160000, globalHeader);
-        if (!sound)
-            return sound.error();
-        d->sound = std::move(*sound);
-        Expected<int> soundStream = d->writer->addStream(d->sound->context());
-        if (!soundStream)
-            return soundStream.error();
-        d->soundStream = *soundStream;
+    if (audio) {
+        Expected<std::unique_ptr<AudioEncoder>> soundEncoder = AudioEncoder::open(160000, globalHeader);
+        if (!soundEncoder)
+            return soundEncoder.error();
+        sound = std::move(*soundEncoder);
+        Expected<int> soundAdded = writer->addStream(sound->context());
+        if (!soundAdded)
+            return soundAdded.error();
+        soundStream = *soundAdded;
     }
-    return std::unique_ptr<CaptureSession>(new CaptureSession(std::move(d)));
+    return std::nullopt;
+}
+
+CaptureSession::Made CaptureSession::create(const Options &options, const QByteArray &display, const QByteArray &preset)
+{
+    Expected<std::unique_ptr<Impl>> d = Impl::plan(options, display);
+    if (!d)
+        return d.error();
+    if (std::optional<Error> failed = (*d)->open(preset))
+        return *failed;
+    return std::unique_ptr<CaptureSession>(new CaptureSession(std::move(*d)));
+}
+
+void CaptureSession::create(const Options &options, const QObject *context, std::function<void(Made)> done)
+{
+    Expected<std::unique_ptr<Impl>> planned = Impl::plan(options, {});
+    if (!planned) {
+        done(planned.error());
+        return;
+    }
+    // Both travel through the pool thread but are only read on the main thread (the guard) or handed from
+    // one thread to the other (the session's parts, dropped on the main thread when nobody takes them).
+    const auto guard = std::make_shared<QPointer<const QObject>>(context);
+    auto d = std::make_shared<std::unique_ptr<Impl>>(std::move(*planned));
+    QThreadPool::globalInstance()->start(
+        [guard, d, done]() mutable {
+            const std::optional<Error> failed = (*d)->open(kPreset);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, d = std::move(d), done, failed] {
+                    if (!*guard)
+                        return;
+                    if (failed)
+                        done(*failed);
+                    else
+                        done(std::unique_ptr<CaptureSession>(new CaptureSession(std::move(*d))));
+                },
+                Qt::QueuedConnection);
+        },
+        kPreparePriority);
 }
 
 CaptureSession::CaptureSession(std::unique_ptr<Impl> impl)
     : d(std::move(impl))
 {
     d->session = this;
-    d->watchdog.setSingleShot(true);
-    d->watchdog.setInterval(kFinishTimeoutMs);
-    connect(&d->watchdog, &QTimer::timeout, this, [this] {
-        const Error error {
-            QStringLiteral("The movie wasn't finished within %1 seconds of the stop.").arg(kFinishTimeoutMs / 1000)};
-        qCCritical(lcScreenRecording).noquote() << QStringLiteral("Recording output failed: %1").arg(error.message);
-        end(End {error, false});
-    });
 }
 
 CaptureSession::~CaptureSession()
 {
-    // A session let go while it runs still finishes its movie: the writer drains and writes the trailer.
-    d->joinThreads();
-    const bool started = d->writer && d->writer->headerWritten();
-    d->writer.reset();
-    if (!started)
-        QFile::remove(d->options.moviePath);
+    // An ended session has joined its threads; what is left to close (the encoders with their own threads,
+    // the sound server's connection) is closed on a pool thread, so that the interface doesn't wait for it.
+    // One that still runs is finished here, movie and all.
+    if (d->phase == Impl::Phase::Ended)
+        QThreadPool::globalInstance()->start([impl = std::shared_ptr<Impl>(std::move(d))] { });
 }
 
 QSize CaptureSession::videoSize() const
 {
     return d->output;
+}
+
+void CaptureSession::setFinishDelay(double seconds)
+{
+    s_finishDelay = seconds;
 }
 
 CaptureSession::Statistics CaptureSession::statistics() const
@@ -319,7 +406,6 @@ void CaptureSession::stop()
     d->phase = Impl::Phase::Stopping;
     d->stopRequested = true;
     d->changed.notify_all();
-    d->watchdog.start();
 }
 
 void CaptureSession::pictureStarted(double firstFrameTime)
@@ -364,7 +450,6 @@ void CaptureSession::end(const End &end)
     if (d->phase == Impl::Phase::Ended)
         return;
     d->phase = Impl::Phase::Ended;
-    d->watchdog.stop();
     Q_EMIT ended(end);
 }
 
@@ -493,6 +578,8 @@ void CaptureSession::Impl::writeLoop()
         stopRequested = true; // the grab thread stops too
 
     if (headerWritten) {
+        if (const double delay = s_finishDelay.load(); delay > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(delay));
         // Finish what was written even after an error, so the movie plays up to where it stopped.
         const auto keep = [&error](Expected<void> step) {
             if (!step && !error)
@@ -506,6 +593,9 @@ void CaptureSession::Impl::writeLoop()
         }
         keep(writer->finish());
     }
+    // The grab loop has ended, or ends after its current grab now that the stop is asked.
+    stopRequested = true;
+    grabThread.join();
     // Without a header the picture never came: the grab thread has said why.
     post([error](CaptureSession &s) { s.writerDone(error); });
 }

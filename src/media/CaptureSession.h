@@ -1,15 +1,17 @@
 // CaptureSession.h: the real recording session: FFmpeg's x11grab films the area at 60 frames a second,
 // libx264 and AAC encode it and the QuickTime muxer writes the ".mov" in fragments, while libpulse records
 // the computer audio and the microphone, which are placed on the picture's clock and mixed into one track.
-// Its threads (grab, encode-and-write; the sound server's loop) live behind this class; the destructor
-// stops and joins them, finishing the movie when it was still running. Public methods are [main] unless
-// tagged.
+// Its threads (grab, encode-and-write; the sound server's loop) live behind this class. A stopped session
+// ends when its writer has finished the movie, however long that takes, and says how it went. The
+// destructor of a session that still runs stops and joins its threads, finishing the movie; an ended one
+// closes what is left on a pool thread. Public methods are [main] unless tagged.
 #pragma once
 
 #include "media/RecordingSession.h"
 
 #include <QByteArray>
 
+#include <functional>
 #include <memory>
 
 class CaptureSession final : public RecordingSession
@@ -24,8 +26,6 @@ public:
     // libx264's preset: the fastest that keeps CABAC and the deblocking filter. With "veryfast" a frame of
     // moving 1920×1080 content took twice the CPU, more than two cores have for 60 frames a second.
     static constexpr const char *kPreset = "superfast";
-    // After a stop, how long the movie may take to be finished before the session ends with an error.
-    static constexpr int kFinishTimeoutMs = 5000;
     // After the picture stopped coming, how long until the session ends with that error.
     static constexpr int kStreamStopDelayMs = 1000;
 
@@ -43,17 +43,25 @@ public:
         double encodeCpu = 0;
     };
 
+    using Made = Expected<std::unique_ptr<CaptureSession>>;
+
     // Opens everything the recording needs and creates the movie file: fails with the reason when the
     // display or the area can't be grabbed, sound was asked for and the sound server or a source is missing,
-    // or the file can't be written. `display` empty: $DISPLAY; `preset` is libx264's (the benchmark tries
-    // others).
-    static Expected<std::unique_ptr<CaptureSession>> create(
-        const Options &options, const QByteArray &display = {}, const QByteArray &preset = kPreset);
+    // or the file can't be written. Blocks while it waits for the sound server (up to a few seconds).
+    // `display` empty: $DISPLAY; `preset` is libx264's (the benchmark tries others).
+    static Made create(const Options &options, const QByteArray &display = {}, const QByteArray &preset = kPreset);
+    // The same without holding up the interface: the screens are looked at now, the rest runs on a pool
+    // thread, and `done` gets the session on the main thread while `context` exists. A session made for a
+    // context that is gone meanwhile is dropped, and its file with it.
+    static void create(const Options &options, const QObject *context, std::function<void(Made)> done);
     ~CaptureSession() override;
 
     QSize videoSize() const override;
     // [any]
     Statistics statistics() const;
+    // How long each writer waits before it finishes a stopped movie, standing in for a slow disk in the tests;
+    // 0, the default, in the program. [any]
+    static void setFinishDelay(double seconds);
 
     void start() override;
     void stop() override;

@@ -1,4 +1,5 @@
-// FfmpegLog.cpp: the av_log callback, with FFmpeg's levels mapped to the program's.
+// FfmpegLog.cpp: the av_log callback, with FFmpeg's levels mapped to the program's and the category taken from
+// the calling thread's scope.
 #include "media/FfmpegLog.h"
 
 #include "base/Log.h"
@@ -18,6 +19,8 @@ namespace {
 // FFmpeg may hand over one line in several calls; each thread gathers its own until the newline.
 thread_local QByteArray t_pending;
 thread_local int t_printPrefix = 1;
+// The work this thread does with FFmpeg; null: movies.
+thread_local const QLoggingCategory *t_category = nullptr;
 
 void callback(void *context, int level, const char *format, va_list arguments)
 {
@@ -37,10 +40,13 @@ void callback(void *context, int level, const char *format, va_list arguments)
     t_pending.clear();
     if (message.isEmpty())
         return;
-    if (severity <= AV_LOG_ERROR)
-        qCCritical(lcSound).noquote() << message;
+    const QLoggingCategory &category = t_category ? *t_category : lcScreenRecording();
+    if (severity <= AV_LOG_FATAL)
+        qCCritical(category).noquote() << message;
+    else if (severity <= AV_LOG_ERROR)
+        qCWarning(category).noquote() << message;
     else
-        qCWarning(lcSound).noquote() << message;
+        qCInfo(category).noquote() << message;
 }
 
 } // namespace
@@ -51,6 +57,17 @@ void route()
 {
     // Not now: FFmpeg is loaded on its first use, and the callback goes in as it is.
     MediaLibraries::whenLoaded([] { av_log_set_callback(&callback); });
+}
+
+Scope::Scope(const QLoggingCategory &category)
+    : m_outer(t_category)
+{
+    t_category = &category;
+}
+
+Scope::~Scope()
+{
+    t_category = m_outer;
 }
 
 } // namespace FfmpegLog

@@ -159,6 +159,15 @@ double MovieReader::videoDuration() const
     return std::isfinite(seconds) ? seconds : 0;
 }
 
+double MovieReader::videoLength() const
+{
+    const double container = duration();
+    const double video = videoDuration();
+    if (video <= 0)
+        return container;
+    return container > 0 ? std::min(container, video) : video;
+}
+
 bool MovieReader::hasVideo() const
 {
     return d->videoIndex >= 0;
@@ -197,7 +206,8 @@ double MovieReader::frameRate() const
     const AVStream *stream = d->videoStream();
     if (!stream)
         return 0;
-    const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+    const AVRational rate = stream->r_frame_rate.num > 0 && stream->r_frame_rate.den > 0 ? stream->r_frame_rate
+                                                                                         : stream->avg_frame_rate;
     return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
 }
 

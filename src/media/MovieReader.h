@@ -54,12 +54,17 @@ public:
     double duration() const;
     // The first video stream's own duration in seconds; 0 when it doesn't say.
     double videoDuration() const;
+    // How long the picture lasts: the container's duration, capped by the video stream's own when that says
+    // less (a container may claim more than its video holds); 0 when neither says.
+    double videoLength() const;
     bool hasVideo() const;
     bool hasAudio() const;
     // The first video stream's stored (coded) size, without rotation.
     QSize videoSize() const;
     // Degrees clockwise (0, 90, 180 or 270) the picture is turned when shown.
     int rotation() const;
+    // The first video stream's nominal rate: the rate its timestamps are laid out on (a capture that dropped
+    // frames keeps its 60), else its average; 0 when it says neither.
     double frameRate() const;
 
     // How many threads the video decoder uses, set before the first seek or frame: 0 (the default) as

@@ -59,11 +59,13 @@ void RecorderSources::install(ScreenRecorder &recorder)
               Background::run(
                   context, [path] { return checkMovie(path); }, std::move(answer));
           };
-    recorder.createSession
-        = [](const RecordingSession::Options &options) -> Expected<std::unique_ptr<RecordingSession>> {
-        Expected<std::unique_ptr<CaptureSession>> session = CaptureSession::create(options);
-        if (!session)
-            return session.error();
-        return std::unique_ptr<RecordingSession>(std::move(*session));
+    recorder.createSession = [](const RecordingSession::Options &options, const QObject *context,
+                                 ScreenRecorder::SessionAnswer answer) {
+        CaptureSession::create(options, context, [answer](CaptureSession::Made made) {
+            if (!made)
+                answer(made.error());
+            else
+                answer(std::unique_ptr<RecordingSession>(std::move(*made)));
+        });
     };
 }

@@ -69,6 +69,16 @@ std::optional<double> ScreenRecorder::startedAt() const
     return m_recordingSince;
 }
 
+bool ScreenRecorder::isWriting(const QString &path) const
+{
+    const auto same = [wanted = QDir::cleanPath(QFileInfo(path).absoluteFilePath())](const QString &movie) {
+        return !movie.isEmpty() && QDir::cleanPath(QFileInfo(movie).absoluteFilePath()) == wanted;
+    };
+    return std::any_of(m_preparing.begin(), m_preparing.end(), same) || (m_session && same(m_url))
+        || std::any_of(m_finishing.begin(), m_finishing.end(),
+            [&same](const Finishing &finishing) { return same(finishing.ending.path); });
+}
+
 void ScreenRecorder::setState(State state)
 {
     if (state == m_state)
@@ -94,24 +104,32 @@ void ScreenRecorder::prepare(const Options &options, PrepareCompletion completio
     // The screens are read on the next turn so that a reset in between is a real cancel, as with any
     // answer that takes its time.
     const std::uint64_t tag = ++m_preparation;
-    m_scheduler.after(0, this, [this, tag, options, completion] {
-        const bool current = tag == m_preparation;
-        const std::optional<Error> failure = current ? build(options) : error(RecorderError::Cancelled);
+    const PrepareCompletion finish = [this, tag, completion](const std::optional<Error> &failure) {
         // A stale answer leaves a newer preparation alone.
-        if (failure && current)
+        if (failure && tag == m_preparation)
             reset();
         if (completion)
             completion(failure);
+    };
+    m_scheduler.after(0, this, [this, tag, options, finish] {
+        if (tag != m_preparation)
+            finish(error(RecorderError::Cancelled));
+        else
+            build(options, tag, finish);
     });
 }
 
-std::optional<Error> ScreenRecorder::build(const Options &options)
+void ScreenRecorder::build(const Options &options, std::uint64_t preparation, const PrepareCompletion &finish)
 {
-    if (m_state != State::Preparing)
-        return error(RecorderError::Cancelled);
+    if (m_state != State::Preparing) {
+        finish(error(RecorderError::Cancelled));
+        return;
+    }
     const QList<Display> screens = displays ? displays() : QList<Display>();
-    if (screens.isEmpty())
-        return error(RecorderError::NoDisplay);
+    if (screens.isEmpty()) {
+        finish(error(RecorderError::NoDisplay));
+        return;
+    }
     const auto match = std::find_if(screens.begin(), screens.end(),
         [&](const Display &display) { return display.id == options.target.display; });
     const Display display = match != screens.end() ? *match : screens.first();
@@ -120,22 +138,39 @@ std::optional<Error> ScreenRecorder::build(const Options &options)
     const QString folder = recordingsFolder ? recordingsFolder() : QString();
     if (!folder.isEmpty())
         QDir().mkpath(folder); // a failure shows when the movie can't be created
-    const QString path = newFilePath(folder, wallNow ? wallNow() : QDateTime::currentDateTime());
+    const QString path = newFilePath(folder, wallNow ? wallNow() : QDateTime::currentDateTime(), m_preparing);
 
-    if (!createSession)
-        return Error{QString::fromLatin1(kStartFailed)};
+    if (!createSession) {
+        finish(Error{QString::fromLatin1(kStartFailed)});
+        return;
+    }
     RecordingSession::Options sessionOptions;
     sessionOptions.area = QRectF(rect);
     sessionOptions.computerAudio = options.systemAudio;
     sessionOptions.microphone = options.microphoneID.value_or(QString());
     sessionOptions.moviePath = path;
-    Expected<std::unique_ptr<RecordingSession>> made = createSession(sessionOptions);
-    if (!made)
-        return made.error();
-    if (!*made)
-        return Error{QString::fromLatin1(kStartFailed)};
+    m_preparing.append(path);
+    createSession(sessionOptions, this,
+        [this, preparation, finish, display, rect, path](Expected<std::unique_ptr<RecordingSession>> made) {
+            m_preparing.removeOne(path);
+            // Reset or begun again meanwhile: the session goes (and its movie file with it).
+            if (preparation != m_preparation || m_state != State::Preparing) {
+                finish(error(RecorderError::Cancelled));
+            } else if (!made) {
+                finish(made.error());
+            } else if (!*made) {
+                finish(Error{QString::fromLatin1(kStartFailed)});
+            } else {
+                adopt(std::move(*made), display, rect, path);
+                finish(std::nullopt);
+            }
+        });
+}
 
-    m_session = std::move(*made);
+void ScreenRecorder::adopt(std::unique_ptr<RecordingSession> made, const Display &display, const QRect &rect,
+    const QString &path)
+{
+    m_session = std::move(made);
     m_url = path;
     RecordingSession *session = m_session.get();
     // Answers of a session that is no longer the current one are dropped.
@@ -143,10 +178,8 @@ std::optional<Error> ScreenRecorder::build(const Options &options)
         if (session == m_session.get())
             sessionStarted(firstFrameTime);
     });
-    connect(session, &RecordingSession::ended, this, [this, session](const RecordingSession::End &end) {
-        if (session == m_session.get())
-            sessionEnded(end);
-    });
+    connect(session, &RecordingSession::ended, this,
+        [this, session](const RecordingSession::End &end) { sessionEnded(session, end); });
 
     const QSize video = session->videoSize();
     RecordingTrack::Capture capture;
@@ -159,7 +192,6 @@ std::optional<Error> ScreenRecorder::build(const Options &options)
 
     setState(State::Ready);
     qCInfo(lcScreenRecording, "Ready to record display %u to %s", display.id, qUtf8Printable(QFileInfo(path).fileName()));
-    return std::nullopt;
 }
 
 void ScreenRecorder::start()
@@ -192,18 +224,16 @@ void ScreenRecorder::stop(bool discard)
     case State::Starting:
     case State::Recording: {
         m_discardOnStop = discard;
+        // The recording ends here: what the pointer does while the movie is being finished is not in it.
+        m_stoppedAt = m_scheduler.now();
+        if (RecordingTrackRecorder *sampler = RecordingTrackRecorder::shared(); sampler && m_reachedRecording)
+            m_track = sampler->stop(m_url, std::max(0.0, m_stoppedAt - m_recordingSince));
         setState(State::Stopping);
         RecordingSession *session = m_session.get();
-        // A session that never answers the stop still ends, with an error, so the movie is not taken for
-        // a finished one.
         m_watchdog = m_scheduler.after(kStopTimeout, this, [this, session] {
             m_watchdog = 0;
-            if (session != m_session.get())
-                return;
-            qCCritical(lcScreenRecording, "The capture didn't finish the movie within %g seconds of the stop", kStopTimeout);
-            RecordingSession::End end;
-            end.error = Error{QStringLiteral("The movie wasn't finished within %1 seconds of the stop.").arg(kStopTimeout)};
-            sessionEnded(end);
+            if (session == m_session.get())
+                stopWaiting();
         });
         session->stop();
         break;
@@ -216,6 +246,19 @@ void ScreenRecorder::stop(bool discard)
     case State::Stopping:
         break;
     }
+}
+
+void ScreenRecorder::stopWaiting()
+{
+    qCWarning(lcScreenRecording,
+        "The capture hasn't finished the movie within %g seconds of the stop; it is dealt with once it is finished",
+        kStopTimeout);
+    // The session stays, with what deciding its movie's fate needs, until it says how the movie ended.
+    Finishing finishing;
+    finishing.session = std::move(m_session);
+    finishing.ending = letGo();
+    m_finishing.push_back(std::move(finishing));
+    ++m_pendingSaves;
 }
 
 void ScreenRecorder::dropSession()
@@ -234,6 +277,7 @@ void ScreenRecorder::reset()
     dropSession();
     m_url.clear();
     m_capture.reset();
+    m_track.reset();
     m_reachedRecording = false;
     m_usesMicrophone = false;
     if (RecorderAutomation *automation = RecorderAutomation::shared())
@@ -245,27 +289,56 @@ void ScreenRecorder::reset()
     setState(State::Idle);
 }
 
-void ScreenRecorder::sessionEnded(const RecordingSession::End &end)
+void ScreenRecorder::sessionEnded(RecordingSession *session, const RecordingSession::End &end)
 {
-    if (!m_session)
+    if (session == m_session.get()) {
+        decide(letGo(), end);
         return;
+    }
+    const auto finishing = std::find_if(m_finishing.begin(), m_finishing.end(),
+        [session](const Finishing &each) { return each.session.get() == session; });
+    if (finishing == m_finishing.end())
+        return;
+    Ending ending = std::move(finishing->ending);
+    // The session may be the one whose signal is being delivered: it goes once that has returned.
+    RecordingSession *ended = finishing->session.release();
+    m_finishing.erase(finishing);
+    ended->disconnect(this);
+    ended->deleteLater();
+    decide(std::move(ending), end);
+    saveFinished();
+}
+
+ScreenRecorder::Ending ScreenRecorder::letGo()
+{
+    Ending ending;
     // Taken now: a recording begun while an alert below is open appends callbacks of its own, which must
     // wait for its own end.
-    std::vector<std::function<void()>> stopped;
-    stopped.swap(whenStopped);
-
-    const bool wasStarting = m_state == State::Starting;
-    const bool discard = m_discardOnStop;
-    const QString path = m_url;
-    const bool hadStart = m_reachedRecording;
-    const double seconds = hadStart ? std::max(0.0, m_scheduler.now() - m_recordingSince) : 0.0;
-    const std::optional<Options> statsOptions = m_statsOptions;
-    const std::optional<Error> &failure = end.error;
-
-    std::optional<RecordingTrack> track;
-    if (RecordingTrackRecorder *sampler = RecordingTrackRecorder::shared(); sampler && hadStart)
-        track = sampler->stop(path, seconds);
+    ending.stopped.swap(whenStopped);
+    ending.wasStarting = m_state == State::Starting;
+    ending.discard = m_discardOnStop;
+    ending.path = m_url;
+    ending.hadStart = m_reachedRecording;
+    const double until = m_state == State::Stopping ? m_stoppedAt : m_scheduler.now();
+    ending.seconds = ending.hadStart ? std::max(0.0, until - m_recordingSince) : 0.0;
+    ending.statsOptions = m_statsOptions;
+    ending.systemAudio = m_systemAudio;
+    ending.track = std::move(m_track);
+    if (RecordingTrackRecorder *sampler = RecordingTrackRecorder::shared(); sampler && !ending.track && ending.hadStart)
+        ending.track = sampler->stop(ending.path, ending.seconds);
     reset();
+    return ending;
+}
+
+void ScreenRecorder::decide(Ending ending, const RecordingSession::End &end)
+{
+    const QString path = ending.path;
+    const bool hadStart = ending.hadStart;
+    const double seconds = ending.seconds;
+    const std::optional<Options> statsOptions = ending.statsOptions;
+    const std::optional<Error> &failure = end.error;
+    const std::optional<RecordingTrack> &track = ending.track;
+    std::vector<std::function<void()>> stopped = std::move(ending.stopped);
 
     const QFileInfo file(path);
     const qint64 bytes = !path.isEmpty() && file.isFile() ? file.size() : 0;
@@ -275,27 +348,44 @@ void ScreenRecorder::sessionEnded(const RecordingSession::End &end)
         if (!path.isEmpty() && file.exists() && QFile::remove(path))
             qCInfo(lcScreenRecording, "Removed the empty movie %s", qUtf8Printable(name));
         if (failure)
-            showError(QString::fromLatin1(wasStarting ? kStartFailed : kNotSaved), failure);
+            showError(QString::fromLatin1(ending.wasStarting ? kStartFailed : kNotSaved), failure);
         runAll(stopped);
         return;
     }
 
-    if (discard) {
-        if (const Expected<void> moved = Trash::move(path)) {
-            qCInfo(lcScreenRecording, "Discarded %s", qUtf8Printable(name));
-        } else {
-            const QString reason = moved.error().message;
-            qCCritical(lcScreenRecording, "Couldn't move %s to the trash: %s", qUtf8Printable(name), qUtf8Printable(reason));
-            showError(QString::fromLatin1(kTrashFailed), Error{QStringLiteral("%1: %2").arg(name, reason)});
-        }
-        runAll(stopped);
+    if (ending.discard) {
+        // The pointer track goes with its movie, so that a movie taken back out of the trash still has it:
+        // written beside it, then moved after it.
+        auto rest = std::make_shared<std::vector<std::function<void()>>>(std::move(stopped));
+        const auto discard = [this, path, name, rest] {
+            if (const Expected<void> moved = Trash::move(path)) {
+                const QString trackPath = RecordingTrack::trackPath(path);
+                if (QFileInfo::exists(trackPath)) {
+                    if (const Expected<void> trackMoved = Trash::move(trackPath); !trackMoved)
+                        qCCritical(lcScreenRecording, "Couldn't move %s to the trash: %s",
+                            qUtf8Printable(QFileInfo(trackPath).fileName()), qUtf8Printable(trackMoved.error().message));
+                }
+                qCInfo(lcScreenRecording, "Discarded %s", qUtf8Printable(name));
+            } else {
+                const QString reason = moved.error().message;
+                qCCritical(lcScreenRecording, "Couldn't move %s to the trash: %s", qUtf8Printable(name), qUtf8Printable(reason));
+                showError(QString::fromLatin1(kTrashFailed), Error{QStringLiteral("%1: %2").arg(name, reason)});
+            }
+            runAll(*rest);
+            saveFinished();
+        };
+        ++m_pendingSaves;
+        if (track)
+            RecordingTrackRecorder::save(*track, path, this, discard);
+        else
+            discard();
         return;
     }
 
     Saved saved;
     saved.url = path;
     saved.track = track;
-    saved.systemAudio = m_systemAudio;
+    saved.systemAudio = ending.systemAudio;
     saved.computerAudioHeard = end.computerAudioHeard;
     saved.microphone = statsOptions && statsOptions->microphoneID.has_value();
     // The check may answer later (it reads the file away from the interface), so what follows takes
@@ -368,13 +458,20 @@ void ScreenRecorder::finishKept(const Saved &saved, const std::optional<Error> &
     runAll(stopped);
 }
 
-QString ScreenRecorder::newFilePath(const QString &folder, const QDateTime &date)
+QString ScreenRecorder::newFilePath(const QString &folder, const QDateTime &date, const QStringList &reserved)
 {
     const QString base = QStringLiteral("Zinnet Recording ")
         + QLocale::c().toString(date.toLocalTime(), QStringLiteral("yyyy-MM-dd 'at' HH.mm.ss"));
     const QDir dir(folder);
-    return RecordingTrack::firstFreeMoviePath([&](int n) {
+    const auto name = [&](int n) {
         return dir.filePath(n == 1 ? base + QStringLiteral(".mov") : QStringLiteral("%1 %2.mov").arg(base).arg(n));
+    };
+    // The n-th name that is not reserved.
+    return RecordingTrack::firstFreeMoviePath([&](int n) {
+        for (int i = 1;; ++i) {
+            if (!reserved.contains(name(i)) && --n == 0)
+                return name(i);
+        }
     });
 }
 

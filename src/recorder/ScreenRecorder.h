@@ -19,6 +19,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -80,10 +81,14 @@ public:
     };
 
     using PrepareCompletion = std::function<void(const std::optional<Error> &)>;
-    using SessionFactory
-        = std::function<Expected<std::unique_ptr<RecordingSession>>(const RecordingSession::Options &options)>;
+    using SessionAnswer = std::function<void(Expected<std::unique_ptr<RecordingSession>>)>;
+    // Builds a session without holding up the main thread (the sound server, the grab and the encoders
+    // may take seconds) and answers on the main thread while `context` exists.
+    using SessionFactory = std::function<void(
+        const RecordingSession::Options &options, const QObject *context, SessionAnswer answer)>;
 
-    // A stop the session hasn't answered within this long ends the session with an error.
+    // A stop the session hasn't answered within this long no longer holds the recorder: it goes back to Idle,
+    // and the movie is kept or not once the session says how it ended.
     static constexpr double kStopTimeout = 5.0;
     static constexpr const char *kStartFailed = "Zinnet couldn't start recording.";
     static constexpr const char *kNotSaved = "The recording could not be saved.";
@@ -104,10 +109,14 @@ public:
     bool usesMicrophone() const { return m_usesMicrophone; }
     // Whether a session exists (from a successful preparation to its end).
     bool hasSession() const { return m_session != nullptr; }
+    // Whether the movie at `path` is one of this recorder's still being made: from the preparation that
+    // creates its file to the end of its session (after the stop watchdog too).
+    bool isWriting(const QString &path) const;
 
     // Begins a recording: the screens are looked at on the next turn of the event loop and a session is
-    // built. `completion` runs with none once the state is Ready, or with the error after the engine went
-    // back to Idle. Ignored, the completion never called, unless Idle.
+    // built away from the main thread. `completion` runs with none once the state is Ready, or with the
+    // error after the engine went back to Idle (a reset meanwhile: "cancelled", and the session built for it
+    // is dropped). Ignored, the completion never called, unless Idle.
     void prepare(const Options &options, PrepareCompletion completion);
     // Starts filming a Ready recording; ignored in every other state.
     void start();
@@ -119,8 +128,8 @@ public:
 
     // The next free movie path in `folder` for a recording begun at `date` (local time): "Zinnet Recording
     // yyyy-MM-dd at HH.mm.ss.mov", then with " 2", " 3", ... before the extension while the movie or its
-    // pointer track exists.
-    static QString newFilePath(const QString &folder, const QDateTime &date);
+    // pointer track exists, or the path is `reserved` (promised to a preparation whose file isn't made yet).
+    static QString newFilePath(const QString &folder, const QDateTime &date, const QStringList &reserved = {});
     // The running-time text: "m:ss" below an hour, "h:mm:ss" from an hour on; whole seconds, cut rather
     // than rounded, so a clock never shows a second that has not passed. Negative or not finite: "0:00".
     static QString elapsedText(double seconds);
@@ -136,7 +145,8 @@ public:
 
     // Callbacks run once, in the order added, when the session under way has ended (after its alerts).
     std::vector<std::function<void()>> whenStopped;
-    // Whether a movie that has ended is still being checked or having its pointer track written.
+    // Whether a movie is still being finished after the recorder went back to Idle, checked, or having its
+    // pointer track written.
     bool isSaving() const { return m_pendingSaves > 0; }
     // Runs `then` once no ended movie is being checked or saved any more: at once when none is.
     void afterSaves(std::function<void()> then);
@@ -160,11 +170,39 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    std::optional<Error> build(const Options &options);
+    void build(const Options &options, std::uint64_t preparation, const PrepareCompletion &finish);
+    void adopt(std::unique_ptr<RecordingSession> made, const Display &display, const QRect &rect, const QString &path);
+    // What deciding a movie's fate needs, taken when the engine lets go of its session.
+    struct Ending
+    {
+        QString path;
+        bool wasStarting = false;
+        bool discard = false;
+        bool hadStart = false;
+        double seconds = 0; // from the first frame to the stop (or to the end, without a stop)
+        std::optional<Options> statsOptions;
+        bool systemAudio = true;
+        std::optional<RecordingTrack> track;
+        std::vector<std::function<void()>> stopped;
+    };
+    // A session let go of before it answered the stop, until it does.
+    struct Finishing
+    {
+        std::unique_ptr<RecordingSession> session;
+        Ending ending;
+    };
+
     void setState(State state);
     void sessionStarted(double firstFrameTime);
-    // The single place where a session finishes; only the first end of the current session acts.
-    void sessionEnded(const RecordingSession::End &end);
+    // The single place where a session finishes: the current one, or one still finishing after the stop
+    // watchdog; only its first end acts.
+    void sessionEnded(RecordingSession *session, const RecordingSession::End &end);
+    // The stop watchdog: the recorder goes back to Idle while the session finishes its movie.
+    void stopWaiting();
+    // Takes what the end of the current session needs and resets the engine.
+    Ending letGo();
+    // Keeps, trashes or removes the movie as the session's end says.
+    void decide(Ending ending, const RecordingSession::End &end);
     void finishKept(const Saved &saved, const std::optional<Error> &failure, std::vector<std::function<void()>> stopped);
     void dropSession();
     void saveFinished();
@@ -180,8 +218,12 @@ private:
     bool m_discardOnStop = false;
     double m_recordingSince = 0; // scheduler time the recording state began
     bool m_reachedRecording = false;
+    double m_stoppedAt = 0; // scheduler time of the stop
+    std::optional<RecordingTrack> m_track; // taken at the stop
     std::uint64_t m_preparation = 0; // tags each preparation so a stale answer never completes a newer one
     Scheduler::TaskId m_watchdog = 0;
-    int m_pendingSaves = 0; // ended movies still being checked or having their tracks written
+    QStringList m_preparing; // the movies of preparations whose sessions are being built
+    std::vector<Finishing> m_finishing;
+    int m_pendingSaves = 0; // movies still being finished, checked or having their tracks written
     std::vector<std::function<void()>> m_afterSaves;
 };

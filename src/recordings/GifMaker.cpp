@@ -50,10 +50,7 @@ Expected<void> make(const QString &source, const QString &destination, const std
     if (!reader || !reader->hasVideo() || reader->videoSize().isEmpty())
         return failed();
     // A container may claim more than its video holds: the video's own length caps the GIF.
-    double duration = reader->duration();
-    if (const double video = reader->videoDuration(); video > 0)
-        duration = duration > 0 ? std::min(duration, video) : video;
-    const int count = frameCount(duration);
+    const int count = frameCount(reader->videoLength());
     const int rotation = reader->rotation();
     const bool sideways = rotation % 180 != 0;
     const QSize upright = sideways ? reader->videoSize().transposed() : reader->videoSize();

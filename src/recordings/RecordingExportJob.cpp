@@ -82,9 +82,11 @@ template <class Fn> void onMain(Fn fn)
 }
 
 // The clip or the zoomed copy: every output frame drawn through the plan from the frame on screen at its
-// time, encoded, with the sound copied unchanged.
+// time, encoded, with the sound copied unchanged. The copy ends with the decoded picture, whatever the
+// movie claims: after the last frame has had its time on screen.
 Expected<void> renderMovie(MovieReader &reader, const QString &source, const QString &path, const RenderPlan &plan,
-    double duration, const QByteArray &preset, const std::atomic<bool> &cancelled, std::atomic<double> &progress)
+    const RenderPlan::Source &movie, const QByteArray &preset, const std::atomic<bool> &cancelled,
+    std::atomic<double> &progress)
 {
     FrameMovieWriter::Settings settings;
     settings.path = path;
@@ -98,7 +100,8 @@ Expected<void> renderMovie(MovieReader &reader, const QString &source, const QSt
         return writer.error();
 
     const double rate = plan.frameRate();
-    const long long count = std::max(1LL, (long long)(std::ceil(duration * rate - 1e-6)));
+    const long long count = std::max(1LL, (long long)(std::ceil(movie.duration * rate - 1e-6)));
+    const double sourceFrame = 1.0 / (movie.nominalRate > 0 ? movie.nominalRate : rate);
     std::optional<MovieReader::VideoFrame> onScreen;
     std::optional<MovieReader::VideoFrame> next;
     bool ended = false;
@@ -118,6 +121,8 @@ Expected<void> renderMovie(MovieReader &reader, const QString &source, const QSt
         const MovieReader::VideoFrame *frame = onScreen ? &*onScreen : next ? &*next : nullptr;
         if (!frame)
             return CameraPath::noVideoError();
+        if (ended && k > 0 && time >= frame->time + sourceFrame - 1e-6)
+            break;
         if (Expected<void> added = (*writer)->add(FrameRenderer::render(frame->image, plan, time)); !added)
             return added;
         progress.store(double(k + 1) / double(count) * 0.99);
@@ -148,7 +153,7 @@ Expected<void> produce(RecordingFormat format, const QString &source, const QStr
         const std::optional<RecordingTrack> track = RecordingTrack::readBeside(source);
         const RenderPlan plan = format == RecordingFormat::Clip ? RenderPlan::clip(*movie, track)
                                                                 : RenderPlan::zoom(*movie, track, style);
-        return renderMovie(*reader, source, path, plan, movie->duration, preset, cancelled, progress);
+        return renderMovie(*reader, source, path, plan, *movie, preset, cancelled, progress);
     }
     }
     return RecordingExportJob::unsupportedError();

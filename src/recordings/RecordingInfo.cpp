@@ -102,8 +102,7 @@ Expected<RenderPlan::Source> renderSource(const MovieReader &reader)
 {
     if (!reader.hasVideo() || reader.videoSize().isEmpty())
         return CameraPath::noVideoError();
-    const double duration = reader.duration() > 0 ? reader.duration() : reader.videoDuration();
-    return RenderPlan::Source {reader.videoSize(), reader.frameRate(), duration};
+    return RenderPlan::Source {reader.videoSize(), reader.frameRate(), reader.videoLength()};
 }
 
 void facts(const QString &moviePath, const QObject *context, std::function<void(std::optional<Facts>)> done)

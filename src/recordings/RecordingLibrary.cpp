@@ -255,9 +255,13 @@ void RecordingLibrary::refresh()
         [this, generation](const QList<Item> &items) { publish(generation, items); });
 }
 
-void RecordingLibrary::publish(quint64 generation, const QList<Item> &items)
+void RecordingLibrary::publish(quint64 generation, QList<Item> items)
 {
-    if (generation != m_generation || items == m_items)
+    if (generation != m_generation)
+        return;
+    if (isBeingWritten)
+        items.removeIf([this](const Item &item) { return isBeingWritten(item.path); });
+    if (items == m_items)
         return;
     m_items = items;
     Q_EMIT itemsChanged();

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QFileSystemWatcher;
@@ -72,6 +73,10 @@ public:
     // Refreshes whenever the current folder's contents change; replaces an earlier watch.
     void watch();
     void stopWatching();
+    // Whether a movie is still being written (a recording from its preparation to its end): such a movie is
+    // left out of the list, since reading it then finds no movie or a part of one; the refresh after it is
+    // finished lists it. Unset: none is. [main]
+    std::function<bool(const QString &path)> isBeingWritten;
 
     // Renames the movie (keeping its extension) and, when it is the movie's (RecordingTrack::belongsTo), its
     // pointer-track file, in which only the "video" field changes; returns the new path or a sentence for the
@@ -100,7 +105,7 @@ Q_SIGNALS:
 
 private:
     QStringList previousFolders() const;
-    void publish(quint64 generation, const QList<Item> &items);
+    void publish(quint64 generation, QList<Item> items);
     void folderTouched();
 
     UserDefaults &m_defaults;

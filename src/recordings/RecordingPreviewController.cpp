@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
@@ -622,6 +623,23 @@ void RecordingPreviewController::saveAs(RecordingFormat format)
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(suffix(format));
         dialog.selectFile(proposed);
+        // A long name (a zoomed copy's) would show its end, where the cursor goes whenever the dialog sets or
+        // selects it; its start is what tells it apart. A selected name stays selected, and what the user
+        // types is left alone.
+        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+            const auto showStart = [name] {
+                const int length = int(name->text().size());
+                if (name->isModified() || name->cursorPosition() == 0)
+                    return;
+                if (!name->hasSelectedText())
+                    name->setCursorPosition(0);
+                else if (name->selectionLength() == length)
+                    name->setSelection(length, -length);
+            };
+            showStart();
+            QObject::connect(name, &QLineEdit::textChanged, name, showStart);
+            QObject::connect(name, &QLineEdit::selectionChanged, name, showStart);
+        }
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().constFirst();
     }

@@ -2,7 +2,8 @@
 // computer audio, a sine source as microphone) checked from outside with ffprobe and ffmpeg: container and
 // brand, codecs, sizes, frame counts and durations, sound well above silence or absent, the verdict on the
 // computer audio; a session cut off by SIGKILL still plays; bad conditions give a clear error and leave no
-// thread behind. What it can't show: a full disk, and an encoder that hangs past the stop (the 5 s limit).
+// thread behind; a session that fails after making its movie file removes that file and no other. What it
+// can't show: a full disk. (A writer slow to finish after the stop: ScreenRecorderDesktopTest.)
 #include "base/Clock.h"
 #include "media/CaptureSession.h"
 #include "platform/AudioSources.h"
@@ -294,6 +295,35 @@ TEST_F(CaptureSessionTest, BadConditionsGiveAClearErrorAndLeaveNoThread)
     }
     spinFor(0.2);
     EXPECT_LE(threadCount(), threadsBefore);
+}
+
+TEST_F(CaptureSessionTest, ASessionThatFailsLateRemovesWhatItCreatedAndNothingElse)
+{
+    // libx264 refuses a preset it doesn't know: the encoder fails to open once the movie file exists.
+    const QByteArray unknownPreset = "no-such-preset";
+    const QString path = moviePath(QStringLiteral("late.mov"));
+    for (const bool sound : {false, true}) {
+        SCOPED_TRACE(sound);
+        const Expected<std::unique_ptr<CaptureSession>> session
+            = CaptureSession::create({kFullScreen, sound, {}, path}, {}, unknownPreset);
+        ASSERT_FALSE(session);
+        EXPECT_FALSE(QFile::exists(path)) << "no empty movie is left behind";
+    }
+    // A file already at the movie's path is not the session's to truncate or remove.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("someone else's");
+    }
+    for (const QByteArray &preset : {unknownPreset, QByteArray(CaptureSession::kPreset)}) {
+        SCOPED_TRACE(preset.constData());
+        const Expected<std::unique_ptr<CaptureSession>> session
+            = CaptureSession::create({kFullScreen, false, {}, path}, {}, preset);
+        EXPECT_FALSE(session);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("someone else's"));
+    }
 }
 
 TEST(AudioSources, ListsRealInputsWithTheDefaultFirstAndNoMonitors)

@@ -32,11 +32,17 @@ protected:
     {
         recorder.displays = &RecorderSources::displays;
         recorder.recordingsFolder = [this] { return dir.path(); };
-        recorder.createSession = [this](const RecordingSession::Options &options)
-            -> Expected<std::unique_ptr<RecordingSession>> {
-            auto session = std::make_unique<FakeRecordingSession>(options, QSize(200, 100));
-            sessions.push_back(session.get());
-            return std::unique_ptr<RecordingSession>(std::move(session));
+        recorder.createSession = [this](const RecordingSession::Options &options, const QObject *,
+                                     ScreenRecorder::SessionAnswer answer) {
+            const auto made = [this, options] {
+                auto session = std::make_unique<FakeRecordingSession>(options, QSize(200, 100));
+                sessions.push_back(session.get());
+                return std::unique_ptr<RecordingSession>(std::move(session));
+            };
+            if (answerLater)
+                lateAnswer = [made, answer] { answer(made()); };
+            else
+                answer(made());
         };
         recorder.alert = [this](const QString &title, const QString &) { alerts << title; };
         ScreenRecorder::setShared(&recorder);
@@ -72,6 +78,8 @@ protected:
     ScreenRecorder recorder {scheduler};
     std::unique_ptr<RecorderController> controller;
     std::vector<FakeRecordingSession *> sessions;
+    bool answerLater = false; // the session is built away from the main thread, answering when a test says
+    std::function<void()> lateAnswer;
     std::vector<double> ticks;
     QStringList alerts;
     QStringList savedMovies;
@@ -120,6 +128,21 @@ TEST_F(RecorderControllerTest, TheToggleRhythmShowsTheBarCountsDownAndStartsOnce
     EXPECT_FALSE(c.pill());
     EXPECT_EQ(savedMovies.size(), 1);
     EXPECT_EQ(temp.defaults().object(QLatin1String(RecorderController::kSystemAudioKey)).toBool(), true);
+}
+
+TEST_F(RecorderControllerTest, TheCountdownRunsOnWhileTheSessionIsBuiltAndTheRecordingStartsOnceItIs)
+{
+    answerLater = true;
+    RecorderController &c = make();
+    EXPECT_TRUE(c.toggleFromShortcut());
+    scheduler.advance(3.0 + RecorderController::kCountdownFadeOut + RecorderController::kUnmapMargin);
+    EXPECT_EQ(ticks, (std::vector<double> {0, 1, 2}));
+    EXPECT_FALSE(c.countdown()) << "counted down and gone";
+    EXPECT_EQ(recorder.state(), State::Preparing);
+    ASSERT_TRUE(lateAnswer);
+    lateAnswer();
+    EXPECT_EQ(recorder.state(), State::Starting) << "starts as soon as it is ready";
+    EXPECT_EQ(session().starts, 1);
 }
 
 TEST_F(RecorderControllerTest, SkipAndCancel)
@@ -176,8 +199,9 @@ TEST_F(RecorderControllerTest, SkipAndCancel)
 
 TEST_F(RecorderControllerTest, AFailedPreparationRemovesEveryPanelAndSaysWhy)
 {
-    recorder.createSession = [](const RecordingSession::Options &) -> Expected<std::unique_ptr<RecordingSession>> {
-        return Error {QStringLiteral("The display can't be grabbed.")};
+    recorder.createSession = [](const RecordingSession::Options &, const QObject *,
+                                 ScreenRecorder::SessionAnswer answer) {
+        answer(Error {QStringLiteral("The display can't be grabbed.")});
     };
     RecorderController &c = make();
     EXPECT_TRUE(c.toggleFromShortcut());

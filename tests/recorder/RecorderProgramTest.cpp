@@ -2,9 +2,10 @@
 // right clicks start a recording (after a countdown whose ticks reach the sink) and stop it; the movie holds the
 // screen and the sound of the clicks, its pointer track the clicks made meanwhile where they were made; a stored
 // area is filmed alone, without computer audio when that is off, with the pill outside it; two middle clicks
-// throw a recording away; SIGTERM or the tray's Quit in the middle of a recording still leaves a finished movie
-// and its track before the program ends; the new recording opens in the preview panel at the screen's corner, where renaming
-// it renames the files. Read frame by frame, the movie shows a window turning white at a press within a tenth of
+// throw a recording away, into the trash with its track; SIGTERM or the tray's Quit in the middle of a recording
+// still leaves a finished movie and its track before the program ends; the new recording opens in the preview
+// panel at the screen's corner, where renaming it renames the files; an open recordings window reads no movie
+// while it is written. Read frame by frame, the movie shows a window turning white at a press within a tenth of
 // a second of the press in the track, and its first frame shows no countdown. FFmpeg's libraries are mapped only
 // from the first recording on, and one that can't be loaded is named in the recorder's error.
 #include "feedback/CustomAudio.h"
@@ -469,9 +470,11 @@ TEST_F(RecorderProgram, TheDiscardRhythmThrowsTheRecordingAway)
     EXPECT_TRUE(movies().isEmpty());
     EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("*.zinnet.json")}, QDir::Files).isEmpty()) << "no track";
     const QDir trash(zinnet.home() + QStringLiteral("/.local/share/Trash"));
-    const QStringList trashed = QDir(trash.filePath(QStringLiteral("files"))).entryList(QDir::Files);
-    ASSERT_EQ(trashed.size(), 1);
-    EXPECT_TRUE(QFile::exists(trash.filePath(QStringLiteral("info/")) + trashed.first() + QStringLiteral(".trashinfo")));
+    const QStringList trashed = QDir(trash.filePath(QStringLiteral("files"))).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(trashed.size(), 2) << "the movie and its pointer track";
+    EXPECT_EQ(trashed[1], RecordingTrack::trackPath(trashed[0]));
+    for (const QString &file : trashed)
+        EXPECT_TRUE(QFile::exists(trash.filePath(QStringLiteral("info/")) + file + QStringLiteral(".trashinfo")));
 }
 
 TEST_F(RecorderProgram, TheDiscardRhythmDuringTheCountdownWritesNothing)
@@ -519,6 +522,24 @@ TEST_F(RecorderProgramWithTray, QuitFromTheTraySavesTheRecordingFirst)
     ASSERT_EQ(movies().size(), 1);
     const QString movie = folder() + QLatin1Char('/') + movies().first();
     EXPECT_TRUE(QFile::exists(RecordingTrack::trackPath(movie))) << "the track is written before the end";
+}
+
+TEST_F(RecorderProgramWithTray, NothingReadsTheMovieWhileItIsWritten)
+{
+    // The recordings window stays open (hidden from the capture) and watches the folder the movie is written
+    // in; a card tries to read a movie it can't read yet four times over six seconds.
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    ASSERT_TRUE(waitForItem(10000)) << "the program's tray icon never registered";
+    ASSERT_TRUE(click(layout().find(QStringLiteral("Recordings…"))));
+    ASSERT_EQ(DesktopTools::waitForWindows(QStringLiteral("^Recordings$"), 1, 10000).size(), 1);
+    ASSERT_TRUE(startRecording());
+    QThread::msleep(7000);
+    ASSERT_TRUE(toggle());
+    ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("info: Saved"), 10000));
+    QThread::msleep(1000); // the window's card reads the saved movie
+    // A movie read before its first fragment is written makes FFmpeg's demuxer complain ("moov atom not found").
+    const QStringList complaints = zinnet.logLines().filter(QStringLiteral("[mov,mp4"));
+    EXPECT_TRUE(complaints.isEmpty()) << qPrintable(complaints.join(QLatin1Char('\n')));
 }
 
 TEST_F(RecorderProgram, TheNewRecordingOpensInThePreviewAndCanBeRenamed)

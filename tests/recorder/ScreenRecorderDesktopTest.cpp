@@ -2,11 +2,14 @@
 // recording of the screen kept in the temporary Videos/Zinnet with its pointer track written before the
 // listeners hear of it and sizes and duration agreeing with ffprobe; the recording look stored while it
 // records and put back after; the program's windows unmapped from the preparation to the end; a discarded
-// recording in the trash with nothing beside it.
+// recording in the trash with its pointer track, nothing left in the folder. A sound server that answers slowly or not at all holds up
+// the preparation, never the main thread, and neither does a writer that takes longer than the stop
+// watchdog to finish its movie, which is then saved (the longest stalls are printed).
 #include "recorder/ScreenRecorder.h"
 
 #include "base/Clock.h"
 #include "base/Scheduler.h"
+#include "media/CaptureSession.h"
 #include "model/Settings.h"
 #include "model/WindowCoordinator.h"
 #include "recorder/RecorderAutomation.h"
@@ -14,6 +17,8 @@
 #include "recorder/RecordingTrackRecorder.h"
 #include "support/DesktopTools.h"
 #include "support/MovieProbe.h"
+#include "support/PrivateSoundServer.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDefaults.h"
 
 #include <QCursor>
@@ -22,11 +27,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -77,6 +87,26 @@ protected:
         return QTest::qWaitFor([&] { return recorder.state() == ScreenRecorder::State::Recording; }, 10000);
     }
     bool restoreStored() { return temp.defaults().hasValue(QLatin1String(RecorderAutomation::kRestoreKey)); }
+    // Runs the event loop until `done`, giving the longest time in seconds the main thread went without
+    // serving a 10 ms timer.
+    static double longestStall(const std::function<bool()> &done, int timeoutMs)
+    {
+        QElapsedTimer since;
+        since.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            longest = std::max(longest, since.elapsed() - last);
+            last = since.elapsed();
+        });
+        timer.start(10);
+        const bool finished = QTest::qWaitFor(done, timeoutMs);
+        EXPECT_TRUE(finished);
+        longest = std::max(longest, since.elapsed() - last);
+        return double(longest) / 1000;
+    }
     int visibleWindows() { return int(DesktopTools::windowsNamed(kWindowTitle).size()); }
 
     TempDefaults temp;
@@ -138,6 +168,81 @@ TEST_F(ScreenRecorderDesktopTest, RecordsTheScreenIntoAMovieWithItsTrack)
     EXPECT_LT(track.duration, atMost + 0.25);
 }
 
+TEST_F(ScreenRecorderDesktopTest, AWriterSlowToFinishHoldsUpNeitherTheInterfaceNorTheMoviesFate)
+{
+    // Longer than the stop watchdog.
+    CaptureSession::setFinishDelay(ScreenRecorder::kStopTimeout + 2);
+    // What is measured is the writer's hold on the main thread, not the recording look's settings written
+    // (and synced to disk) when the recorder goes back to idle.
+    RecorderAutomation::setShared(nullptr);
+    ASSERT_TRUE(startRecording());
+    QTest::qWait(3000);
+    bool stopped = false;
+    recorder.whenStopped.push_back([&] { stopped = true; });
+    recorder.stop(false);
+    const double stall = longestStall([&] { return stopped; }, 30000);
+    CaptureSession::setFinishDelay(0);
+    std::printf("slow writer: the main thread's longest stall from the stop to the save was %.3f s\n", stall);
+    EXPECT_LT(stall, 0.5);
+    ASSERT_TRUE(stopped);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(alerts.isEmpty()) << qPrintable(alerts.join(QLatin1Char('\n')));
+    EXPECT_TRUE(trackWrittenFirst);
+    const std::optional<MovieFacts> facts = MovieProbe::probe(saved[0].url);
+    ASSERT_TRUE(facts);
+    EXPECT_GT(facts->duration, 2.5);
+    ASSERT_TRUE(saved[0].track);
+    EXPECT_LT(std::abs(saved[0].track->duration - facts->duration), 0.5);
+}
+
+TEST_F(ScreenRecorderDesktopTest, ASlowSoundServerHoldsUpThePreparationNotTheInterface)
+{
+    const struct
+    {
+        const char *name;
+        int answersAfterMs; // the server is frozen until then; -1: until the end
+        bool ready;
+    } cases[] = {{"slow", 1500, true}, {"hung", -1, false}};
+    // What is measured is the sound server's hold on the main thread, not the recording look's settings
+    // written (and synced to disk) when a failed preparation goes back to idle.
+    RecorderAutomation::setShared(nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivateSoundServer server({QStringLiteral("module-null-sink sink_name=zinnet_slow")});
+        ASSERT_TRUE(server.isRunning()) << qPrintable(server.log());
+        const ScopedEnv pulse("PULSE_SERVER", server.address().toUtf8());
+        server.freeze();
+        const pid_t serverPid = pid_t(server.processId());
+        // Thawed from another thread: a main thread that waits for the server can't run a timer.
+        std::thread thaw([serverPid, after = c.answersAfterMs] {
+            if (after < 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(after));
+            ::kill(serverPid, SIGCONT);
+        });
+        ScreenRecorder::Options options;
+        options.target.display = RecorderSources::displayAt(QPoint(0, 0));
+        options.systemAudio = true;
+        std::optional<std::optional<Error>> answer;
+        QElapsedTimer preparing;
+        preparing.start();
+        recorder.prepare(options, [&](const std::optional<Error> &error) { answer = error; });
+        const double stall = longestStall([&] { return answer.has_value(); }, 15000);
+        const double took = double(preparing.elapsed()) / 1000;
+        thaw.join();
+        server.thaw();
+        // A preparation made on the main thread would have held it for all of its length.
+        std::printf("%s sound server: the preparation took %.3f s; the main thread's longest stall meanwhile was %.3f s\n",
+            c.name, took, stall);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(!*answer, c.ready) << (*answer ? qPrintable((*answer)->message) : "ready");
+        EXPECT_LT(stall, 0.5);
+        recorder.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(folder).entryList(QDir::Files).isEmpty(); }, 2000))
+            << "nothing is left of a preparation";
+    }
+}
+
 TEST_F(ScreenRecorderDesktopTest, ADiscardedRecordingGoesToTheTrash)
 {
     ASSERT_TRUE(startRecording());
@@ -151,11 +256,12 @@ TEST_F(ScreenRecorderDesktopTest, ADiscardedRecordingGoesToTheTrash)
     EXPECT_TRUE(alerts.isEmpty()) << qPrintable(alerts.join(QLatin1Char('\n')));
 
     const QDir trash(QDir::home().filePath(QStringLiteral(".local/share/Trash")));
-    const QStringList trashFiles = QDir(trash.filePath(QStringLiteral("files"))).entryList(QDir::Files);
-    const QStringList infos = QDir(trash.filePath(QStringLiteral("info"))).entryList(QDir::Files);
-    ASSERT_EQ(trashFiles.size(), 1) << qPrintable(trashFiles.join(QLatin1Char(',')));
+    const QStringList trashFiles = QDir(trash.filePath(QStringLiteral("files"))).entryList(QDir::Files, QDir::Name);
+    const QStringList infos = QDir(trash.filePath(QStringLiteral("info"))).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(trashFiles.size(), 2) << qPrintable(trashFiles.join(QLatin1Char(',')));
     EXPECT_TRUE(trashFiles[0].endsWith(QStringLiteral(".mov")));
-    EXPECT_EQ(infos, QStringList{trashFiles[0] + QStringLiteral(".trashinfo")});
+    EXPECT_EQ(trashFiles[1], RecordingTrack::trackPath(trashFiles[0])) << "the track goes with its movie";
+    EXPECT_EQ(infos, (QStringList {trashFiles[0] + QStringLiteral(".trashinfo"), trashFiles[1] + QStringLiteral(".trashinfo")}));
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "no movie and no track left behind";
     EXPECT_EQ(visibleWindows(), 1);
 }

@@ -59,13 +59,22 @@ protected:
         recorder.displays = [this] { return screens; };
         recorder.recordingsFolder = [this] { return folder(); };
         recorder.wallNow = [] { return QDateTime(QDate(2025, 3, 4), QTime(9, 5, 7)); };
-        recorder.createSession = [this](const RecordingSession::Options &options)
-            -> Expected<std::unique_ptr<RecordingSession>> {
-            if (refuse)
-                return *refuse;
-            auto session = std::make_unique<FakeSession>(options, QSize(2 * int(options.area.width()), 2 * int(options.area.height())));
-            sessions.push_back(session.get());
-            return std::unique_ptr<RecordingSession>(std::move(session));
+        recorder.createSession = [this](const RecordingSession::Options &options, const QObject *,
+                                     ScreenRecorder::SessionAnswer answer) {
+            requestedMovies.push_back(options.moviePath);
+            const auto made = [this, options]() -> Expected<std::unique_ptr<RecordingSession>> {
+                if (refuse)
+                    return *refuse;
+                auto session = std::make_unique<FakeSession>(
+                    options, QSize(2 * int(options.area.width()), 2 * int(options.area.height())));
+                sessions.push_back(session.get());
+                QObject::connect(session.get(), &QObject::destroyed, [this] { ++sessionsGone; });
+                return std::unique_ptr<RecordingSession>(std::move(session));
+            };
+            if (answerLater)
+                lateAnswers.push_back([made, answer] { answer(made()); });
+            else
+                answer(made());
         };
         recorder.checkMovie
             = [this](const QString &path, const QObject *, std::function<void(ScreenRecorder::MovieCheck)> answer) {
@@ -133,6 +142,11 @@ protected:
     ScreenRecorder recorder {scheduler};
     QList<ScreenRecorder::Display> screens {{7, QRect(0, 0, 1920, 1080)}, {9, QRect(1920, 0, 1280, 1024)}};
     std::optional<Error> refuse;
+    // The factory keeps its answers until a test gives them, as one that works away from the main thread.
+    bool answerLater = false;
+    std::vector<std::function<void()>> lateAnswers;
+    int sessionsGone = 0;
+    QStringList requestedMovies;
     QHash<QString, ScreenRecorder::MovieCheck> movieChecks; // what the check answers; unlisted: readable
     std::vector<FakeSession *> sessions;
     std::vector<std::optional<Error>> prepared;
@@ -177,6 +191,53 @@ TEST_F(ScreenRecorderTest, APreparationHidesTheWindowsAndBuildsASessionOnTheNext
     ASSERT_TRUE(recorder.startedAt());
     EXPECT_DOUBLE_EQ(*recorder.startedAt(), scheduler.now() - 0.02) << "time 0 is the first frame's grab";
     EXPECT_TRUE(sampler.isSampling());
+}
+
+TEST_F(ScreenRecorderTest, ASessionThatTakesItsTimeIsWaitedForAndOneBuiltForACancelledPreparationIsDropped)
+{
+    answerLater = true;
+    recorder.prepare({{7, std::nullopt}, true, std::nullopt}, [this](const auto &error) { prepared.push_back(error); });
+    scheduler.advance(5.0);
+    EXPECT_EQ(recorder.state(), State::Preparing);
+    EXPECT_TRUE(prepared.empty());
+    ASSERT_EQ(lateAnswers.size(), 1u);
+    lateAnswers[0]();
+    EXPECT_EQ(recorder.state(), State::Ready);
+    ASSERT_EQ(prepared.size(), 1u);
+    EXPECT_FALSE(prepared[0]);
+    EXPECT_TRUE(recorder.hasSession());
+
+    // Cancelled while the session is built, then begun again: the first answer is dropped with its session,
+    // the second makes the recording.
+    recorder.reset();
+    lateAnswers.clear();
+    prepared.clear();
+    recorder.prepare({{7, std::nullopt}, true, std::nullopt}, [this](const auto &error) { prepared.push_back(error); });
+    scheduler.runDue();
+    recorder.reset();
+    std::vector<std::optional<Error>> newer;
+    recorder.prepare({{9, std::nullopt}, true, std::nullopt}, [&](const auto &error) { newer.push_back(error); });
+    scheduler.runDue();
+    ASSERT_EQ(lateAnswers.size(), 2u);
+    EXPECT_TRUE(recorder.isWriting(requestedMovies[1])) << "its file may be made any moment";
+    EXPECT_TRUE(recorder.isWriting(requestedMovies[2]));
+    EXPECT_NE(requestedMovies[1], requestedMovies[2]) << "two preparations under way never share a movie";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int goneBefore = sessionsGone;
+    lateAnswers[0]();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sessionsGone, goneBefore + 1) << "the cancelled preparation's session is let go";
+    ASSERT_EQ(prepared.size(), 1u);
+    ASSERT_TRUE(prepared[0]);
+    EXPECT_EQ(prepared[0]->message, QStringLiteral("The recording was cancelled."));
+    EXPECT_EQ(recorder.state(), State::Preparing) << "the newer preparation goes on";
+    EXPECT_FALSE(recorder.isWriting(requestedMovies[1]));
+    lateAnswers[1]();
+    EXPECT_EQ(recorder.state(), State::Ready);
+    EXPECT_TRUE(recorder.isWriting(requestedMovies[2]));
+    ASSERT_EQ(newer.size(), 1u);
+    EXPECT_FALSE(newer[0]);
+    EXPECT_EQ(session().options.area, QRectF(1920, 0, 1280, 1024));
 }
 
 TEST_F(ScreenRecorderTest, PreparationFailuresGoBackToIdle)
@@ -417,26 +478,75 @@ TEST_F(ScreenRecorderTest, AStopWhileStartingKeepsTheMovieWithoutTrackOrStatisti
     EXPECT_TRUE(statistics.empty());
 }
 
-TEST_F(ScreenRecorderTest, AStopTheSessionNeverAnswersEndsWithAnErrorAfterFiveSeconds)
+TEST_F(ScreenRecorderTest, ASessionSlowToFinishFreesTheRecorderAndItsOwnAnswerDecidesTheMovie)
 {
-    record();
-    scheduler.advance(2.0);
-    recorder.stop(false);
-    session().write("movie");
-    FakeSession *stale = &session();
-    scheduler.advance(4.9);
-    EXPECT_EQ(recorder.state(), State::Stopping);
-    scheduler.advance(0.1);
-    EXPECT_EQ(recorder.state(), State::Idle);
-    stale->end(); // the finish after the watchdog
-    waitForSaved(1);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].title, QStringLiteral("The recording stopped early."));
-    EXPECT_EQ(alerts[0].text, QStringLiteral("The movie wasn't finished within 5 seconds of the stop."));
-    EXPECT_EQ(saved.size(), 1u);
-    EXPECT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(statistics.size(), 1u);
+    const struct
+    {
+        const char *name;
+        std::optional<Error> error;
+        std::vector<QString> alerts;
+    } cases[] = {
+        {"finished", std::nullopt, {}},
+        {"failed", Error {QStringLiteral("The disk is full.")}, {QStringLiteral("The recording stopped early.")}},
+    };
+    int checks = 0;
+    recorder.checkMovie = [&](const QString &, const QObject *, std::function<void(ScreenRecorder::MovieCheck)> answer) {
+        ++checks;
+        answer(ScreenRecorder::MovieCheck::Readable);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        saved.clear();
+        statistics.clear();
+        checks = 0;
+        int whenStoppedRuns = 0;
+        record();
+        recorder.whenStopped.push_back([&] { ++whenStoppedRuns; });
+        scheduler.advance(2.0);
+        recorder.stop(false);
+        session().write("movie");
+        FakeSession *slow = &session();
+        scheduler.advance(4.9);
+        EXPECT_EQ(recorder.state(), State::Stopping);
+        scheduler.advance(0.1);
+        EXPECT_EQ(recorder.state(), State::Idle) << "the recorder no longer waits";
+        EXPECT_FALSE(hiddenChanges.back()) << "the windows are back";
+        EXPECT_TRUE(recorder.isSaving());
+        EXPECT_EQ(checks, 0) << "a movie still being written is not checked";
+        EXPECT_TRUE(recorder.isWriting(slow->options.moviePath));
+        EXPECT_TRUE(saved.empty());
+        EXPECT_TRUE(alerts.empty());
+        EXPECT_EQ(whenStoppedRuns, 0);
+
+        // Another recording runs and ends meanwhile, on its own.
+        record();
+        scheduler.advance(1.0);
+        recorder.stop(false);
+        session().write("movie");
+        session().end();
+        waitForSaved(1);
+        EXPECT_EQ(whenStoppedRuns, 0);
+        EXPECT_TRUE(recorder.isSaving());
+
+        scheduler.advance(20.0);
+        slow->end(c.error);
+        waitForSaved(2);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(saved.size(), 2u);
+        EXPECT_EQ(saved[1].url, slow->options.moviePath);
+        ASSERT_TRUE(saved[1].track);
+        EXPECT_DOUBLE_EQ(saved[1].track->duration, 2.0) << "the track ends at the stop";
+        ASSERT_EQ(statistics.size(), 2u);
+        EXPECT_DOUBLE_EQ(statistics[1].seconds, 2.0);
+        std::vector<QString> titles;
+        for (const Alert &alert : alerts)
+            titles.push_back(alert.title);
+        EXPECT_EQ(titles, c.alerts);
+        EXPECT_EQ(whenStoppedRuns, 1);
+        EXPECT_FALSE(recorder.isSaving());
+        EXPECT_FALSE(recorder.isWriting(saved[1].url));
+    }
 }
 
 TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
@@ -453,7 +563,7 @@ TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
         QString alertTitle; // empty: no alert
         QString alertText;
         bool kept;
-        bool inTrash;
+        bool inTrash; // the movie, and its track when the recording had begun and was discarded
     };
     const Error broken {QStringLiteral("The encoder failed.")};
     constexpr auto readable = ScreenRecorder::MovieCheck::Readable;
@@ -499,6 +609,7 @@ TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
         session().end(c.error);
         if (c.kept)
             waitForSaved(1);
+        waitFor([&] { return whenStoppedRuns > 0; });
 
         EXPECT_EQ(recorder.state(), State::Idle);
         EXPECT_EQ(whenStoppedRuns, 1);
@@ -515,6 +626,8 @@ TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
         EXPECT_EQ(QFileInfo::exists(RecordingTrack::trackPath(path)), c.kept);
         const QString trashed = trashPath() + QStringLiteral("/files/") + QFileInfo(path).fileName();
         EXPECT_EQ(QFileInfo::exists(trashed), c.inTrash) << qPrintable(trashed);
+        EXPECT_EQ(QFileInfo::exists(RecordingTrack::trackPath(trashed)), c.inTrash && c.discard)
+            << "the track goes with its discarded movie";
         EXPECT_EQ(log.count(QStringLiteral("zinnet[screen-recording] notice: %1 could not be checked in time; it is kept")
                       .arg(QFileInfo(path).fileName())),
             c.check == ScreenRecorder::MovieCheck::Undecided ? 1 : 0);
@@ -553,7 +666,8 @@ TEST_F(ScreenRecorderTest, ADiscardTheTrashRefusesIsReported)
     record();
     recorder.stop(true);
     session().write("movie");
-    const QString name = QFileInfo(session().options.moviePath).fileName();
+    const QString path = session().options.moviePath;
+    const QString name = QFileInfo(path).fileName();
     // A trash that is a plain file can't take anything.
     QDir(trashPath()).removeRecursively();
     QDir().mkpath(QFileInfo(trashPath()).absolutePath());
@@ -561,12 +675,15 @@ TEST_F(ScreenRecorderTest, ADiscardTheTrashRefusesIsReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     session().end();
+    waitFor([&] { return !alerts.empty(); });
     blocker.remove();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, QStringLiteral("Zinnet couldn't move the recording to the Trash."));
     EXPECT_TRUE(alerts[0].text.startsWith(name + QStringLiteral(": "))) << qPrintable(alerts[0].text);
     EXPECT_TRUE(saved.empty());
     EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[screen-recording] error: Couldn't move ") + name), 1);
+    EXPECT_TRUE(QFileInfo::exists(RecordingTrack::trackPath(path)))
+        << "the track stays beside the movie it goes with";
 }
 
 TEST_F(ScreenRecorderTest, AnAreaRecordingWithAMicrophoneIsCountedSo)
@@ -602,6 +719,9 @@ TEST(ScreenRecorderNames, TheFirstFreeNameWhereNeitherMovieNorTrackExists)
     EXPECT_EQ(ScreenRecorder::newFilePath(dir.path(), date), second);
     QFile(RecordingTrack::trackPath(second)).open(QIODevice::WriteOnly); // an orphan track
     EXPECT_EQ(ScreenRecorder::newFilePath(dir.path(), date), third);
+    EXPECT_EQ(ScreenRecorder::newFilePath(dir.path(), date, {third}),
+        dir.filePath(QStringLiteral("Zinnet Recording 2025-03-04 at 09.05.07 4.mov")))
+        << "a name promised to a preparation whose file isn't made yet";
 }
 
 TEST(ScreenRecorderArea, TheFilmedRectangle)

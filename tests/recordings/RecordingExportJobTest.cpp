@@ -1,13 +1,18 @@
 // RecordingExportJobTest.cpp: saving movies that ffmpeg makes in every form, checked with ffprobe: the
 // clip's size, rate and untouched sound; the zoomed copy's even size and held rate; the MP4's unchanged
 // packets with the index first; the MOV copy's bytes and track; the GIF's frame count, size, loop block
-// and delays, also for a container that claims more than its video holds. Progress: the MP4's ticks in
+// and delays, also for a container that claims more than its video holds; the clip and the zoomed copy of a
+// movie whose header claims ten times its length, or 49 days (fixtures/), end with its picture, and a capture
+// that dropped frames is copied at its 60 frames a second; FFmpeg's remarks on a GIF are information under
+// "screen-recording". Progress: the MP4's ticks in
 // virtual time then exactly 1.0; the GIF's steps of 0.95 / n. Cancels and failures leave the old
 // destination as it was, no temporary file, and one log line for a failure only.
 // Not covered: a full disk during the rename (the rename itself can't fail half-way).
 #include "recordings/RecordingExportJob.h"
 
 #include "base/Scheduler.h"
+#include "media/FfmpegLog.h"
+#include "support/BuildTree.h"
 #include "recordings/GifMaker.h"
 #include "support/LogCapture.h"
 #include "support/MovieMaker.h"
@@ -18,6 +23,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +34,22 @@ QTemporaryDir *s_dir = nullptr;
 QString fixture(const char *name)
 {
     return s_dir->filePath(QString::fromLatin1(name));
+}
+
+// Multiplies the duration the movie header ("mvhd", version 0) claims by `factor`, leaving the streams as
+// they are.
+void claimLonger(const QString &path, quint32 factor)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype header = bytes.indexOf("mvhd");
+    ASSERT_GT(header, 0);
+    ASSERT_EQ(bytes[header + 4], 0) << "version 0";
+    auto *duration = reinterpret_cast<uchar *>(bytes.data() + header + 20);
+    qToBigEndian<quint32>(qFromBigEndian<quint32>(duration) * factor, duration);
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 QByteArray contents(const QString &path)
@@ -124,6 +146,14 @@ protected:
         ffmpeg(lavfi(QStringLiteral("testsrc=size=160x90:rate=30:duration=20")) + h264() << fixture("twenty.mov"));
         ffmpeg(lavfi(QStringLiteral("testsrc=size=160x90:rate=30:duration=0.05")) + h264() << fixture("blink.mov"));
         ffmpeg(lavfi(QStringLiteral("testsrc=size=1920x1080:rate=30:duration=0.5")) + h264() << fixture("hd.mov"));
+        // 1 s of video and sound in a container whose header claims 10 s.
+        ffmpeg(lavfi(QStringLiteral("testsrc=size=160x90:rate=30:duration=1"))
+            + lavfi(QStringLiteral("sine=frequency=440:duration=1")) + h264()
+            << QStringLiteral("-c:a") << QStringLiteral("aac") << fixture("claims-ten.mov"));
+        claimLonger(fixture("claims-ten.mov"), 10);
+        // A capture that dropped frames: frames on a 60-a-second clock, one in four missing.
+        ffmpeg(lavfi(QStringLiteral("testsrc=size=160x90:rate=60:duration=1,select='not(eq(mod(n\\,4)\\,3))'"))
+            + h264() << QStringLiteral("-fps_mode") << QStringLiteral("passthrough") << fixture("dropped.mov"));
         // 3 s of video in a container that lasts 60 s (its sound runs on).
         ffmpeg(lavfi(QStringLiteral("testsrc=size=160x90:rate=30:duration=3"))
             + lavfi(QStringLiteral("anullsrc=r=48000:cl=stereo:d=60")) + h264()
@@ -221,6 +251,44 @@ TEST_F(RecordingExportJobTest, ZoomKeepsSidesEvenAndRatesHeld)
     }
 }
 
+TEST_F(RecordingExportJobTest, ClipAndZoomEndWithThePictureWhateverTheHeaderClaims)
+{
+    const QString claims49Days = BuildTree::path("tests/recordings/fixtures/mvhd-duration-49days.mov");
+    const struct
+    {
+        QString source;
+        RecordingFormat format;
+        int frames;
+        const char *rate;
+    } cases[] = {
+        {fixture("claims-ten.mov"), RecordingFormat::Clip, 30, "30/1"},
+        {fixture("claims-ten.mov"), RecordingFormat::Zoom, 30, "30/1"},
+        // 0.6 s at 10 frames a second: the zoomed copy's rate is held to 24.
+        {claims49Days, RecordingFormat::Clip, 18, "30/1"},
+        {claims49Days, RecordingFormat::Zoom, 15, "24/1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(recordingFormatText(c.format) + QLatin1Char(' ') + c.source));
+        const JobRun run = runJob(c.format, c.source, target("copy.mov"), {}, 60);
+        ASSERT_TRUE(run.outcome && *run.outcome);
+        const std::optional<MovieFacts> copy = MovieProbe::probe(target("copy.mov"));
+        ASSERT_TRUE(copy && copy->first(QStringLiteral("video")));
+        const MovieStream &video = *copy->first(QStringLiteral("video"));
+        EXPECT_EQ(video.frames, c.frames);
+        EXPECT_EQ(probeValue(target("copy.mov"), QStringLiteral("stream=r_frame_rate")), QLatin1String(c.rate));
+        EXPECT_LT(copy->duration, 1.1);
+        EXPECT_TRUE(leftovers(out.path()).isEmpty());
+    }
+}
+
+TEST_F(RecordingExportJobTest, ZoomKeepsTheRateOfACaptureThatDroppedFrames)
+{
+    ASSERT_NE(probeValue(fixture("dropped.mov"), QStringLiteral("stream=avg_frame_rate")), QLatin1String("60/1"));
+    const JobRun run = runJob(RecordingFormat::Zoom, fixture("dropped.mov"), target("zoom.mov"));
+    ASSERT_TRUE(run.outcome && *run.outcome);
+    EXPECT_EQ(probeValue(target("zoom.mov"), QStringLiteral("stream=r_frame_rate")), QLatin1String("60/1"));
+}
+
 TEST_F(RecordingExportJobTest, Mp4KeepsEveryPacketWithTheIndexFirst)
 {
     write(target("copy.mp4"), "an older file");
@@ -290,6 +358,17 @@ TEST_F(RecordingExportJobTest, GifsCountTheirFramesAndLoop)
             EXPECT_NEAR(run.progress[std::size_t(i)], (i + 1) * 0.95 / c.frames, 1e-9);
         EXPECT_EQ(run.progress.back(), 1.0);
     }
+}
+
+TEST_F(RecordingExportJobTest, FfmpegsRemarksOnAGifAreInformationOfTheRecordingsSide)
+{
+    LogCapture log;
+    FfmpegLog::route();
+    const JobRun run = runJob(RecordingFormat::Gif, fixture("ten.mov"), target("movie.gif"));
+    ASSERT_TRUE(run.outcome && *run.outcome);
+    // The palette of a picture with few colours holds some twice: palettegen says so for each.
+    EXPECT_GT(log.countStartingWith(QStringLiteral("zinnet[screen-recording] info: [Parsed_palettegen")), 0);
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[sound]")), 0);
 }
 
 TEST_F(RecordingExportJobTest, ACancelLeavesTheOldDestinationAndNoTemporaryFile)

@@ -1,7 +1,7 @@
 // RecordingLibraryTest.cpp: the recordings library under the test's temporary home: which files of which
-// folders are listed, the folder history, publishing only what changed, and the file operations that
-// keep a movie and its pointer track together (rename, trash into the freedesktop trash, copy). The
-// folder dialog is not driven here.
+// folders are listed (not a movie still being written), the folder history, publishing only what changed,
+// and the file operations that keep a movie and its pointer track together (rename, trash into the
+// freedesktop trash, copy). The folder dialog is not driven here.
 #include "recordings/RecordingLibrary.h"
 
 #include "platform/UserDefaults.h"
@@ -241,6 +241,22 @@ TEST_F(LibraryTest, WatchingRefreshesOnceForABurstOfChanges)
     QEventLoop loop;
     QTimer::singleShot(300, &loop, &QEventLoop::quit);
     loop.exec();
+    settle();
+    EXPECT_EQ(names(library.items()).size(), 2);
+}
+
+TEST_F(LibraryTest, LeavesOutAMovieWhileItIsWrittenAndListsItOnceItIsFinished)
+{
+    RecordingLibrary library(defaults.defaults());
+    QString writing = home(QStringLiteral("Rec/recording.mov"));
+    library.isBeingWritten = [&writing](const QString &path) { return path == writing; };
+    writeFile(home(QStringLiteral("Rec/older.mov")));
+    writeFile(writing);
+    library.setFolder(home(QStringLiteral("Rec")));
+    settle();
+    EXPECT_EQ(names(library.items()), QStringList {QStringLiteral("Rec/older.mov")});
+    writing.clear();
+    library.refresh();
     settle();
     EXPECT_EQ(names(library.items()).size(), 2);
 }

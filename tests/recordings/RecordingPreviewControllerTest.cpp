@@ -1,7 +1,8 @@
 // The preview controller offscreen, over fixture movies that ffmpeg makes under the test's temporary home,
 // with virtual time for its timers and animations: where the panel goes, showing the same movie twice,
 // the debounced zoom, late answers after a close, the silence check, and the panel's actions on the files
-// (free names, one save at a time, cancel, failures, the zoomed copy, the clipboard, post, rename, trash).
+// (free names, one save at a time, cancel, failures, the Save As dialog showing a long name's start, the zoomed
+// copy, the clipboard, post, rename, trash).
 #include "../theme/ThemeTestSupport.h"
 #include "../support/LogCapture.h"
 #include "../support/MovieMaker.h"
@@ -17,18 +18,22 @@
 #include "recordings/RecordingPreviewModel.h"
 #include "recordings/RecordingPreviewView.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <functional>
@@ -479,6 +484,37 @@ TEST_F(PreviewControllerTest, SaveAsNeverWritesOverTheRecordingReachedAnotherWay
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(PreviewControllerTest, SaveAsShowsTheStartOfALongProposedName)
+{
+    // A zoomed copy's name may be longer than the dialog's name field: its start is what tells it apart, so
+    // the field shows it.
+    const QString name = QStringLiteral("Zinnet Recording 2025-03-04 at 09.05.07 (zoom).mov");
+    controller->show(recording(name), nullptr);
+    controller->chooseDestination = nullptr; // the real dialog, answered below
+    QString text;
+    int cursor = -1;
+    QString selected;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        answer.stop();
+        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+            text = edit->text();
+            cursor = edit->cursorPosition();
+            selected = edit->selectedText();
+        }
+        dialog->reject();
+    });
+    answer.start(20);
+    model().onSave(RecordingFormat::Mp4);
+    EXPECT_EQ(text, QStringLiteral("Zinnet Recording 2025-03-04 at 09.05.07 (zoom).mp4"));
+    EXPECT_EQ(cursor, 0) << "the field shows the name's start";
+    EXPECT_EQ(selected, text) << "typing still replaces the whole name";
+    EXPECT_EQ(controller->job(), nullptr);
 }
 
 TEST_F(PreviewControllerTest, SaveZoomOpensTheCopyInANewPanel)

@@ -21,6 +21,8 @@ public:
     QString address() const;
     // What the server wrote, for a failing test's message.
     QString log() const;
+    // The server's process, for a signal sent from another thread (the object itself is not thread-safe).
+    qint64 processId() const { return m_process.processId(); }
 
     void kill();
     // Stops (SIGSTOP) and continues (SIGCONT) the server: a server that hangs.
