@@ -1,12 +1,13 @@
 #!/bin/sh
 # Runs a command inside a private test desktop and tears it down afterwards:
 #   - HOME and the XDG folders in a fresh temporary folder, so nothing touches the real user's files;
-#   - Xvfb on a free display (1920x1080, 24 bits) with xcompmgr as compositing manager;
+#   - Xvfb on a free display (1920x1080, 24 bits) with openbox as window manager and xcompmgr as compositing
+#     manager; ZINNET_TEST_WM=none leaves the window manager out, for a run on a bare X server;
 #   - a private D-Bus session bus;
 #   - a private PulseAudio server whose default sink is the null sink "zinnet_null" and whose default
 #     source is the null source "zinnet_mic", a stand-in microphone.
 # The command sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER, ZINNET_TEST_DESKTOP=1 and
-# ZINNET_TEST_SINK. Usage: tests/desktop/test-desktop.sh <command> [args...]
+# ZINNET_TEST_SINK (and ZINNET_TEST_WM, openbox or none). Usage: tests/desktop/test-desktop.sh <command> [args...]
 set -eu
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/zinnet-desktop.XXXXXX")
@@ -39,6 +40,24 @@ while [ ! -s "$root/display" ]; do
     sleep 0.1
 done
 export DISPLAY=":$(cat "$root/display")"
+
+# Most desktops have a window manager, and it changes what the program's windows meet: frames, layers, focus
+# and stacking. openbox names its check window early and sets its client list once it manages the screen.
+export ZINNET_TEST_WM="${ZINNET_TEST_WM:-openbox}"
+case "$ZINNET_TEST_WM" in
+openbox)
+    openbox --sm-disable >"$root/openbox.log" 2>&1 &
+    pids="$pids $!"
+    i=0
+    until xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q 'window id'; do
+        i=$((i + 1))
+        if [ $i -gt 100 ]; then echo "test-desktop: openbox did not start" >&2; cat "$root/openbox.log" >&2; exit 1; fi
+        sleep 0.1
+    done
+    ;;
+none) ;;
+*) echo "test-desktop: ZINNET_TEST_WM is openbox or none, not $ZINNET_TEST_WM" >&2; exit 2 ;;
+esac
 
 xcompmgr >"$root/xcompmgr.log" 2>&1 &
 pids="$pids $!"
