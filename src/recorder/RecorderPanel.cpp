@@ -2,7 +2,6 @@
 // applies), the shape without one, and the pointer's screen.
 #include "recorder/RecorderPanel.h"
 
-#include "platform/StickyWindow.h"
 #include "platform/WindowShape.h"
 #include "platform/WindowStack.h"
 #include "recorder/HudBackground.h"
@@ -57,7 +56,6 @@ void RecorderPanel::host(QWidget *content, std::function<QPainterPath()> outline
 void RecorderPanel::present(double fadeIn, bool focus)
 {
     winId();
-    StickyWindow::apply(windowHandle());
     if (m_composited && fadeIn > 0) {
         m_opacity->setValue(0);
         setWindowOpacity(0);
