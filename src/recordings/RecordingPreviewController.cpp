@@ -31,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
-#include <QProcess>
 #include <QScreen>
 #include <QUrlQuery>
 #include <QWindow>
@@ -544,18 +543,28 @@ void RecordingPreviewController::postToX(const QString &path)
 {
     FileHandoff::copyFile(path);
     const QUrl address = postAddress();
-    if (openAddress)
+    if (openAddress) {
         openAddress(address);
-    else
-        QProcess::startDetached(QStringLiteral("xdg-open"), {address.toString(QUrl::FullyEncoded)});
+        return;
+    }
+    QPointer<RecordingPreviewController> self(this);
+    FileHandoff::open(address, [self](const Error &error) {
+        if (self)
+            self->showError(QString::fromLatin1(kPostPageFailed), error.message);
+    });
 }
 
 void RecordingPreviewController::revealFile(const QString &path)
 {
-    if (reveal)
+    if (reveal) {
         reveal(path);
-    else
-        FileHandoff::showInFolder(path);
+        return;
+    }
+    QPointer<RecordingPreviewController> self(this);
+    FileHandoff::showInFolder(path, [self](const Error &error) {
+        if (self)
+            self->showError(QString::fromLatin1(kRevealFailed), error.message);
+    });
 }
 
 QString RecordingPreviewController::freeName(const QString &moviePath, const QString &tag)
@@ -583,13 +592,16 @@ void RecordingPreviewController::saveAs(RecordingFormat format)
     if (chooseDestination) {
         chosen = chooseDestination(format, proposed);
     } else {
-        QFileDialog dialog(nullptr, QStringLiteral("Save As"), proposed, fileFilter(format));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(suffix(format));
-        dialog.selectFile(proposed);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().constFirst();
+        // The panel's own dialog: the window manager keeps it above the panel, which floats above the rest. The
+        // panel may go while the dialog is open, and takes it along.
+        QPointer<QFileDialog> dialog = new QFileDialog(m_panel, QStringLiteral("Save As"), proposed, fileFilter(format));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(suffix(format));
+        dialog->selectFile(proposed);
+        if (dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty())
+            chosen = dialog->selectedFiles().constFirst();
+        delete dialog.data();
     }
     // The panel may have moved on while the dialog was open.
     if (!chosen || chosen->isEmpty() || !m_model || m_model->url() != source)

@@ -1,6 +1,7 @@
 // ShareStatsSheet.cpp: the sheet's layout, its choices and the three image actions.
 #include "stats-ui/ShareStatsSheet.h"
 
+#include "app/Alerts.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileHandoff.h"
 #include "platform/PrivateFolder.h"
@@ -253,7 +254,11 @@ QMenu *ShareStatsSheet::makeShareMenu(const QString &file)
         menu->addAction(QStringLiteral("Open With\u2026"), this, [file] { FileHandoff::openWith(file); });
     if (FileHandoff::canEmail())
         menu->addAction(QStringLiteral("Email\u2026"), this, [file] { FileHandoff::email(file); });
-    menu->addAction(QStringLiteral("Show in Folder"), this, [file] { FileHandoff::showInFolder(file); });
+    menu->addAction(QStringLiteral("Show in Folder"), this, [file] {
+        FileHandoff::showInFolder(file, [](const Error &error) {
+            Alerts::show(QStringLiteral("Zinnet couldn't show the image in its folder."), error.message);
+        });
+    });
     menu->addAction(QStringLiteral("Copy File"), this, [file] { FileHandoff::copyFile(file); });
     return menu;
 }

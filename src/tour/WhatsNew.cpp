@@ -1,13 +1,14 @@
 // WhatsNew.cpp: the check after start-up, the on-demand path and the window.
 #include "tour/WhatsNew.h"
 
+#include "app/Alerts.h"
 #include "app/WindowCoordinator.h"
+#include "platform/FileHandoff.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "settings-ui/PrimaryButton.h"
 #include "tour/WhatsNewView.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
@@ -19,7 +20,11 @@
 WhatsNew::WhatsNew(UserDefaults &defaults, Scheduler &scheduler, WindowCoordinator &coordinator,
     std::optional<QString> version, QString notesPath, QString webAddress, QObject *parent)
     : QObject(parent)
-    , openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , openUrl([](const QUrl &url) {
+        FileHandoff::open(url, [](const Error &error) {
+            Alerts::show(QStringLiteral("Zinnet couldn't open the list of changes."), error.message);
+        });
+    })
     , m_defaults(defaults)
     , m_scheduler(scheduler)
     , m_coordinator(coordinator)
