@@ -168,6 +168,8 @@ void RecordingPreviewController::showMovie(
 
     auto *panel = new RecorderPanel(!composited || composited());
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Its buttons and text sit over whatever lies behind: frosted where the desktop blurs it, else opaque.
+    panel->setFrosted(true);
     auto *model = new RecordingPreviewModel(path, m_defaults, m_scheduler);
     wire(*model);
     auto *player = new MoviePlayer(path);
