@@ -1,7 +1,7 @@
 // FileHandoff.cpp: the desktop's ways of taking a file, over D-Bus, xdg-utils and the clipboard.
 #include "platform/FileHandoff.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QClipboard>
 #include <QDBusConnection>

@@ -5,7 +5,7 @@
 // reported to the caller, who tells the user. Main thread only.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 // WhatsNew.cpp: the check after start-up, the on-demand path and the window.
 #include "tour/WhatsNew.h"
 
-#include "app/Alerts.h"
-#include "app/WindowCoordinator.h"
+#include "base/Scheduler.h"
+#include "model/WindowCoordinator.h"
+#include "platform/Alerts.h"
 #include "platform/FileHandoff.h"
-#include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
-#include "settings-ui/PrimaryButton.h"
+#include "theme/PrimaryButton.h"
 #include "tour/WhatsNewView.h"
 
 #include <QGuiApplication>

@@ -9,13 +9,13 @@
 // it: its material opaque where the desktop can't blur behind it, frosted where it can; its Save As dialog and
 // alerts above it, and no frame around it.
 #include "../input/XTestDisplay.h"
-#include "../settings-ui/ScreenshotSupport.h"
-#include "../settings-ui/ThemeTestSupport.h"
+#include "../theme/ScreenshotSupport.h"
+#include "../theme/ThemeTestSupport.h"
 #include "support/BuildTree.h"
 
-#include "app/Alerts.h"
+#include "media/MoviePlayer.h"
+#include "platform/Alerts.h"
 #include "platform/Appearance.h"
-#include "platform/MoviePlayer.h"
 #include "recorder/RecorderPanel.h"
 #include "recordings/ExportProgress.h"
 #include "recordings/PlayerView.h"
@@ -28,13 +28,13 @@
 #include "recordings/RenameField.h"
 #include "recordings/SilentWarning.h"
 #include "recordings/ZoomControls.h"
-#include "settings-ui/HudMaterial.h"
-#include "settings-ui/SegmentedControl.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
 #include "support/DesktopTools.h"
 #include "support/MovieMaker.h"
 #include "support/TempDefaults.h"
+#include "theme/HudMaterial.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
 
 #include <QApplication>
 #include <QDialog>

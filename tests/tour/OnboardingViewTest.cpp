@@ -3,9 +3,9 @@
 #include "tour/OnboardingView.h"
 
 #include "TourTestSupport.h"
-#include "settings-ui/PressableButton.h"
-#include "settings-ui/PrimaryButton.h"
-#include "settings-ui/QuietButton.h"
+#include "theme/PressableButton.h"
+#include "theme/PrimaryButton.h"
+#include "theme/QuietButton.h"
 #include "tour/BottomBar.h"
 #include "tour/PageDots.h"
 #include "tour/Rise.h"

@@ -12,16 +12,16 @@
 #include "tour/WhatsNewView.h"
 
 #include "TourTestSupport.h"
-#include "app/BrandImages.h"
 #include "platform/Paths.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/PrimaryButton.h"
-#include "settings-ui/QuietButton.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/TextLabel.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
+#include "theme/BrandImages.h"
+#include "theme/Icons.h"
+#include "theme/PrimaryButton.h"
+#include "theme/QuietButton.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
