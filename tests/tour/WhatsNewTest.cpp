@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
+#include "theme/ApplicationLook.h"
 #include "theme/BrandImages.h"
 #include "theme/Icons.h"
 #include "theme/PrimaryButton.h"
@@ -261,7 +262,9 @@ void whileAlertShows(const std::function<void()> &open, const std::function<void
 // window's title (the message is too long for a title bar), the message in the text and a plain OK.
 TEST_F(WhatsNewTest, TheUpdatesAlertIsTheProgramsOwn)
 {
-    QApplication::setWindowIcon(BrandImages::appIcon()); // as the program does when it starts
+    // As the program does when it starts.
+    QApplication::setWindowIcon(BrandImages::appIcon());
+    ApplicationLook::install();
     Updater updater;
     whileAlertShows([&] { updater.checkForUpdates(); }, [](QMessageBox &box) {
         EXPECT_EQ(box.windowTitle(), QGuiApplication::applicationDisplayName());
