@@ -337,7 +337,8 @@ void AppDelegate::startRecorderController()
     RecordingPreviewController::setShared(m_previewController.get());
     RecordingPreviewController *preview = m_previewController.get();
     preview->composited = [compositing] { return compositing->isActive(); };
-    preview->alert = [](const QString &title, const QString &text) { Alerts::show(title, text); };
+    // Over the floating panel, which would otherwise cover it.
+    preview->alert = [preview](const QString &title, const QString &text) { Alerts::show(title, text, preview->panel()); };
     preview->refreshLibrary = [library] { library->refresh(); };
     preview->webAddress = StatsShareCard::webAddress();
     controller.closePreview = [preview] { preview->close(); };

@@ -149,6 +149,7 @@ void HudPanel::makePanel(bool translucent)
 {
     m_panel.reset();
     m_panel = std::make_unique<FloatingPanel>();
+    m_panel->setNotification(true);
     m_panel->setWindowTitle(m_title);
     m_translucent = translucent;
     if (!translucent) {

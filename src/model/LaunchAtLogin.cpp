@@ -11,7 +11,7 @@
 
 LaunchAtLogin::LaunchAtLogin(QString program, QObject *parent)
     : QObject(parent)
-    , showAlert(&Alerts::show)
+    , showAlert([](const QString &title, const QString &text) { Alerts::show(title, text); })
     , m_program(std::move(program))
 {
 }

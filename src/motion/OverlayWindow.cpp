@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include <xcb/xcb.h>
+
 namespace {
 
 // Pixels at least this opaque are kept when shaped (0.3 of full): the ripples' lines, halos and dots
@@ -21,6 +23,7 @@ constexpr int kShapeThreshold = 77;
 OverlayWindow::OverlayWindow(Animator &animator, const QRect &frame, Kind kind, bool clickThrough, Stacking stacking)
     : LayerWidget(animator)
     , m_shaped(kind == Kind::Shaped)
+    , m_managed(stacking == Stacking::Managed)
 {
     Qt::WindowFlags flags
         = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
@@ -85,6 +88,15 @@ void OverlayWindow::paintEvent(QPaintEvent *event)
         paintShaped(event->region());
     else
         LayerWidget::paintEvent(event);
+}
+
+bool OverlayWindow::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    // Mapped means framed by the window manager, if one runs: it has to learn the input shape now.
+    if (m_managed && eventType == "xcb_generic_event_t"
+        && (static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_MAP_NOTIFY)
+        WindowShape::renewInput(windowHandle());
+    return LayerWidget::nativeEvent(eventType, message, result);
 }
 
 void OverlayWindow::paintShaped(const QRegion &region)

@@ -39,11 +39,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     void paintShaped(const QRegion &region);
     void applyShape(const QRegion &shape);
 
     bool m_shaped = false;
+    bool m_managed = false;
     QRegion m_shape; // device pixels
 };

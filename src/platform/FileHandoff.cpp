@@ -1,6 +1,8 @@
 // FileHandoff.cpp: the desktop's ways of taking a file, over D-Bus, xdg-utils and the clipboard.
 #include "platform/FileHandoff.h"
 
+#include "base/Log.h"
+
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -8,6 +10,7 @@
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -33,6 +36,20 @@ bool serviceAnswers(const QString &name)
         return true;
     const QDBusReply<QStringList> activatable = bus->activatableServiceNames();
     return activatable.isValid() && activatable.value().contains(name);
+}
+
+// xdg-open's exit code when it found no way to open what it was given.
+constexpr int kNoMethod = 3;
+
+Error nothingOpensError(const QUrl &url)
+{
+    if (url.isLocalFile())
+        return {QStringLiteral("No application on this desktop opens folders, so \u201c%1\u201d can't be shown. "
+                               "Install a file manager, or open the folder yourself.")
+                .arg(QDir::toNativeSeparators(url.toLocalFile()))};
+    return {QStringLiteral("No application on this desktop opens web addresses, so %1 can't be opened. "
+                           "Install a web browser, or open the address in one yourself.")
+            .arg(url.toDisplayString())};
 }
 
 } // namespace
@@ -74,7 +91,38 @@ bool email(const QString &path)
     return !program.isEmpty() && QProcess::startDetached(program, {QStringLiteral("--attach"), path});
 }
 
-bool showInFolder(const QString &path)
+void open(const QUrl &url, NothingOpens nothingOpens)
+{
+    const auto fail = [url, nothingOpens] {
+        qCWarning(lcApp).noquote() << "No application opens" << (url.isLocalFile() ? url.toLocalFile() : url.toDisplayString());
+        if (nothingOpens)
+            nothingOpens(nothingOpensError(url));
+    };
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(url))
+            fail();
+        return;
+    }
+    // Watched rather than started detached, for its answer. One still running when the program ends (it waits
+    // for some applications to close) is never deleted, so it is not killed either.
+    auto *process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process, [process, fail](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status == QProcess::NormalExit && code == kNoMethod)
+            fail();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, fail](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        fail();
+    });
+    process->start(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+}
+
+void showInFolder(const QString &path, NothingOpens nothingOpens)
 {
     const QString fileManager = QStringLiteral("org.freedesktop.FileManager1");
     if (serviceAnswers(fileManager)) {
@@ -82,9 +130,9 @@ bool showInFolder(const QString &path)
             fileManager, QStringLiteral("ShowItems"));
         call << QStringList {QUrl::fromLocalFile(path).toString()} << QString();
         if (QDBusConnection::sessionBus().send(call))
-            return true;
+            return;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()), std::move(nothingOpens));
 }
 
 QMimeData *fileMimeData(const QString &path)

@@ -1,6 +1,9 @@
 // FloatingPanel.cpp: window flags of the floating panel, and its position as the X server has it.
 #include "platform/FloatingPanel.h"
 
+#include "platform/StickyWindow.h"
+#include "platform/WindowShape.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -28,13 +31,39 @@ void FloatingPanel::setIgnoresMouseEvents(bool ignore)
         show();
 }
 
+void FloatingPanel::setTakesKeys(bool takes)
+{
+    if (takes == m_takesKeys)
+        return;
+    m_takesKeys = takes;
+    const bool wasVisible = isVisible();
+    applyFlags();
+    if (wasVisible)
+        show();
+}
+
+void FloatingPanel::setNotification(bool notification)
+{
+    setAttribute(Qt::WA_X11NetWmWindowTypeNotification, notification);
+}
+
 void FloatingPanel::applyFlags()
 {
+    // Frameless writes the Motif hints without decorations; Tool makes it a utility panel, never in the taskbar.
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
     if (m_ignoresMouse)
-        flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+        flags |= Qt::WindowTransparentForInput;
+    if (!canBecomeKey())
+        flags |= Qt::WindowDoesNotAcceptFocus;
     setWindowFlags(flags);
-    setFocusPolicy(m_ignoresMouse ? Qt::NoFocus : Qt::StrongFocus);
+    setFocusPolicy(canBecomeKey() ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void FloatingPanel::showEvent(QShowEvent *event)
+{
+    // Shown on every desktop and left out of the taskbar and the pager, written before the window is mapped.
+    StickyWindow::apply(windowHandle());
+    QWidget::showEvent(event);
 }
 
 bool FloatingPanel::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
@@ -45,6 +74,8 @@ bool FloatingPanel::nativeEvent(const QByteArray &eventType, void *message, qint
     // menus, drags and placements would start from there. Once mapped, the panel asks the X server.
     if (eventType == "xcb_generic_event_t"
         && (static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+        // Framed now, if a window manager runs: it has to learn what of the panel lets clicks through.
+        WindowShape::renewInput(windowHandle());
         const QPoint mappedAt = pos();
         // A move asked for since then (a panel rising into place) is the program's own and wins.
         QMetaObject::invokeMethod(

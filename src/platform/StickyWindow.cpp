@@ -5,7 +5,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <iterator>
+#include <algorithm>
+#include <vector>
 
 // X11 last: its macros collide with Qt names.
 #include <X11/Xatom.h>
@@ -23,13 +24,28 @@ void apply(QWindow *window)
     const long allDesktops = 0xFFFFFFFF;
     XChangeProperty(display, id, XInternAtom(display, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32, PropModeReplace,
         reinterpret_cast<const unsigned char *>(&allDesktops), 1);
-    Atom states[] = {
-        XInternAtom(display, "_NET_WM_STATE_STICKY", False),
-        XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
-        XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False),
-    };
-    XChangeProperty(display, id, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeAppend,
-        reinterpret_cast<const unsigned char *>(states), int(std::size(states)));
+    const Atom stateAtom = XInternAtom(display, "_NET_WM_STATE", False);
+    std::vector<Atom> states;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, id, stateAtom, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data)
+            == Success
+        && data) {
+        if (type == XA_ATOM && format == 32)
+            states.assign(reinterpret_cast<const Atom *>(data), reinterpret_cast<const Atom *>(data) + count);
+        XFree(data);
+    }
+    // Each state once, however often the window is shown.
+    for (const char *name : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        const Atom state = XInternAtom(display, name, False);
+        if (std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+    }
+    XChangeProperty(display, id, stateAtom, XA_ATOM, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char *>(states.data()), int(states.size()));
     XFlush(display);
 }
 

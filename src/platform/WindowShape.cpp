@@ -60,6 +60,28 @@ void setInput(QWindow *window, const QRegion &region)
     combine(window, ShapeInput, region);
 }
 
+void renewInput(QWindow *window)
+{
+    Display *display = qtDisplay();
+    if (!display || !window || !hasShape(display))
+        return;
+    const Window id = Window(window->winId());
+    int count = 0;
+    int ordering = Unsorted;
+    XRectangle *rects = XShapeGetRectangles(display, id, ShapeInput, &count, &ordering);
+    XWindowAttributes attributes {};
+    const bool whole = count == 1 && XGetWindowAttributes(display, id, &attributes) && rects[0].x == 0
+        && rects[0].y == 0 && rects[0].width == attributes.width && rects[0].height == attributes.height;
+    // A window that takes the mouse everywhere is left alone: its frame does too, and a shape set now would
+    // not grow with the window. Otherwise the same rectangles again, and the server tells the manager.
+    if (!whole) {
+        XShapeCombineRectangles(display, id, ShapeInput, 0, 0, rects, count, ShapeSet, ordering);
+        XFlush(display);
+    }
+    if (rects)
+        XFree(rects);
+}
+
 void clear(QWindow *window)
 {
     Display *display = qtDisplay();

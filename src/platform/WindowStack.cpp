@@ -5,7 +5,9 @@
 #include <QWindow>
 
 // X11 last: its macros collide with Qt names.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace WindowStack {
 
@@ -33,6 +35,41 @@ void raiseIfCovered(QWindow *window)
         XRaiseWindow(display, own);
         XFlush(display);
     }
+}
+
+void keepAbove(QWindow *window, QWindow *owner)
+{
+    if (!window)
+        return;
+    window->setTransientParent(owner);
+    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display *display = app ? app->display() : nullptr;
+    if (!display || !window->handle())
+        return; // Qt writes it when it shows the window
+    const ::Window own = ::Window(window->winId());
+    ::Window target = owner ? ::Window(owner->winId()) : 0;
+    if (!target) {
+        // What Qt writes for a panel of its own: the application's leader window, which keeps it with the
+        // application's windows and above none of them in particular.
+        const Atom leader = XInternAtom(display, "WM_CLIENT_LEADER", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(display, own, leader, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data)
+                == Success
+            && data) {
+            if (type == XA_WINDOW && format == 32 && count == 1)
+                target = *reinterpret_cast<const ::Window *>(data);
+            XFree(data);
+        }
+    }
+    if (target)
+        XSetTransientForHint(display, own, target);
+    else
+        XDeleteProperty(display, own, XA_WM_TRANSIENT_FOR);
+    XFlush(display);
 }
 
 } // namespace WindowStack

@@ -29,6 +29,9 @@ void AreaOverlay::show(const std::optional<QRectF> &initial)
         if (!m_composited)
             still = screen->grabWindow(0).toImage();
         auto *panel = new RecorderPanel(m_composited);
+        // The keys stay with the recorder's bar (Return records, Esc closes), and a manager that gives the
+        // overlay no focus never lifts it above the bar as a full-screen window.
+        panel->setTakesKeys(false);
         QPointer<AreaOverlay> self(this);
         panel->onCancel = [self] {
             if (self && self->onCancel)

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowStack.h"
 #include "recorder/AreaOverlay.h"
 #include "recorder/AreaView.h"
 #include "recorder/CountdownView.h"
@@ -288,15 +289,25 @@ void RecorderController::showArea()
     m_area = overlay;
     const std::optional<QString> stored = m_defaults.stringValue(QLatin1String(kAreaKey));
     overlay->show(stored ? parseArea(*stored) : std::nullopt);
-    // The bar lies above the overlay.
-    if (m_bar)
+    // The bar lies above the overlay, and stays there when a click on the overlay raises it.
+    if (m_bar) {
+        m_bar->winId();
+        const QPoint middle = m_bar->geometry().center();
+        RecorderPanel *below = nullptr;
+        for (RecorderPanel *panel : overlay->panels())
+            if (panel && (!below || panel->geometry().contains(middle)))
+                below = panel;
+        WindowStack::keepAbove(m_bar->windowHandle(), below ? below->windowHandle() : nullptr);
         m_bar->present(0, true);
+    }
 }
 
 void RecorderController::closeArea()
 {
     if (!m_area)
         return;
+    if (m_bar)
+        WindowStack::keepAbove(m_bar->windowHandle(), nullptr);
     m_area->close();
     m_area->deleteLater();
     m_area = nullptr;
@@ -499,6 +510,9 @@ void RecorderController::preparePill(QScreen *screen, const std::optional<QRectF
         visible.append(each->availableGeometry());
     panel->move(pillPlacement(visible, int(screens.indexOf(screen)), panel->size(), area));
     panel->setIgnoresMouseEvents(true);
+    // It takes clicks (stop, discard) but no keys: the focus stays with what is being recorded.
+    panel->setTakesKeys(false);
+    panel->setNotification(true);
     // Not shown until the recording runs: on X11 anything on the screen before then would be filmed.
     m_pill = panel;
 }

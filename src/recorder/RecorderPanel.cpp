@@ -2,7 +2,7 @@
 // applies), the shape without one, and the pointer's screen.
 #include "recorder/RecorderPanel.h"
 
-#include "platform/StickyWindow.h"
+#include "platform/BlurBehind.h"
 #include "platform/WindowShape.h"
 #include "platform/WindowStack.h"
 #include "recorder/HudBackground.h"
@@ -37,6 +37,11 @@ RecorderPanel::RecorderPanel(bool composited, QWidget *parent)
 
 RecorderPanel::~RecorderPanel() = default;
 
+bool RecorderPanel::isSeeThrough() const
+{
+    return m_composited && (!m_frosted || m_blurred);
+}
+
 void RecorderPanel::host(QWidget *content, std::function<QPainterPath()> outline)
 {
     m_content = content;
@@ -46,8 +51,9 @@ void RecorderPanel::host(QWidget *content, std::function<QPainterPath()> outline
     QList<HudBackground *> backgrounds = content->findChildren<HudBackground *>();
     if (auto *background = qobject_cast<HudBackground *>(content))
         backgrounds.append(background);
+    m_blurred = m_composited && m_frosted && BlurBehind::available();
     for (HudBackground *background : backgrounds)
-        background->setSeeThrough(m_composited);
+        background->setSeeThrough(isSeeThrough());
     const QSize size = content->sizeHint();
     content->setGeometry(QRect(QPoint(0, 0), size));
     setFixedSize(size);
@@ -57,7 +63,8 @@ void RecorderPanel::host(QWidget *content, std::function<QPainterPath()> outline
 void RecorderPanel::present(double fadeIn, bool focus)
 {
     winId();
-    StickyWindow::apply(windowHandle());
+    if (m_blurred)
+        BlurBehind::request(windowHandle());
     if (m_composited && fadeIn > 0) {
         m_opacity->setValue(0);
         setWindowOpacity(0);

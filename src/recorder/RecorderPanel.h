@@ -28,6 +28,12 @@ public:
 
     bool isComposited() const { return m_composited; }
     QWidget *content() const { return m_content; }
+    // Whether the dark material shows the desktop through: with a compositing manager, and, for a panel that
+    // asked for it to be frosted, only where the compositing manager blurs behind it (it is asked to); elsewhere
+    // the material is opaque, its own tone.
+    bool isSeeThrough() const;
+    // Call before host().
+    void setFrosted(bool frosted) { m_frosted = frosted; }
 
     // Puts `content` in the panel, drawn dark, and sizes the panel to what it asks for. `outline` gives the
     // shape of what the content draws (content coordinates), which is the window's shape without a
@@ -59,6 +65,8 @@ private:
     void applyShape();
 
     bool m_composited;
+    bool m_frosted = false;
+    bool m_blurred = false;
     QWidget *m_content = nullptr;
     std::function<QPainterPath()> m_outline;
     AnimatedValue *m_opacity;

@@ -382,7 +382,12 @@ QMenu *RecordingCard::makeMenu(QWidget *parent)
     menu->addAction(QStringLiteral("Open"), this, [this] { open(); });
     menu->addAction(QStringLiteral("Play in Video Player"), this, [path] { FileHandoff::openInDefaultApp(path); });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Show in Folder"), this, [path] { FileHandoff::showInFolder(path); });
+    menu->addAction(QStringLiteral("Show in Folder"), this, [path, alert = m_actions.alert] {
+        FileHandoff::showInFolder(path, [alert](const Error &error) {
+            if (alert)
+                alert(QStringLiteral("Zinnet couldn't show the recording in its folder."), error.message);
+        });
+    });
     menu->addAction(QStringLiteral("Copy"), this, [path] { FileHandoff::copyFile(path); });
     menu->addAction(QStringLiteral("Post to X"), this, [this, path] {
         if (m_actions.postToX)

@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QProcess>
 #include <QScreen>
 #include <QUrlQuery>
 #include <QWindow>
@@ -171,6 +170,8 @@ void RecordingPreviewController::showMovie(
 
     auto *panel = new RecorderPanel(!composited || composited());
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Its buttons and text sit over whatever lies behind: frosted where the desktop blurs it, else opaque.
+    panel->setFrosted(true);
     auto *model = new RecordingPreviewModel(path, m_defaults, m_scheduler);
     wire(*model);
     auto *player = new MoviePlayer(path);
@@ -579,18 +580,28 @@ void RecordingPreviewController::postToX(const QString &path)
 {
     FileHandoff::copyFile(path);
     const QUrl address = postAddress();
-    if (openAddress)
+    if (openAddress) {
         openAddress(address);
-    else
-        QProcess::startDetached(QStringLiteral("xdg-open"), {address.toString(QUrl::FullyEncoded)});
+        return;
+    }
+    QPointer<RecordingPreviewController> self(this);
+    FileHandoff::open(address, [self](const Error &error) {
+        if (self)
+            self->showError(QString::fromLatin1(kPostPageFailed), error.message);
+    });
 }
 
 void RecordingPreviewController::revealFile(const QString &path)
 {
-    if (reveal)
+    if (reveal) {
         reveal(path);
-    else
-        FileHandoff::showInFolder(path);
+        return;
+    }
+    QPointer<RecordingPreviewController> self(this);
+    FileHandoff::showInFolder(path, [self](const Error &error) {
+        if (self)
+            self->showError(QString::fromLatin1(kRevealFailed), error.message);
+    });
 }
 
 QString RecordingPreviewController::freeName(const QString &moviePath, const QString &tag)
@@ -618,15 +629,17 @@ void RecordingPreviewController::saveAs(RecordingFormat format)
     if (chooseDestination) {
         chosen = chooseDestination(format, proposed);
     } else {
-        QFileDialog dialog(nullptr, QStringLiteral("Save As"), proposed, fileFilter(format));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(suffix(format));
-        dialog.selectFile(proposed);
+        // The panel's own dialog: the window manager keeps it above the panel, which floats above the rest. The
+        // panel may go while the dialog is open, and takes it along.
+        QPointer<QFileDialog> dialog = new QFileDialog(m_panel, QStringLiteral("Save As"), proposed, fileFilter(format));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(suffix(format));
+        dialog->selectFile(proposed);
         // A long name (a zoomed copy's) would show its end, where the cursor goes whenever the dialog sets or
         // selects it; its start is what tells it apart. A selected name stays selected, and what the user
         // types is left alone.
-        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
             const auto showStart = [name] {
                 const int length = int(name->text().size());
                 if (name->isModified() || name->cursorPosition() == 0)
@@ -640,8 +653,9 @@ void RecordingPreviewController::saveAs(RecordingFormat format)
             QObject::connect(name, &QLineEdit::textChanged, name, showStart);
             QObject::connect(name, &QLineEdit::selectionChanged, name, showStart);
         }
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().constFirst();
+        if (dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty())
+            chosen = dialog->selectedFiles().constFirst();
+        delete dialog.data();
     }
     // The panel may have moved on while the dialog was open.
     if (!chosen || chosen->isEmpty() || !m_model || m_model->url() != source)

@@ -53,6 +53,8 @@ public:
     static constexpr const char *kClipFailed = "Zinnet couldn't save the clip.";
     static constexpr const char *kSaveFailed = "Zinnet couldn't save the file.";
     static constexpr const char *kTrashFailed = "Zinnet couldn't move the recording to the Trash.";
+    static constexpr const char *kRevealFailed = "Zinnet couldn't show the file in its folder.";
+    static constexpr const char *kPostPageFailed = "Zinnet couldn't open the post page.";
 
     RecordingPreviewController(Scheduler &scheduler, UserDefaults &defaults, QObject *parent = nullptr);
     ~RecordingPreviewController() override;
@@ -103,8 +105,9 @@ public:
     std::function<bool()> composited; // translucent windows show now; unset: yes
     std::function<void(const QString &title, const QString &text)> alert; // a warning alert; unset: only logged
     std::function<void()> refreshLibrary;
-    std::function<void(const QString &path)> reveal; // unset: FileHandoff::showInFolder
-    std::function<bool(const QUrl &address)> openAddress; // unset: xdg-open
+    // Unset: FileHandoff::showInFolder and FileHandoff::open, with an alert when nothing on the desktop opens it.
+    std::function<void(const QString &path)> reveal;
+    std::function<bool(const QUrl &address)> openAddress;
     // The Save As dialog: the chosen path, or none when the user cancelled. Unset: a QFileDialog.
     std::function<std::optional<QString>(RecordingFormat format, const QString &proposedPath)> chooseDestination;
     // Whether the player plays (tests of the panel's work turn it off to keep the decoder quiet).

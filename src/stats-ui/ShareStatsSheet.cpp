@@ -2,6 +2,7 @@
 #include "stats-ui/ShareStatsSheet.h"
 
 #include "base/AtomicFile.h"
+#include "platform/Alerts.h"
 #include "platform/FileHandoff.h"
 #include "platform/PrivateFolder.h"
 #include "stats-ui/SharePreview.h"
@@ -253,7 +254,11 @@ QMenu *ShareStatsSheet::makeShareMenu(const QString &file)
         menu->addAction(QStringLiteral("Open With\u2026"), this, [file] { FileHandoff::openWith(file); });
     if (FileHandoff::canEmail())
         menu->addAction(QStringLiteral("Email\u2026"), this, [file] { FileHandoff::email(file); });
-    menu->addAction(QStringLiteral("Show in Folder"), this, [file] { FileHandoff::showInFolder(file); });
+    menu->addAction(QStringLiteral("Show in Folder"), this, [file] {
+        FileHandoff::showInFolder(file, [](const Error &error) {
+            Alerts::show(QStringLiteral("Zinnet couldn't show the image in its folder."), error.message);
+        });
+    });
     menu->addAction(QStringLiteral("Copy File"), this, [file] { FileHandoff::copyFile(file); });
     return menu;
 }

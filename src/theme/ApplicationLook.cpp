@@ -7,6 +7,9 @@
 #include "theme/ThemeStyle.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
 #include <QToolTip>
 
 namespace {
@@ -75,10 +78,19 @@ void install()
     QApplication::setStyle(new ThemeStyle);
     QToolTip::setFont(Theme::font(12));
     apply();
-    Alerts::setPresenter([](const QString &title, const QString &text) {
-        AlertBox box(title, text);
-        box.addButton(QMessageBox::Ok);
-        box.exec();
+    Alerts::setPresenter([](Alerts::Kind kind, const QString &title, const QString &text, QWidget *over) {
+        // On the heap: a window it is shown over may go while it is open, and takes it along.
+        QPointer<AlertBox> box = new AlertBox(title, text, over);
+        QPushButton *ok = box->addButton(QMessageBox::Ok);
+        if (kind == Alerts::Kind::Note) {
+            // A note is the program speaking: its icon, its name as the title, a plain OK.
+            box->setWindowTitle(QApplication::applicationDisplayName());
+            const int side = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+            box->setIconPixmap(QApplication::windowIcon().pixmap(side, side));
+            ok->setIcon(QIcon());
+        }
+        box->exec();
+        delete box.data();
     });
     QObject::connect(&Appearance::shared(), &Appearance::colorSchemeChanged, qApp, [] { apply(); });
 }

@@ -21,9 +21,10 @@ CapsuleButton::CapsuleButton(const QString &text, const Metrics &metrics, QWidge
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void CapsuleButton::setSymbol(const QString &symbol)
+void CapsuleButton::setSymbol(const QString &symbol, SymbolSide side)
 {
     m_symbol = symbol;
+    m_symbolSide = side;
     updateGeometry();
     update();
 }
@@ -52,16 +53,20 @@ void CapsuleButton::paintLabel(QPainter &painter, const QRectF &area) const
     const QColor color = labelColor();
     const qreal width = labelWidth();
     qreal x = area.center().x() - width / 2;
-    if (!m_symbol.isEmpty()) {
-        const qreal side = Icons::sideForFontSize(QFontInfo(font()).pixelSize());
-        const QRectF box(x, area.center().y() - side / 2, side, side);
-        Icons::paint(painter, box, m_symbol, color);
+    const qreal side = Icons::sideForFontSize(QFontInfo(font()).pixelSize());
+    const auto paintSymbol = [&](qreal left) {
+        Icons::paint(painter, QRectF(left, area.center().y() - side / 2, side, side), m_symbol, color);
+    };
+    if (!m_symbol.isEmpty() && m_symbolSide == SymbolSide::Leading) {
+        paintSymbol(x);
         x += side + kSymbolSpacing;
     }
     painter.setFont(font());
     painter.setPen(color);
     const QRectF textArea(x, area.top(), area.right() - x, area.height());
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    if (!m_symbol.isEmpty() && m_symbolSide == SymbolSide::Trailing)
+        paintSymbol(x + width - side);
 }
 
 void CapsuleButton::paintFocusRing(QPainter &painter) const

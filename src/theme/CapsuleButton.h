@@ -1,4 +1,4 @@
-// CapsuleButton.h: what the theme's text buttons share: a label (text, optionally led by a symbol) in the
+// CapsuleButton.h: what the theme's text buttons share: a label (text, optionally with a symbol) in the
 // style's font and colour, side padding, an exact height, a capsule that takes presses across its whole
 // area, and a focus ring. PrimaryButton, SecondaryButton and QuietButton fill in the rest. Main thread only.
 #pragma once
@@ -18,9 +18,13 @@ public:
     static constexpr int kRegularSidePadding = 10;
     static constexpr qreal kRegularFontSize = 12;
 
+    // Where a symbol stands: before the text, or after it (an arrow that says where the action leads).
+    enum class SymbolSide { Leading, Trailing };
+
     QString symbol() const { return m_symbol; }
-    // A symbol before the text (empty: none), in the text's colour.
-    void setSymbol(const QString &symbol);
+    SymbolSide symbolSide() const { return m_symbolSide; }
+    // A symbol beside the text (empty: none), in the text's colour.
+    void setSymbol(const QString &symbol, SymbolSide side = SymbolSide::Leading);
 
     QPainterPath hitShape() const override;
     QSize sizeHint() const override;
@@ -54,4 +58,5 @@ private:
 
     Metrics m_metrics;
     QString m_symbol;
+    SymbolSide m_symbolSide = SymbolSide::Leading;
 };

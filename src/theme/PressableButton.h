@@ -22,6 +22,8 @@ public:
     // The outline that takes presses, in widget coordinates (unscaled): the whole rectangle unless a style
     // says otherwise.
     virtual QPainterPath hitShape() const;
+    // Whether keyboard focus arrived by keyboard, so a focus ring should show.
+    bool showsFocusRing() const { return hasFocus() && m_keyboardFocus; }
 
     static constexpr double kPressedScale = 0.97;
 
@@ -34,9 +36,6 @@ protected:
     virtual bool scalesWhenPressed() const { return true; }
     // Called whenever pressProgress() changes; repaints.
     virtual void pressProgressChanged() { update(); }
-    // Whether keyboard focus arrived by keyboard, so a focus ring should show.
-    bool showsFocusRing() const { return hasFocus() && m_keyboardFocus; }
-
     bool hitButton(const QPoint &pos) const override;
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;

@@ -97,10 +97,16 @@ void BottomBar::primaryPressed()
 
 void BottomBar::refresh()
 {
-    m_skip->setVisible(!m_model.isLast());
     const bool grantedPermissionPage
         = m_model.current() == Step::Permission && m_model.permissionPhase() == Phase::Granted;
-    m_back->setVisible(m_model.index() != 0 && !grantedPermissionPage);
+    const bool skip = !m_model.isLast();
+    const bool back = m_model.index() != 0 && !grantedPermissionPage;
+    // A focused button that hides hands the focus on as Tab would, and the next one would show a focus ring no
+    // key of the user's asked for: the window holds the focus instead until the user moves it.
+    if ((m_skip->hasFocus() && !skip) || (m_back->hasFocus() && !back))
+        window()->setFocus(Qt::OtherFocusReason);
+    m_skip->setVisible(skip);
+    m_back->setVisible(back);
     m_primary->setText(primaryTitle());
     m_primary->updateGeometry();
 }

@@ -68,6 +68,9 @@ HearingHelp::HearingHelp(Settings &settings, std::optional<AudioOutput::Info> ou
     volumeRow->setSpacing(kRowSpacing);
     volumeRow->addWidget(
         fixed(new IconTile(QStringLiteral("speaker.wave.2.fill"), Theme::system(Theme::SystemColor::Pink), this)));
+    // The slider takes the row's room, so the percentage ends where the switch above does; a row of fixed-size
+    // controls only would spread its spare room around them and push the tile out of the tiles' column.
+    m_slider->setMaximumWidth(QWIDGETSIZE_MAX);
     volumeRow->addWidget(m_slider, 1);
     m_slider->setAccessibleName(QStringLiteral("Zinnet volume"));
     m_slider->valueText = [](double v) { return PercentSlider::percentWords(v); };

@@ -42,6 +42,7 @@ QPainterPath arrowPath(const QRectF &r)
 
 PointerPanel::PointerPanel()
 {
+    setNotification(true);
     setWindowTitle(text());
     setAccessibleName(text());
     setFixedSize(kWidth, kHeight);

@@ -5,7 +5,7 @@
 #include "platform/Alerts.h"
 
 Updater::Updater()
-    : showAlert([](const QString &title, const QString &text) { Alerts::show(title, text); })
+    : showAlert([](const QString &title, const QString &text) { Alerts::inform(title, text); })
 {
 }
 

@@ -28,6 +28,6 @@ public:
     static QString alertTitle();
     static QString alertText();
 
-    // Shows an alert (title, informative text); the theme's alert unless a test sets another.
+    // Shows an alert (title, informative text); the program's note (Alerts::inform) unless a test sets another.
     std::function<void(const QString &, const QString &)> showAlert;
 };

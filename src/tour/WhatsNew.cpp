@@ -3,11 +3,12 @@
 
 #include "base/Scheduler.h"
 #include "model/WindowCoordinator.h"
+#include "platform/Alerts.h"
+#include "platform/FileHandoff.h"
 #include "platform/UserDefaults.h"
 #include "theme/PrimaryButton.h"
 #include "tour/WhatsNewView.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
@@ -19,7 +20,11 @@
 WhatsNew::WhatsNew(UserDefaults &defaults, Scheduler &scheduler, WindowCoordinator &coordinator,
     std::optional<QString> version, QString notesPath, QString webAddress, QObject *parent)
     : QObject(parent)
-    , openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , openUrl([](const QUrl &url) {
+        FileHandoff::open(url, [](const Error &error) {
+            Alerts::show(QStringLiteral("Zinnet couldn't open the list of changes."), error.message);
+        });
+    })
     , m_defaults(defaults)
     , m_scheduler(scheduler)
     , m_coordinator(coordinator)

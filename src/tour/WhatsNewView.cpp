@@ -130,7 +130,7 @@ WhatsNewView::WhatsNewView(const WhatsNewNotes::Release &release, const QString 
     auto *buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(24, 0, 24, 0);
     buttons->setSpacing(6);
-    m_seeAll->setSymbol(QStringLiteral("arrow.up.right"));
+    m_seeAll->setSymbol(QStringLiteral("arrow.up.right"), CapsuleButton::SymbolSide::Trailing);
     m_seeAll->setToolTip(QStringLiteral("Open ") + webAddress + QStringLiteral("/changelog in your browser"));
     buttons->addWidget(m_seeAll);
     buttons->addStretch(1);

@@ -115,6 +115,9 @@ TEST(Program, SettingsWindowShortcutsAndSavedPlace)
         {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(windows[0]), QStringLiteral("140"),
             QStringLiteral("90")});
     QThread::msleep(200);
+    // Where the window is now: at 140,90, or, under a window manager, inside its frame placed there.
+    const QRect placed = DesktopTools::geometry(windows[0]);
+    EXPECT_LT((placed.topLeft() - QPoint(140, 90)).manhattanLength(), 40) << placed.x() << "," << placed.y();
     DesktopTools::key(windows[0], QStringLiteral("ctrl+comma"));
     QThread::msleep(200);
     EXPECT_EQ(DesktopTools::windowsNamed(kSettingsTitle).size(), 1) << "Ctrl+, brings the same window forward";
@@ -125,6 +128,7 @@ TEST(Program, SettingsWindowShortcutsAndSavedPlace)
     EXPECT_EQ(zinnet.runSecondCopy(), 0);
     windows = DesktopTools::waitForWindows(kSettingsTitle, 1);
     ASSERT_EQ(windows.size(), 1);
-    EXPECT_EQ(DesktopTools::geometry(windows[0]), QRect(140, 90, 720, 500)) << "a fresh window at the saved place";
+    EXPECT_EQ(DesktopTools::geometry(windows[0]), QRect(placed.topLeft(), QSize(720, 500)))
+        << "a fresh window at the saved place";
     EXPECT_EQ(zinnet.stop(), 0);
 }

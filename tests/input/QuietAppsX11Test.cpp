@@ -1,5 +1,5 @@
-// The quiet-app rules on the test desktop with a real window manager (openbox, started for these tests
-// only and stopped after them) and helper windows of chosen identities: the front application and the
+// The quiet-app rules on the test desktop with a real window manager (the test desktop's openbox, or one started
+// for these tests on a bare X server) and helper windows of chosen identities: the front application and the
 // one under the pointer, the program's own overlay and settings-like windows, application ids from
 // desktop files and the toolkit, and bad windows: no _NET_WM_PID, an overlong or non-UTF-8 WM_CLASS, a
 // window that is gone by the time it is looked up.
@@ -55,7 +55,7 @@ protected:
 
     static void TearDownTestSuite()
     {
-        // Other tests run on a desktop without a window manager.
+        // An openbox started for these tests (on a bare X server) stops with them.
         delete s_windowManager;
         s_windowManager = nullptr;
     }

@@ -39,6 +39,10 @@ bool mapsWindows(const QDeadlineTimer &deadline)
 
 TestWindowManager::TestWindowManager()
 {
+    if (XTestDisplay().hasWindowManager()) {
+        m_started = true;
+        return;
+    }
     m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!m_process.waitForStarted())
         return;
@@ -51,6 +55,8 @@ TestWindowManager::TestWindowManager()
 
 TestWindowManager::~TestWindowManager()
 {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
     m_process.terminate();
     if (!m_process.waitForFinished(5000))
         m_process.kill();

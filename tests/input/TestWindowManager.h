@@ -1,5 +1,6 @@
-// TestWindowManager.h: openbox on the test desktop for the tests that need a window manager (the active window,
-// focus, window moves), started by a test suite and stopped after it, since other tests run without one.
+// TestWindowManager.h: a window manager on the test desktop for the tests that need one (the active window,
+// focus, window moves): the desktop's own openbox when it runs one, else an openbox started here and stopped
+// again when the object goes, for runs on a bare X server (ZINNET_TEST_WM=none).
 #pragma once
 
 #include <QProcess>
@@ -7,7 +8,8 @@
 class TestWindowManager
 {
 public:
-    // Starts openbox and waits up to 10 s until it manages the screen; started() says whether it did.
+    // Uses the running window manager, or starts openbox and waits up to 10 s until it manages the screen;
+    // started() says whether one manages it.
     TestWindowManager();
     ~TestWindowManager();
     TestWindowManager(const TestWindowManager &) = delete;

@@ -2,7 +2,9 @@
 // where the two "Nibbo" windows sit for each size and each stored centre (unreadable centres give the default
 // corner); no window without "petEnabled"; dragging with xdotool (a move within 3 pixels does nothing, a drag
 // moves both windows and stores the centre, a drop half off the screen snaps back); the transparent margin
-// lets presses through; the tile's orange shows with and without a compositing manager, never a black square;
+// lets presses through; with and without openbox the windows wear no frame, the pointer over the tile is the
+// pet's, over the margin the desktop's, and a drag and the menu work; the tile's orange shows with and without
+// a compositing manager, never a black square;
 // under openbox the window states skip the taskbar and say the layer, clicking the pet takes no focus, and
 // "Always on Top" in the pet's menu moves the same two windows from one layer to the other and back; without a
 // compositing manager a pet fully covered by another window rests until it is uncovered; the X screen saver
@@ -63,6 +65,22 @@ void xdotool(const QStringList &args)
 void pointerTo(QPoint p)
 {
     xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+}
+
+// The program's windows that show now: its context menu adds one.
+QStringList visibleProgramWindows()
+{
+    return DesktopTools::run(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("zinnet")})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The window the pointer is over, as xdotool names it.
+QString windowUnderPointer()
+{
+    static const QRegularExpression window(QStringLiteral("WINDOW=(\\d+)"));
+    return window.match(DesktopTools::run(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")}))
+        .captured(1);
 }
 
 // As waitFor, turning the event loop meanwhile so that the program's log is read.
@@ -258,6 +276,72 @@ TEST_F(PetProgram, DraggingMovesThePetAndStoresWhereItLanded)
     EXPECT_EQ(frames().first, pet);
 }
 
+// With and without a window manager the pet's windows come out unframed (a frame would take the pointer meant
+// for the pet, or for what lies under the effects window's clear margin): the pointer over the tile is over the
+// pet window, over the margin it is over the desktop; a drag moves the pet and stores where it landed, and a
+// right click opens its menu.
+TEST_F(PetProgram, TheWindowsWearNoFrameAndThePetTakesThePointerUnderAWindowManagerToo)
+{
+    ASSERT_TRUE(display.isRunning()) << qPrintable(display.error());
+    static const QRegularExpression rootId(QStringLiteral("Window id: (0x[0-9a-fA-F]+)"));
+    const QString root = QString::number(
+        rootId.match(DesktopTools::run(QStringLiteral("xwininfo"), {QStringLiteral("-root")})).captured(1).toULongLong(nullptr, 16));
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "openbox" : "no window manager");
+        if (managed)
+            startWindowManager();
+        QSettings(program.settingsFile(), QSettings::IniFormat).remove(QStringLiteral("petCenter"));
+        ASSERT_TRUE(start({{QStringLiteral("petEnabled"), true}, {QStringLiteral("petOnTop"), true}}));
+        ASSERT_TRUE(waitFor([&] { return frames().first == QRect(1320, 784, 96, 96); }));
+        const quint64 petId = windowOfWidth(96);
+        const quint64 fxId = windowOfWidth(158);
+        for (const quint64 id : {petId, fxId}) {
+            QString fault;
+            EXPECT_TRUE(waitFor([&] { return (fault = DesktopTools::frameFault(id)).isEmpty(); }, 2000))
+                << "window " << id << ": " << qPrintable(fault);
+        }
+
+        // xdotool names the top-level window under the pointer: the pet window, or the frame that holds it alone.
+        const QString parent = QString::number(
+            QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-fA-F]+)"))
+                .match(DesktopTools::run(QStringLiteral("xwininfo"), {QStringLiteral("-children"), QStringLiteral("-id"), QString::number(petId)}))
+                .captured(1)
+                .toULongLong(nullptr, 16));
+        pointerTo({1368, 828});
+        QString under;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                under = windowUnderPointer();
+                return under == QString::number(petId) || (under == parent && parent != root);
+            },
+            2000))
+            << "over the tile: " << qPrintable(under) << ", the pet window is " << petId << " in " << qPrintable(parent);
+        pointerTo({1295, 760}); // the effects window's clear corner
+        EXPECT_TRUE(waitFor([&] { return (under = windowUnderPointer()) == root; }, 2000))
+            << "over the effects window's margin: " << qPrintable(under) << ", the desktop is " << qPrintable(root);
+
+        pointerTo({1368, 828});
+        QThread::msleep(300);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        QThread::msleep(200);
+        pointerTo({1300, 800});
+        pointerTo({1268, 778});
+        QThread::msleep(200);
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        EXPECT_TRUE(waitFor([&] { return program.storedSetting(QStringLiteral("petCenter")).toString() == "1268,778"; }))
+            << qPrintable(program.storedSetting(QStringLiteral("petCenter")).toString());
+        EXPECT_EQ(frames().first.topLeft(), QPoint(1220, 734));
+
+        const QStringList before = visibleProgramWindows();
+        QThread::msleep(300);
+        xdotool({QStringLiteral("click"), QStringLiteral("3")});
+        EXPECT_TRUE(waitFor([&] { return visibleProgramWindows().size() > before.size(); })) << "no context menu";
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        EXPECT_TRUE(waitFor([&] { return visibleProgramWindows().size() == before.size(); })) << "the menu stays";
+        program.stop();
+    }
+}
+
 TEST_F(PetProgram, TheTileShowsWithAndWithoutACompositingManager)
 {
     ASSERT_TRUE(display.isRunning()) << qPrintable(display.error());
@@ -370,11 +454,7 @@ TEST_F(PetProgram, AlwaysOnTopFromTheMenuMovesTheSameWindowsBetweenLayers)
     };
     // Right click on the tile, then the menu's second item by keyboard (the open menu holds the keyboard).
     const auto toggleFromTheMenu = [&] {
-        const auto visible = [] {
-            return DesktopTools::run(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("zinnet")})
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        };
+        const auto visible = visibleProgramWindows;
         const QStringList before = visible();
         pointerTo({1368, 828});
         QThread::msleep(300);

@@ -1,7 +1,7 @@
 // Handing files on: the private folder under the runtime folder or, without one, in the temporary folder,
 // where a folder someone else made first (a link, another owner) is refused; the default application reached
-// through a stand-in xdg-open first on PATH; e-mail offered only with xdg-email installed; the clipboard's
-// file forms.
+// through a stand-in xdg-open first on PATH; an address or a folder that nothing opens reported with a sentence
+// that names it; e-mail offered only with xdg-email installed; the clipboard's file forms.
 #include "platform/FileHandoff.h"
 #include "platform/PrivateFolder.h"
 #include "support/ScopedEnv.h"
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +95,60 @@ TEST(FileHandoff, OpensTheFileInTheDefaultApplication)
     QFile opened(log);
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(QUrl(QString::fromUtf8(opened.readAll().trimmed())), QUrl::fromLocalFile(file));
+}
+
+// Without any opener (the test desktop has no xdg-open and no browser), and when xdg-open finds no way to open
+// it (its exit code 3), the caller hears what could not be opened; an opener that took it reports nothing.
+TEST(FileHandoff, WhatNothingOpensIsReportedByName)
+{
+    QTemporaryDir bin;
+    ScopedEnv path("PATH", QFile::encodeName(bin.path()));
+    ScopedEnv browser("BROWSER", "");
+    const QString ran = bin.filePath(QStringLiteral("ran.txt"));
+    const QUrl address(QStringLiteral("https://zinnet.example/changelog/#v1"));
+    const QString movie = bin.filePath(QStringLiteral("Zinnet Recording.mov"));
+    struct Case
+    {
+        const char *what;
+        int exitCode; // of the stand-in xdg-open; -1: none installed
+        bool folder; // Show in Folder on `movie`, else the address
+        bool reported;
+    };
+    const Case cases[] = {
+        {"no opener, an address", -1, false, true},
+        {"no opener, a folder", -1, true, true},
+        {"xdg-open finds no way", 3, false, true},
+        {"xdg-open finds no way for a folder", 3, true, true},
+        {"xdg-open opened it", 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(ran);
+        QFile::remove(bin.filePath(QStringLiteral("xdg-open")));
+        if (c.exitCode >= 0) {
+            QFile script(bin.filePath(QStringLiteral("xdg-open")));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(ran).arg(c.exitCode).toUtf8());
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        std::optional<Error> heard;
+        const auto hear = [&](const Error &error) { heard = error; };
+        if (c.folder)
+            FileHandoff::showInFolder(movie, hear);
+        else
+            FileHandoff::open(address, hear);
+        if (c.reported) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return heard.has_value(); }, 5000));
+            EXPECT_TRUE(heard->message.contains(c.folder ? QStringLiteral("opens folders") : QStringLiteral("opens web addresses")))
+                << qPrintable(heard->message);
+            EXPECT_TRUE(heard->message.contains(c.folder ? bin.path() : address.toDisplayString())) << qPrintable(heard->message);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ran); }, 5000)) << "xdg-open was not started";
+            QTest::qWait(300); // its exit has been heard by now
+            EXPECT_FALSE(heard.has_value());
+        }
+    }
 }
 
 TEST(FileHandoff, EmailOnlyWithXdgEmail)

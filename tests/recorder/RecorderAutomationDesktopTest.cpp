@@ -172,7 +172,7 @@ protected:
 
     static void TearDownTestSuite()
     {
-        // Other tests run on a desktop without a window manager.
+        // An openbox started for these tests (on a bare X server) stops with them.
         delete s_windowManager;
         s_windowManager = nullptr;
     }

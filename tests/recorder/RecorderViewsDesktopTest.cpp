@@ -4,12 +4,14 @@
 // and pressing a tile doesn't. Screenshots over a light and a dark desktop (the views stay dark in both) with
 // their sizes and the Record capsule's red measured in the pixels; without a compositing manager the bar's
 // rounded corners show the desktop. The area overlay while choosing and as an outline during a recording, with
-// and without compositing.
+// and without compositing; in area mode the bar above the overlay, where a click on Record or Return starts the
+// countdown.
 #include "../input/TestWindowManager.h"
 #include "../input/XTestDisplay.h"
 #include "../theme/ScreenshotSupport.h"
 #include "../theme/ThemeTestSupport.h"
 
+#include "FakeRecordingSession.h"
 #include "recorder/AreaOverlay.h"
 #include "recorder/CountdownModel.h"
 #include "recorder/CountdownView.h"
@@ -18,17 +20,23 @@
 #include "recorder/RecordButton.h"
 #include "recorder/RecorderBarModel.h"
 #include "recorder/RecorderBarView.h"
+#include "recorder/RecorderController.h"
 #include "recorder/RecorderPanel.h"
+#include "recorder/RecorderSources.h"
 #include "recorder/RecorderStyle.h"
 #include "recorder/RecordingPillView.h"
 #include "support/DesktopTools.h"
+#include "support/TempDefaults.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -358,5 +366,67 @@ TEST_F(RecorderViewsDesktopTest, TheAreaOverlayWhileChoosingAndDuringARecording)
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return std::all_of(panels.begin(), panels.end(), [](const auto &panel) { return !panel; }); }, 5000))
             << "the panels are gone";
+    }
+}
+
+// In area mode the bar floats above the full-screen overlay and takes what is meant for it: a click on Record, or
+// Return, starts the countdown. A window manager lifts a focused window that fills the screen above the others,
+// and raises a window that is clicked: the overlay must not cover the bar either way.
+TEST_F(RecorderViewsDesktopTest, InAreaModeTheBarStaysAboveTheOverlayAndRecords)
+{
+    QTemporaryDir dir;
+    TempDefaults defaults;
+    defaults.writeRaw(QLatin1String(RecorderController::kModeKey), QStringLiteral("area"));
+    defaults.writeRaw(QLatin1String(RecorderController::kAreaKey), QStringLiteral("{{400, 300}, {640, 360}}"));
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "a click on Record" : "Return");
+        ScreenRecorder recorder(scheduler);
+        recorder.displays = &RecorderSources::displays;
+        recorder.recordingsFolder = [&] { return dir.path(); };
+        recorder.createSession
+            = [](const RecordingSession::Options &options) -> Expected<std::unique_ptr<RecordingSession>> {
+            return std::unique_ptr<RecordingSession>(std::make_unique<FakeRecordingSession>(options, QSize(200, 100)));
+        };
+        ScreenRecorder::setShared(&recorder);
+        auto controller = std::make_unique<RecorderController>(recorder, scheduler, defaults.reopen());
+        controller->readyToRecord = [] { return true; };
+        controller->showBar();
+        advance(1.0); // risen and faded in
+        RecorderPanel *bar = controller->bar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+        auto *view = bar->findChild<RecorderBarView *>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(controller->barModel().canRecord()) << "the stored area is chosen";
+        QCoreApplication::processEvents();
+        QThread::msleep(300); // the window manager has placed and stacked the windows
+        QCoreApplication::processEvents();
+
+        const QList<quint64> order = DesktopTools::stackingOrder();
+        const quint64 barId = bar->winId();
+        int overlayPanels = 0;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *panel = qobject_cast<RecorderPanel *>(top);
+            if (!panel || panel == bar || !panel->isVisible() || panel->geometry().width() < 1920)
+                continue;
+            ++overlayPanels;
+            EXPECT_GT(order.indexOf(barId), order.indexOf(panel->winId())) << "the bar lies under the overlay";
+            EXPECT_EQ(DesktopTools::frameFault(panel->winId()), QString()) << "the overlay";
+        }
+        EXPECT_EQ(overlayPanels, 1) << "the overlay shows on the screen";
+        EXPECT_EQ(DesktopTools::frameFault(barId), QString()) << "the bar";
+
+        if (click) {
+            const QPoint at = view->recordButton()->mapToGlobal(view->recordButton()->rect().center());
+            DesktopTools::run(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("sleep"),
+                    QStringLiteral("0.2"), QStringLiteral("click"), QStringLiteral("1")});
+        } else {
+            DesktopTools::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return controller->countdown() != nullptr; }, 3000)) << "no countdown";
+        controller.reset();
+        ScreenRecorder::setShared(nullptr);
+        advance(1.0);
     }
 }

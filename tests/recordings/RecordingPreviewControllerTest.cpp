@@ -6,6 +6,7 @@
 #include "../theme/ThemeTestSupport.h"
 #include "../support/LogCapture.h"
 #include "../support/MovieMaker.h"
+#include "../support/ScopedEnv.h"
 #include "../support/TempDefaults.h"
 
 #include "media/MoviePlayer.h"
@@ -32,6 +33,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrlQuery>
@@ -419,6 +421,32 @@ TEST_F(PreviewControllerTest, AClipIsSavedBesideTheRecordingAndSharedInsteadOfIt
     model().onCopy();
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls(), QList<QUrl>({QUrl::fromLocalFile(path)}));
     EXPECT_EQ(toasts.last(), QStringLiteral("Video copied"));
+}
+
+// With nothing on the desktop to open folders or web addresses (no xdg-open or browser on PATH), "Show in
+// Folder" and "Post to X" say so in an alert that names the folder or the address.
+TEST_F(PreviewControllerTest, AFolderOrAnAddressThatNothingOpensIsAnAlert)
+{
+    const QString movie = recording();
+    controller->show(movie, nullptr);
+    QTemporaryDir bin;
+    ScopedEnv path("PATH", QFile::encodeName(bin.path()));
+    ScopedEnv browser("BROWSER", "");
+    controller->reveal = nullptr;
+    controller->openAddress = nullptr;
+    QMenu menu;
+    controller->fillShareMenu(menu, movie);
+    menu.actions().last()->trigger();
+    ASSERT_TRUE(waitFor([&] { return alerts.size() == 1; }));
+    EXPECT_TRUE(alerts[0].startsWith(QStringLiteral("Zinnet couldn't show the file in its folder. | No application on "
+                                                    "this desktop opens folders")))
+        << alerts[0].toStdString();
+    EXPECT_TRUE(alerts[0].contains(library->folder())) << alerts[0].toStdString();
+    model().onPostToX();
+    ASSERT_TRUE(waitFor([&] { return alerts.size() == 2; }));
+    EXPECT_TRUE(alerts[1].startsWith(QStringLiteral("Zinnet couldn't open the post page. | No application on this "
+                                                    "desktop opens web addresses, so https://x.com/intent/post")))
+        << alerts[1].toStdString();
 }
 
 TEST_F(PreviewControllerTest, ACancelledSaveLeavesNothing)

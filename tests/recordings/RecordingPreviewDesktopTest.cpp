@@ -5,13 +5,16 @@
 // button's symbol and names, while a click in its square outside the disc does not; the pointer over the
 // name brings the pencil and a faint highlight. Screenshots over a light and a dark desktop (the panel stays
 // dark in both): the movie playing, a recording without a pointer track, a save at 42 %, the silence warning
-// with a message, and a rename error, each measured in its pixels.
+// with a message, and a rename error, each measured in its pixels. The panel as the preview controller shows
+// it: its material opaque where the desktop can't blur behind it, frosted where it can; its Save As dialog and
+// alerts above it, and no frame around it.
 #include "../input/XTestDisplay.h"
 #include "../theme/ScreenshotSupport.h"
 #include "../theme/ThemeTestSupport.h"
 #include "support/BuildTree.h"
 
 #include "media/MoviePlayer.h"
+#include "platform/Alerts.h"
 #include "platform/Appearance.h"
 #include "recorder/RecorderPanel.h"
 #include "recordings/ExportProgress.h"
@@ -19,6 +22,7 @@
 #include "recordings/PreviewButtonStyle.h"
 #include "recordings/PreviewMuteButton.h"
 #include "recordings/PreviewToast.h"
+#include "recordings/RecordingPreviewController.h"
 #include "recordings/RecordingPreviewModel.h"
 #include "recordings/RecordingPreviewView.h"
 #include "recordings/RenameField.h"
@@ -27,10 +31,13 @@
 #include "support/DesktopTools.h"
 #include "support/MovieMaker.h"
 #include "support/TempDefaults.h"
+#include "theme/HudMaterial.h"
 #include "theme/SegmentedControl.h"
 #include "theme/SymbolImage.h"
 #include "theme/TextLabel.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -42,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -475,4 +483,134 @@ TEST_F(RecordingPreviewDesktopTest, ScreenshotsOverALightAndADarkDesktop)
 
         panel.reset();
     }
+}
+
+// The panel the preview controller shows, as the program shows it.
+class PreviewPanelDesktopTest : public ThemeFixture
+{
+protected:
+    void SetUp() override
+    {
+        ThemeFixture::SetUp();
+        ASSERT_FALSE(fixtureMovie().isEmpty());
+        controller = std::make_unique<RecordingPreviewController>(scheduler, defaults.defaults());
+        controller->playsMovies = false;
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        ThemeFixture::TearDown();
+    }
+
+    // Shows the fixture and waits for the panel; its clear strip along the top, on the screen.
+    RecorderPanel *showPanel()
+    {
+        controller->show(fixtureMovie(), nullptr);
+        RecorderPanel *panel = controller->panel();
+        EXPECT_NE(panel, nullptr);
+        if (!panel)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel));
+        advance(1.0); // slid in
+        QCoreApplication::processEvents();
+        return panel;
+    }
+
+    TempDefaults defaults;
+    std::unique_ptr<RecordingPreviewController> controller;
+};
+
+// Where the desktop can't blur behind a window (xcompmgr doesn't), the panel's material is opaque: the clear
+// strip along its top shows the same dark tone over a light and a dark desktop. Where the compositing manager
+// announces blurring (KWin's property on the root window, set here), the panel asks for it and stays frosted.
+TEST_F(PreviewPanelDesktopTest, TheMaterialIsOpaqueUnlessTheDesktopBlursBehindIt)
+{
+    const auto announceBlur = [](bool on) {
+        if (on)
+            DesktopTools::run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-f"),
+                QStringLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION"), QStringLiteral("32c"), QStringLiteral("-set"),
+                QStringLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION"), QStringLiteral("0")});
+        else
+            DesktopTools::run(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION")});
+    };
+    for (const bool blurs : {false, true}) {
+        SCOPED_TRACE(blurs ? "the desktop blurs" : "no blur");
+        announceBlur(blurs);
+        QList<QColor> strip;
+        for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+            Backdrop desktop;
+            Theme::setColorScheme(&desktop, scheme);
+            desktop.setGeometry(0, 0, 1920, 1080);
+            desktop.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop));
+            RecorderPanel *panel = showPanel();
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->isSeeThrough(), blurs);
+            const QRect frame = panel->frameGeometry();
+            const QImage shot = screenPixels(frame);
+            saveArtefact(shot, QStringLiteral("preview-material-%1-%2.png")
+                                   .arg(blurs ? QStringLiteral("blurred") : QStringLiteral("opaque"),
+                                       QLatin1String(schemeName(scheme))));
+            strip.append(shot.pixelColor(frame.width() / 2, 13));
+            EXPECT_EQ(DesktopTools::property(panel->winId(), QStringLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION"))
+                          .contains(QStringLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION(CARDINAL)")),
+                blurs)
+                << "blur asked for exactly where the desktop blurs";
+            controller->close();
+            advance(1.0);
+        }
+        if (blurs) {
+            EXPECT_FALSE(sameColor(strip[0], strip[1], 10)) << "frosted: the desktop shows through";
+        } else {
+            const QColor opaque = HudMaterial::fill(false);
+            EXPECT_TRUE(sameColor(strip[0], opaque, 3)) << "over a light desktop";
+            EXPECT_TRUE(sameColor(strip[1], opaque, 3)) << "over a dark desktop";
+        }
+    }
+    announceBlur(false);
+}
+
+// The panel floats above other windows; its Save As dialog and its alerts come above it (the window manager
+// keeps a window's own dialogs above it), with or without a window manager.
+TEST_F(PreviewPanelDesktopTest, SaveAsAndAlertsComeAboveThePanel)
+{
+    RecorderPanel *panel = showPanel();
+    ASSERT_NE(panel, nullptr);
+    const quint64 panelId = panel->winId();
+    // Runs `open`, which shows a modal dialog, and reports where the dialog stands against the panel while
+    // it shows; then closes it.
+    const auto stackingWhileOpen = [&](const std::function<void()> &open) {
+        QString fault = QStringLiteral("no dialog showed");
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            const quint64 dialogId = dialog->winId();
+            const QList<quint64> order = DesktopTools::stackingOrder();
+            if (!order.contains(dialogId) && fault == QStringLiteral("no dialog showed"))
+                return; // not mapped or not managed yet
+            fault = order.indexOf(dialogId) > order.indexOf(panelId)
+                ? QString()
+                : QStringLiteral("dialog at %1, panel at %2 of %3 windows")
+                      .arg(order.indexOf(dialogId))
+                      .arg(order.indexOf(panelId))
+                      .arg(order.size());
+            const QString framed = DesktopTools::frameFault(panelId);
+            if (!framed.isEmpty())
+                fault += QStringLiteral("; the panel shows a frame: ") + framed;
+            poll.stop();
+            dialog->done(QDialog::Rejected);
+        });
+        poll.start(50);
+        open();
+        return fault;
+    };
+
+    const QString saveAs = stackingWhileOpen([&] { controller->model()->onSave(RecordingFormat::Mp4); });
+    EXPECT_TRUE(saveAs.isEmpty()) << "Save As: " << qPrintable(saveAs);
+    const QString alert = stackingWhileOpen(
+        [&] { Alerts::show(QStringLiteral("Zinnet couldn't save the file."), QStringLiteral("Why"), controller->panel()); });
+    EXPECT_TRUE(alert.isEmpty()) << "the alert: " << qPrintable(alert);
 }

@@ -14,6 +14,7 @@
 #include "recordings/RecordingsSection.h"
 #include "recordings/RecordingsView.h"
 #include "recordings/RecordingsWindowController.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDefaults.h"
 #include "theme/AnimatedValue.h"
 #include "theme/CompactRow.h"
@@ -25,8 +26,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimeZone>
@@ -353,6 +356,21 @@ TEST_F(RecordingsWindowTest, CardShowsNameBadgeAndMenu)
     menu->actions().at(5)->trigger();
     EXPECT_EQ(opened, (QStringList {path, path}));
     EXPECT_EQ(posted, QStringList {path});
+
+    // "Show in Folder" with nothing on the desktop to open folders (no xdg-open or browser on PATH): an alert
+    // that names the folder.
+    QStringList alerts;
+    actions.alert = [&](const QString &title, const QString &text) { alerts << title << text; };
+    {
+        QTemporaryDir bin;
+        ScopedEnv noOpener("PATH", QFile::encodeName(bin.path()));
+        ScopedEnv noBrowser("BROWSER", "");
+        std::unique_ptr<QMenu> again(card.makeMenu());
+        again->actions().at(3)->trigger();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 2; }, 5000));
+    EXPECT_EQ(alerts[0], QStringLiteral("Zinnet couldn't show the recording in its folder."));
+    EXPECT_TRUE(alerts[1].contains(QFileInfo(path).absolutePath())) << qPrintable(alerts[1]);
 }
 
 TEST_F(RecordingsWindowTest, CardHoverShowsAndHidesItsHighlight)

@@ -1,4 +1,4 @@
-// The behaviour section on the test desktop with a real window manager (openbox, for these tests only): the
+// The behaviour section on the test desktop with a real window manager (the test desktop's openbox): the
 // "Add App" menu offers the helper windows' applications by name, from a desktop file in the temporary data
 // folder or by window class, with the window's own icon when no desktop file gives one, and leaves out this
 // process, a dialog, a window that skips the taskbar and one whose class is too long to name anything, and
@@ -95,7 +95,7 @@ protected:
 
     static void TearDownTestSuite()
     {
-        // Other tests run on a desktop without a window manager.
+        // An openbox started for these tests (on a bare X server) stops with them.
         delete s_windowManager;
         s_windowManager = nullptr;
     }

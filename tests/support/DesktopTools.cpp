@@ -6,7 +6,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -115,6 +117,95 @@ QImage waitUntilStill(const QRect &area, int stillMs, int timeoutMs)
         QThread::msleep(50);
     }
     return {};
+}
+
+namespace {
+
+// The 32-bit items of a property (atoms, windows, cardinals); none when the window has no such property.
+std::optional<QList<unsigned long>> longs(Display *display, Window window, const char *name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, AnyPropertyType, &type,
+            &format, &count, &after, &data)
+            != Success
+        || !data)
+        return std::nullopt;
+    std::optional<QList<unsigned long>> out;
+    if (format == 32) {
+        const auto *items = reinterpret_cast<const unsigned long *>(data);
+        out = QList<unsigned long>(items, items + count);
+    }
+    XFree(data);
+    return out;
+}
+
+} // namespace
+
+QList<quint64> stackingOrder()
+{
+    QList<quint64> order;
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return order;
+    const Window root = DefaultRootWindow(display);
+    if (const auto listed = longs(display, root, "_NET_CLIENT_LIST_STACKING")) {
+        for (unsigned long window : *listed)
+            order.append(window);
+    } else {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) && children) {
+            for (unsigned int i = 0; i < count; ++i) {
+                XWindowAttributes attributes {};
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                    order.append(children[i]);
+            }
+            XFree(children);
+        }
+    }
+    XCloseDisplay(display);
+    return order;
+}
+
+QString frameFault(quint64 window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return QStringLiteral("no display");
+    QString fault;
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, Window(window), &root, &parent, &children, &count)) {
+        fault = QStringLiteral("no such window");
+    } else if (parent != root) {
+        XWindowAttributes own {};
+        XWindowAttributes frame {};
+        XGetWindowAttributes(display, Window(window), &own);
+        XGetWindowAttributes(display, parent, &frame);
+        const auto extents = longs(display, Window(window), "_NET_FRAME_EXTENTS");
+        const bool noExtents = extents && extents->size() == 4
+            && std::all_of(extents->begin(), extents->end(), [](unsigned long e) { return e == 0; });
+        if (!noExtents || own.width != frame.width || own.height != frame.height) {
+            QStringList items;
+            for (unsigned long e : extents.value_or(QList<unsigned long>()))
+                items << QString::number(e);
+            fault = QStringLiteral("a frame of %1x%2 around %3x%4, _NET_FRAME_EXTENTS %5")
+                        .arg(frame.width).arg(frame.height).arg(own.width).arg(own.height)
+                        .arg(extents ? items.join(QLatin1Char(',')) : QStringLiteral("unset"));
+        }
+    }
+    if (children)
+        XFree(children);
+    XCloseDisplay(display);
+    return fault;
 }
 
 void key(quint64 window, const QString &combination)

@@ -28,5 +28,11 @@ QImage grabScreen(const QRect &area = {});
 QImage waitUntilStill(const QRect &area, int stillMs, int timeoutMs);
 // Gives a window the input focus and types a key combination (xdotool syntax, e.g. "ctrl+w").
 void key(quint64 window, const QString &combination);
+// The top-level windows bottom to top: the window manager's _NET_CLIENT_LIST_STACKING (applications' own
+// windows) when one runs, else the root window's mapped children.
+QList<quint64> stackingOrder();
+// Empty when `window` shows no window-manager frame: it is a child of the root window, or its parent is a
+// frame of the window's own size whose _NET_FRAME_EXTENTS are all 0; otherwise what the frame is like.
+QString frameFault(quint64 window);
 
 } // namespace DesktopTools

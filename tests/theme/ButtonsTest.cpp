@@ -142,3 +142,45 @@ TEST_F(ButtonsTest, SpaceBarPressesLikeTheMouse)
     QTest::keyRelease(&button, Qt::Key_Space);
     EXPECT_EQ(clicked.size(), 1);
 }
+
+// A symbol stands before the label's text or after it: the label of a button with a trailing symbol starts
+// with the same ink as the text alone, one with a leading symbol starts with the symbol's.
+TEST_F(ButtonsTest, ASymbolLeadsOrTrailsTheText)
+{
+    const QString text = QStringLiteral("See All Changes");
+    // How many pixels of each column differ from the background, from the first column that has any.
+    const auto inkColumns = [](QuietButton &button) {
+        button.resize(button.sizeHint());
+        const QImage image = button.grab().toImage();
+        const QColor background = image.pixelColor(1, image.height() / 2);
+        QList<int> columns;
+        for (int x = 0; x < image.width(); ++x) {
+            int ink = 0;
+            for (int y = 0; y < image.height(); ++y)
+                ink += sameColor(image.pixelColor(x, y), background, 40) ? 0 : 1;
+            if (ink > 0 || !columns.isEmpty())
+                columns.append(ink);
+        }
+        return columns;
+    };
+    QuietButton plain(text);
+    const QList<int> textInk = inkColumns(plain);
+    ASSERT_GT(textInk.size(), 40);
+    for (const auto &[side, startsWithText] : {std::pair {CapsuleButton::SymbolSide::Trailing, true},
+             std::pair {CapsuleButton::SymbolSide::Leading, false}}) {
+        QuietButton button(text);
+        button.setSymbol(QStringLiteral("arrow.up.right"), side);
+        const QList<int> ink = inkColumns(button);
+        ASSERT_GE(ink.size(), textInk.size());
+        int differing = 0;
+        int total = 0;
+        for (int x = 0; x < textInk.size(); ++x) {
+            differing += std::abs(ink[x] - textInk[x]);
+            total += textInk[x];
+        }
+        if (startsWithText)
+            EXPECT_LT(differing, total / 5) << "the text comes first";
+        else
+            EXPECT_GT(differing, total / 2) << "the symbol comes first";
+    }
+}

@@ -3,14 +3,18 @@
 #include "tour/OnboardingView.h"
 
 #include "TourTestSupport.h"
+#include "theme/PressableButton.h"
 #include "theme/PrimaryButton.h"
 #include "theme/QuietButton.h"
 #include "tour/BottomBar.h"
 #include "tour/PageDots.h"
 #include "tour/Rise.h"
 
+#include <QAbstractButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using Step = OnboardingModel::Step;
 using Phase = OnboardingModel::PermissionPhase;
@@ -220,4 +224,43 @@ TEST_F(OnboardingViewTest, ALeavingPageSlidesTheWayTheTourMoves)
     EXPECT_GT(view.leavingOpacity(), 0);
     advance(0.06);
     EXPECT_FALSE(view.isLeaving()) << "within 0.15 s";
+}
+
+// Return turns the page. What held the focus may go with it: "Skip", which the window gave the focus when it
+// opened, hides on the last page, and a control of the page goes with its page. The focus they hand on came
+// from no key of the user's: no focus ring on "Back" or anywhere. Tab still brings one.
+TEST_F(OnboardingViewTest, ReturnLeavesNoFocusRingOnTheNextPage)
+{
+    OnboardingModel model({Step::Welcome, Step::TryIt, Step::Finish});
+    OnboardingView view(model, *appModel);
+    view.resize(560, 440);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        if (page == 2) {
+            // The try-it page's "Can't hear anything?", clicked.
+            const QList<QAbstractButton *> controls = view.page()->findChildren<QAbstractButton *>();
+            const auto link = std::find_if(controls.begin(), controls.end(),
+                [](const QAbstractButton *b) { return b->isVisible() && b->focusPolicy() != Qt::NoFocus; });
+            ASSERT_NE(link, controls.end());
+            (*link)->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE((*link)->hasFocus());
+        } else {
+            ASSERT_TRUE(view.bottomBar()->skipButton()->hasFocus()) << "the first in the focus chain";
+        }
+        QTest::keyClick(&view, Qt::Key_Return);
+
+        ASSERT_EQ(model.index(), page);
+        advance(1.0);
+        const QList<PressableButton *> buttons = view.findChildren<PressableButton *>();
+        for (const PressableButton *button : buttons)
+            EXPECT_FALSE(button->showsFocusRing()) << qPrintable(button->text());
+    }
+    QTest::keyClick(&view, Qt::Key_Tab);
+    const QList<PressableButton *> buttons = view.findChildren<PressableButton *>();
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const PressableButton *b) { return b->showsFocusRing(); }))
+        << "Tab shows where the focus is";
 }

@@ -301,3 +301,16 @@ TEST_F(TryItTest, HearingHelpTellsAboutTheOutput)
     EXPECT_FALSE(settings->isEnabled());
     EXPECT_EQ(help.enabledText()->text(), QStringLiteral("Zinnet is off"));
 }
+
+// The three rows' icon tiles stand in one column at the block's padding, however much room each row's other
+// controls leave.
+TEST_F(TryItTest, HearingHelpTilesShareOneColumn)
+{
+    HearingHelp help(*settings, AudioOutput::Info {QStringLiteral("Speakers"), 0.5f, false});
+    help.show();
+    QCoreApplication::processEvents();
+    const QList<IconTile *> tiles = help.findChildren<IconTile *>();
+    ASSERT_EQ(tiles.size(), 3);
+    for (const IconTile *tile : tiles)
+        EXPECT_EQ(tile->geometry().left(), 16) << qPrintable(tile->symbol());
+}

@@ -1,8 +1,9 @@
 // What's new and updates offscreen in virtual time: the check after start-up as a table (no version, first
 // install, absent key, equal/newer/older stored version, no notes, no release, no items, a tour open when the
 // notes are due), the on-demand choice of release and the web fallback, the window's heights, title and the
-// Return key, the rows' symbol fallback, the notes this build ships, and the updater that never checks: its one
-// log line, its alert, and the settings row that says so. The installed program's window and its sockets are
+// Return key, the rows' symbol fallback, the notes this build ships, the alert when nothing opens the changes'
+// address, and the updater that never checks: its one log line, its alert in the program's own look, and the
+// settings row that says so. The installed program's window and its sockets are
 // the desktop test's.
 #include "tour/UpdatesRow.h"
 #include "tour/Updater.h"
@@ -13,6 +14,9 @@
 #include "TourTestSupport.h"
 #include "platform/Paths.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
+#include "theme/ApplicationLook.h"
+#include "theme/BrandImages.h"
 #include "theme/Icons.h"
 #include "theme/PrimaryButton.h"
 #include "theme/QuietButton.h"
@@ -20,9 +24,15 @@
 #include "theme/SwitchToggle.h"
 #include "theme/TextLabel.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -224,4 +234,68 @@ TEST_F(WhatsNewTest, UpdaterExplainsAndTheRowTellsTheTruth)
     EXPECT_EQ(alerts, (QStringList {QStringLiteral("Updates aren't available in this build"),
                           QStringLiteral("Zinnet doesn't update itself here. Newer versions come the way this one came: "
                                          "from your package manager or a new build.")}));
+}
+
+namespace {
+
+// Runs `open`, which shows a modal message box, hands the box to `inspect` while it shows and closes it.
+void whileAlertShows(const std::function<void()> &open, const std::function<void(QMessageBox &)> &inspect)
+{
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            inspect(*box);
+            box->done(0);
+        }
+    });
+    poll.start(10);
+    open();
+    EXPECT_TRUE(seen) << "no alert showed";
+}
+
+} // namespace
+
+// "Check for Updates…" explains in the program's own look: its icon in place of a warning sign, its name as the
+// window's title (the message is too long for a title bar), the message in the text and a plain OK.
+TEST_F(WhatsNewTest, TheUpdatesAlertIsTheProgramsOwn)
+{
+    // As the program does when it starts.
+    QApplication::setWindowIcon(BrandImages::appIcon());
+    ApplicationLook::install();
+    Updater updater;
+    whileAlertShows([&] { updater.checkForUpdates(); }, [](QMessageBox &box) {
+        EXPECT_EQ(box.windowTitle(), QGuiApplication::applicationDisplayName());
+        EXPECT_EQ(box.text(), Updater::alertTitle());
+        EXPECT_EQ(box.informativeText(), Updater::alertText());
+        EXPECT_EQ(box.icon(), QMessageBox::NoIcon) << "no warning sign";
+        EXPECT_FALSE(box.iconPixmap().isNull()) << "the program's icon";
+        const QList<QAbstractButton *> buttons = box.buttons();
+        ASSERT_EQ(buttons.size(), 1);
+        EXPECT_EQ(box.standardButton(buttons.first()), QMessageBox::Ok);
+        EXPECT_TRUE(buttons.first()->icon().isNull()) << "no icon on OK";
+    });
+    QApplication::setWindowIcon(QIcon());
+}
+
+// With no application to open web addresses (no xdg-open or browser on PATH), "See All Changes" says so in an
+// alert that names the address, and the window stays.
+TEST_F(WhatsNewTest, SeeAllChangesSaysWhenNothingOpensTheAddress)
+{
+    QTemporaryDir bin;
+    ScopedEnv path("PATH", QFile::encodeName(bin.path()));
+    ScopedEnv browser("BROWSER", "");
+    auto whatsNew = std::make_unique<WhatsNew>(defaults.defaults(), scheduler, coordinator, QStringLiteral("1"),
+        notes(release(QStringLiteral("1"), true, 1)));
+    whatsNew->show();
+    auto *view = whatsNew->window()->findChild<WhatsNewView *>();
+    ASSERT_NE(view, nullptr);
+    whileAlertShows([&] { view->seeAllButton()->click(); }, [](QMessageBox &box) {
+        EXPECT_EQ(box.text(), QStringLiteral("Zinnet couldn't open the list of changes."));
+        EXPECT_TRUE(box.informativeText().contains(QStringLiteral("https://x/changelog/#v1"))) << qPrintable(box.informativeText());
+        EXPECT_TRUE(box.informativeText().contains(QStringLiteral("No application on this desktop opens web addresses")));
+    });
+    EXPECT_TRUE(whatsNew->window()->isVisible());
 }
