@@ -1,14 +1,19 @@
 // The tour window's views offscreen in virtual time: the bottom bar per page, phase and last page, the
-// window's Return and Escape, the page dots, the staggered rise and the direction of a leaving page.
+// window's Return and Escape, the page dots, the staggered rise, the direction of a leaving page, and a page
+// left by a control of its own.
 #include "tour/OnboardingView.h"
 
 #include "TourTestSupport.h"
 #include "settings-ui/PrimaryButton.h"
 #include "settings-ui/QuietButton.h"
+#include "settings-ui/SecondaryButton.h"
 #include "tour/BottomBar.h"
 #include "tour/PageDots.h"
 #include "tour/Rise.h"
+#include "tour/TryItStep.h"
+#include "tour/TryPad.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -220,4 +225,34 @@ TEST_F(OnboardingViewTest, ALeavingPageSlidesTheWayTheTourMoves)
     EXPECT_GT(view.leavingOpacity(), 0);
     advance(0.06);
     EXPECT_FALSE(view.isLeaving()) << "within 0.15 s";
+}
+
+// "Fix Permission…" on the try-it pad moves the tour while the button is inside its own press: the page it
+// lies on must outlive that event (deleted at once, the button went on to read its freed self).
+TEST_F(OnboardingViewTest, APageLeftByItsOwnControlGoesOnceTheEventHasReturned)
+{
+    appModel->setPermissionMissing(true);
+    OnboardingModel model({Step::Welcome, Step::Permission, Step::TryIt, Step::Finish});
+    model.move(2);
+    OnboardingView view(model, *appModel);
+    view.resize(560, 440);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto *tryIt = qobject_cast<TryItStep *>(view.page());
+    ASSERT_NE(tryIt, nullptr);
+    SecondaryButton *fix = tryIt->pad()->messageButton();
+    ASSERT_TRUE(fix->isVisible());
+    ASSERT_EQ(fix->text(), QStringLiteral("Fix Permission…"));
+
+    QPointer<QWidget> leaving = tryIt;
+    QTest::mouseClick(fix, Qt::LeftButton);
+    EXPECT_EQ(model.current(), Step::Permission);
+    EXPECT_EQ(view.pageStep(), Step::Permission);
+    EXPECT_NE(view.page(), leaving.data());
+    ASSERT_FALSE(leaving.isNull()) << "not deleted inside the button's own event";
+    EXPECT_FALSE(leaving->isVisible()) << "but out of sight at once";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(leaving.isNull()) << "gone once the event has returned";
+    advance(0.5);
+    EXPECT_FALSE(view.isLeaving());
 }
