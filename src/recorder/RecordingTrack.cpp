@@ -310,8 +310,9 @@ QString RecordingTrack::trackPath(const QString &moviePath)
 
 std::optional<RecordingTrack> RecordingTrack::readBeside(const QString &moviePath)
 {
+    // Only a regular file is opened: the open of a named pipe of that name would wait for a writer.
     QFile file(trackPath(moviePath));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return decode(file.readAll(), QDateTime::currentDateTimeUtc());
 }

@@ -72,8 +72,8 @@ struct RecordingTrack
     // The track file of a movie: its last extension replaced by "zinnet.json", in the same folder
     // (a.b.mov → a.b.zinnet.json).
     static QString trackPath(const QString &moviePath);
-    // The track file beside `moviePath`, read and decoded; none when it is missing or doesn't read as a
-    // track. Any thread.
+    // The track file beside `moviePath`, read and decoded; none when it is missing, not a regular file, or
+    // doesn't read as a track. Any thread.
     static std::optional<RecordingTrack> readBeside(const QString &moviePath);
     // The first of the movie paths `candidate(1)`, `candidate(2)`, … where neither the movie nor its track
     // file exists, so a new movie never inherits an orphan track.

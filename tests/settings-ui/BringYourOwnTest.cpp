@@ -3,8 +3,8 @@
 // in-process filling a slot, Cancel writing nothing; removing one slot leaving the others; a file that is
 // not audio showing its message until a later success or a removal; a dropped file gone before its import
 // runs showing the system's words; drags refused unless they carry a local file; only the first file of a
-// drop imported; "Use my sounds" with its writes and preview clicks. Real drags between programs are the
-// desktop test's.
+// drop imported; a named pipe chosen or dropped refused by name, unopened; "Use my sounds" with its writes
+// and preview clicks. Real drags between programs are the desktop test's.
 #include "app/AppModel.h"
 #include "app/LaunchAtLogin.h"
 #include "app/Settings.h"
@@ -17,6 +17,7 @@
 #include "settings-ui/SymbolButton.h"
 #include "settings-ui/TextLabel.h"
 #include "settings-ui/WaveformGlyph.h"
+#include "support/FifoTrap.h"
 #include "support/MovieMaker.h"
 #include "support/TempDefaults.h"
 #include "ThemeTestSupport.h"
@@ -247,6 +248,31 @@ TEST_F(BringYourOwnTest, DropsTakeTheFirstLocalFileAfterTheDropIsAnswered)
     advance(0.2);
     EXPECT_DOUBLE_EQ(press->highlight(), 0.0);
     EXPECT_EQ(press->detail()->color(), Theme::text(Theme::TextRole::Secondary));
+}
+
+// A pipe's open waits for a writer: choosing or dropping one must say why at once and never open it.
+TEST_F(BringYourOwnTest, APipeChosenOrDroppedIsRefusedUnopened)
+{
+    CustomSounds sounds(folder);
+    BringYourOwn group(model, sounds);
+    group.resize(391, 300);
+    group.show();
+    FifoTrap pipe(QStringLiteral("pipe.wav"));
+    ASSERT_TRUE(pipe.isValid());
+    const QString message = QStringLiteral("\u201cpipe.wav\u201d is not a sound file.");
+
+    chooseThrough(*group.row(0), pipe.path());
+    EXPECT_TRUE(group.errorLine()->isVisibleTo(&group));
+    EXPECT_EQ(group.errorText()->text(), message);
+    chooseThrough(*group.row(0), snap);
+    ASSERT_FALSE(group.errorLine()->isVisibleTo(&group));
+
+    EXPECT_TRUE(drop(*group.row(1), {QUrl::fromLocalFile(pipe.path())}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(group.errorLine()->isVisibleTo(&group));
+    EXPECT_EQ(group.errorText()->text(), message);
+    EXPECT_FALSE(sounds.slots().count(Slot::Release));
+    EXPECT_FALSE(pipe.wasOpened()) << "the pipe was opened";
 }
 
 TEST_F(BringYourOwnTest, UseMySoundsSwitchesToCustomAndBackToCrisp)
