@@ -3,8 +3,9 @@
 // in-process filling a slot, Cancel writing nothing; removing one slot leaving the others; a file that is
 // not audio showing its message until a later success or a removal; a dropped file gone before its import
 // runs showing the system's words; drags refused unless they carry a local file; only the first file of a
-// drop imported; a named pipe chosen or dropped refused by name, unopened; "Use my sounds" with its writes
-// and preview clicks. Real drags between programs are the desktop test's.
+// drop imported; a named pipe chosen or dropped refused by name, unopened; a file chosen after the pane was
+// rebuilt under the open chooser still imported; "Use my sounds" with its writes and preview clicks. Real
+// drags between programs are the desktop test's.
 #include "app/AppModel.h"
 #include "app/LaunchAtLogin.h"
 #include "app/Settings.h"
@@ -28,6 +29,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -273,6 +275,27 @@ TEST_F(BringYourOwnTest, APipeChosenOrDroppedIsRefusedUnopened)
     EXPECT_EQ(group.errorText()->text(), message);
     EXPECT_FALSE(sounds.slots().count(Slot::Release));
     EXPECT_FALSE(pipe.wasOpened()) << "the pipe was opened";
+}
+
+// The tray's "Statistics…" rebuilds the settings pane while a chooser may be open over it: the chooser is the
+// window's, and what it picks still goes into the slot it was opened for.
+TEST_F(BringYourOwnTest, AFileChosenAfterThePaneWasRebuiltIsStillImported)
+{
+    CustomSounds sounds(folder);
+    QWidget window;
+    window.resize(391, 300);
+    auto *group = new BringYourOwn(model, sounds, &window);
+    group->resize(391, 300);
+    window.show();
+    group->row(1)->choose();
+    QPointer<QFileDialog> dialog = group->row(1)->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    delete group;
+    ASSERT_FALSE(dialog.isNull()) << "the chooser stays open";
+    dialog->selectFile(snap);
+    static_cast<QDialog *>(dialog.data())->accept();
+    EXPECT_TRUE(sounds.slots().count(Slot::Release));
+    EXPECT_EQ(names().value(QStringLiteral("release")).toString(), QStringLiteral("snap.wav"));
 }
 
 TEST_F(BringYourOwnTest, UseMySoundsSwitchesToCustomAndBackToCrisp)
