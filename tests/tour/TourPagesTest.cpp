@@ -249,9 +249,45 @@ TEST_F(TourPagesTest, TheHaloPulsesOnlyWhenThingsMayMove)
         Appearance::shared().overrideReduceMotion(reduceMotion);
         MenuBarIllustration drawing(true);
         drawing.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&drawing));
+        QCoreApplication::processEvents(); // the window's sight is told a turn later
         EXPECT_EQ(drawing.pulsing(), !reduceMotion) << reduceMotion;
     }
     Appearance::shared().overrideReduceMotion(false);
+    // Only while its window can be seen.
+    QWidget window;
+    auto *shown = new MenuBarIllustration(true, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown->pulsing());
+    window.showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown->isVisible());
+    EXPECT_FALSE(shown->pulsing()) << "minimised";
+    window.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown->pulsing());
+
+    // A frame repaints the halo, not the whole bar.
+    struct Painted : QObject
+    {
+        QRect area;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                area |= static_cast<QPaintEvent *>(event)->rect();
+            return false;
+        }
+    } painted;
+    QTest::qWait(100); // the first whole paint is done
+    shown->installEventFilter(&painted);
+    QTest::qWait(200);
+    ASSERT_FALSE(painted.area.isEmpty()) << "no frames";
+    EXPECT_LE(painted.area.width(), 50) << "the halo's 48 px, on whole pixels";
+    EXPECT_LE(painted.area.height(), 50);
+
     QWidget frozen;
     FrozenTime::set(&frozen, 0.2);
     auto *drawing = new MenuBarIllustration(true, &frozen);
