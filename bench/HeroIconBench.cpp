@@ -2,7 +2,7 @@
 // grid, the pressed icon with its shadow, and the ripple ring with its echo (the loop frozen at 0.2 s, when
 // both rings show), painted into an image the size of the welcome page's hero band; and the what's-new
 // window's small hero. Runs offscreen.
-#include "app/BrandImages.h"
+#include "theme/BrandImages.h"
 #include "tour/FrozenTime.h"
 #include "tour/HeroIcon.h"
 

@@ -5,7 +5,7 @@
 // main thread only.
 #pragma once
 
-#include "platform/OverlayWindow.h"
+#include "motion/OverlayWindow.h"
 
 #include <QPainterPath>
 #include <QPointF>

@@ -1,13 +1,13 @@
 // HeroIcon.cpp: the loop's formulas, the masked grid and rings at any scale, the pressed icon and its frames.
 #include "tour/HeroIcon.h"
 
+#include "motion/CirclePainter.h"
+#include "motion/CubicBezier.h"
 #include "platform/Appearance.h"
-#include "platform/CirclePainter.h"
-#include "platform/CubicBezier.h"
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/DotGrid.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/WindowSight.h"
+#include "theme/AccessibleRole.h"
+#include "theme/DotGrid.h"
+#include "theme/Theme.h"
+#include "theme/WindowSight.h"
 #include "tour/FrozenTime.h"
 
 #include <QApplication>

@@ -1,14 +1,14 @@
 // MenuBarIllustration.cpp: the bar and its items, drawn once per look, and the halo's pulse over them.
 #include "tour/MenuBarIllustration.h"
 
-#include "app/BrandImages.h"
-#include "app/Seasonal.h"
-#include "platform/CubicBezier.h"
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/SoftShadow.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/WindowSight.h"
+#include "motion/CubicBezier.h"
+#include "theme/AccessibleRole.h"
+#include "theme/BrandImages.h"
+#include "theme/Icons.h"
+#include "theme/Seasonal.h"
+#include "theme/SoftShadow.h"
+#include "theme/Theme.h"
+#include "theme/WindowSight.h"
 #include "tour/FrozenTime.h"
 
 #include <QPainter>

@@ -4,9 +4,9 @@
 #include "tour/OnboardingView.h"
 
 #include "TourTestSupport.h"
-#include "settings-ui/PrimaryButton.h"
-#include "settings-ui/QuietButton.h"
-#include "settings-ui/SecondaryButton.h"
+#include "theme/PrimaryButton.h"
+#include "theme/QuietButton.h"
+#include "theme/SecondaryButton.h"
 #include "tour/BottomBar.h"
 #include "tour/PageDots.h"
 #include "tour/Rise.h"
