@@ -1,6 +1,7 @@
 // HeroIconBench.cpp: what one frame of the tour's hero icon costs at a device pixel ratio of 2: the faded dot
 // grid, the pressed icon with its shadow, and the ripple ring with its echo (the loop frozen at 0.2 s, when
-// both rings show), painted into an image the size of the welcome page's hero band. Runs offscreen.
+// both rings show), painted into an image the size of the welcome page's hero band; and the what's-new
+// window's small hero. Runs offscreen.
 #include "theme/BrandImages.h"
 #include "tour/FrozenTime.h"
 #include "tour/HeroIcon.h"
@@ -30,6 +31,28 @@ static void BM_HeroIconFrame(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HeroIconFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// The what's-new window's small hero, at 0.52 in its 200 x 136 frame and faded out at its edge.
+static void BM_SmallHeroFrame(benchmark::State &state)
+{
+    QApplication::setWindowIcon(BrandImages::appIcon());
+    HeroIcon hero;
+    hero.setScale(0.52, 68);
+    hero.setFixedSize(200, 136);
+    FrozenTime::set(&hero, 0.2);
+    const qreal dpr = hero.devicePixelRatioF();
+    QImage image(hero.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    hero.render(&image);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        hero.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["dpr"] = dpr;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SmallHeroFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

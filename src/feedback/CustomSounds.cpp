@@ -167,33 +167,36 @@ void CustomSounds::importFile(const QString &path, Slot slot)
         if (onChange)
             onChange();
     };
+    // Every failure keeps the slot's sound, says why under the rows and in the log.
+    const auto fail = [&](const QString &reason) {
+        qCWarning(lcCustomSounds).noquote()
+            << QStringLiteral("Did not import %1 as the custom %2 sound: %3").arg(path, key, reason);
+        setLastError(reason);
+        finish();
+    };
 
+    // Only a regular file can hold a sound. Anything else is refused unopened: a named pipe's open waits for
+    // a writer, for ever without one, and it would stop the main thread (and every click sound) meanwhile.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        return fail(QStringLiteral("\u201c%1\u201d is not a sound file.").arg(info.fileName()));
     const auto samples = CustomAudio::read(path, kImportSeconds);
     if (!samples || samples->empty()) {
         // A file that can't even be opened (gone since it was dropped or chosen, or not ours to read) is told
         // in the system's words, like the other file-system errors.
         if (QFile probe(path); !probe.open(QIODevice::ReadOnly))
-            setLastError(probe.errorString());
-        else
-            setLastError(CustomAudio::description(CustomAudio::ImportError::Unreadable));
-        return finish();
+            return fail(probe.errorString());
+        return fail(CustomAudio::description(CustomAudio::ImportError::Unreadable));
     }
     const Expected<std::vector<float>> cleaned = CustomAudio::process(*samples);
-    if (!cleaned) {
-        setLastError(cleaned.error().message);
-        return finish();
-    }
+    if (!cleaned)
+        return fail(cleaned.error().message);
     std::error_code code;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(m_directory).toStdString()), code);
-    if (code) {
-        setLastError(QString::fromLocal8Bit(code.message().c_str()));
-        return finish();
-    }
+    if (code)
+        return fail(QString::fromLocal8Bit(code.message().c_str()));
     const Expected<void> written = CustomAudio::write(*cleaned, m_directory + QLatin1Char('/') + fileName(slot));
-    if (!written) {
-        setLastError(written.error().message);
-        return finish();
-    }
+    if (!written)
+        return fail(written.error().message);
     Names names = readNames();
     names.byKey[key] = QFileInfo(path).fileName();
     writeNames(names);

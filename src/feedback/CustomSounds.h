@@ -49,7 +49,7 @@ public:
 
     // Re-reads the slot files; `changed` only when something differs.
     void reload();
-    // Imports a file into a slot; a failure shows in lastError and keeps the slot's earlier sound.
+    // Imports a file into a slot; a failure shows in lastError and the log, and keeps the slot's earlier sound.
     void importFile(const QString &path, Slot slot);
     // Empties a slot; a file that can't be deleted shows in lastError and keeps the slot.
     void remove(Slot slot);

@@ -177,6 +177,9 @@ void Settings::readAll()
 template <class T>
 void Settings::assign(T &member, const T &value, const char *key, const QVariant &stored)
 {
+    // The same value again changes nothing: nothing is written and nobody re-applies everything.
+    if (member == value)
+        return;
     member = value;
     m_defaults.setValue(QLatin1String(key), stored);
     if (m_batching < 1)

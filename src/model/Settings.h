@@ -1,8 +1,9 @@
 // Settings.h: the single store of every user preference. Each preference is kept in memory and written
-// through to the user defaults under its own key on every assignment; `changed` fires once per
-// assignment outside a batch (even when the value did not change) and once at the end of the outermost
-// batch in which something was assigned. Stored values are validated when the store is created, never
-// on assignment. Created once by the application; main thread only.
+// through to the user defaults under its own key on every assignment that changes it; `changed` fires once
+// per such assignment outside a batch and once at the end of the outermost batch in which something
+// changed. Assigning the value a preference already has writes nothing and reports nothing. Stored values
+// are validated when the store is created, never on assignment. Created once by the application; main
+// thread only.
 #pragma once
 
 #include "model/Button.h"

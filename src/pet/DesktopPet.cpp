@@ -157,11 +157,7 @@ void DesktopPet::watchDesktop(bool on)
         return;
     }
     m_compositing = std::make_unique<CompositingWatcher>();
-    connect(m_compositing.get(), &CompositingWatcher::activeChanged, this, [this] {
-        // The window kind is fixed when a window is made: remake them in place.
-        if (m_rig)
-            build(m_builtSize, m_builtSkin, m_builtScale);
-    });
+    connect(m_compositing.get(), &CompositingWatcher::activeChanged, this, &DesktopPet::compositingChanged);
     // Blanked or asleep screens show nothing: the X screen saver tells.
     m_screenSaver = std::make_unique<ScreenSaverWatcher>();
     m_screensAsleep = m_screenSaver->isOn();
@@ -248,6 +244,14 @@ void DesktopPet::occlusionChanged()
     updateLive();
 }
 
+void DesktopPet::compositingChanged()
+{
+    // The window kind is fixed when a window is made: the windows are remade for the new state, and get
+    // everything a new pet gets (layer, capture hiding, badge, life).
+    if (m_rig)
+        apply(true);
+}
+
 void DesktopPet::screensChanged()
 {
     if (!m_panel)
@@ -268,7 +272,7 @@ void DesktopPet::skinMayHaveChanged()
 
 // Building and placing.
 
-void DesktopPet::apply()
+void DesktopPet::apply(bool remake)
 {
     if (m_menuItem)
         m_menuItem->setChecked(m_settings->enabled());
@@ -281,7 +285,7 @@ void DesktopPet::apply()
     const NibboSkin skin = skinNow();
     const double size = bodySize();
     const double scale = backingScale();
-    if (!m_rig || m_builtSize != size || m_builtSkin != skin || m_builtScale != scale)
+    if (remake || !m_rig || m_builtSize != size || m_builtSkin != skin || m_builtScale != scale)
         build(size, skin, scale);
     applyLayer();
     applyCaptureHiding();

@@ -80,6 +80,8 @@ public:
     void occlusionChanged();
     // Screens were added, removed, moved or changed their scale.
     void screensChanged();
+    // A compositing manager came or went: the windows are remade as the kind that shows without or with one.
+    void compositingChanged();
     // The local day changed or the displays woke: the seasonal skin may have changed.
     void skinMayHaveChanged();
 
@@ -133,7 +135,9 @@ Q_SIGNALS:
     void windowsChanged();
 
 private:
-    void apply();
+    // Brings the pet in line with its settings; `remake` builds new windows even when nothing they are built
+    // from changed.
+    void apply(bool remake = false);
     void build(double size, NibboSkin skin, double scale);
     void makeWindows();
     void tearDown();

@@ -40,6 +40,18 @@ void PetView::showEvent(QShowEvent *event)
     applyInputShape();
 }
 
+void PetView::hideEvent(QHideEvent *event)
+{
+    OverlayWindow::hideEvent(event);
+    // A hidden window hears no release: a drag under way ends here (hiding for a recording, say), and the pet
+    // stays where it was dragged. A rebuild has ended the pet's drag already.
+    const bool wasDragging = m_dragging;
+    m_down = false;
+    m_dragging = false;
+    if (wasDragging && m_pet && m_pet->isDragging())
+        m_pet->dragEnded();
+}
+
 void PetView::applyInputShape()
 {
     const qreal dpr = devicePixelRatioF();

@@ -1,7 +1,8 @@
 // PetView.h: the pet window: shows the tile surface and takes the mouse on the tile only (its X input shape
 // is the tile's outline, so presses and hovering on the transparent margin reach the window below). Hover,
-// double clicks, dragging the pet (past 3 pixels; both windows move with the pointer) and the right-click
-// menu go to the desktop pet. Made and owned by the desktop pet for one build; main thread only.
+// double clicks, dragging the pet (past 3 pixels; both windows move with the pointer; hiding the window ends
+// the drag) and the right-click menu go to the desktop pet. Made and owned by the desktop pet for one build;
+// main thread only.
 #pragma once
 
 #include "motion/OverlayWindow.h"
@@ -24,6 +25,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -13,14 +13,17 @@
 namespace {
 
 // An entry's Icon= value: an absolute path is an image file, anything else a theme name. Null when neither
-// gives an image.
+// gives an image. A path to anything but a regular file is never opened: a named pipe's open would wait for a
+// writer, for ever without one.
 QIcon entryIcon(const QString &icon)
 {
     if (icon.isEmpty())
         return {};
-    if (QFileInfo(icon).isAbsolute()) {
+    if (const QFileInfo info(icon); info.isAbsolute()) {
+        if (!info.isFile())
+            return {};
         const QIcon file(icon);
-        return QFileInfo::exists(icon) && !file.pixmap(16, 16).isNull() ? file : QIcon();
+        return file.pixmap(16, 16).isNull() ? QIcon() : file;
     }
     return QIcon::fromTheme(icon);
 }

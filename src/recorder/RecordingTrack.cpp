@@ -336,8 +336,9 @@ QString RecordingTrack::trackPath(const QString &moviePath)
 
 std::optional<QByteArray> RecordingTrack::readFile(const QString &path)
 {
+    // Only a regular file is opened: the open of a named pipe of that name would wait for a writer.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     if (file.size() > kMaxFileBytes) {
         qCWarning(lcScreenRecording, "The pointer track %s is larger than %lld MiB and is not read",

@@ -76,11 +76,12 @@ struct RecordingTrack
     // The track file of a movie: its last extension replaced by "zinnet.json", in the same folder
     // (a.b.mov → a.b.zinnet.json).
     static QString trackPath(const QString &moviePath);
-    // The track file beside `moviePath`, read and decoded; none when it is missing, larger than
-    // kMaxFileBytes (which is logged) or doesn't read as a track. Any thread, and never the main one:
-    // a long recording's track takes a while.
+    // The track file beside `moviePath`, read and decoded; none when it is missing, not a regular file,
+    // larger than kMaxFileBytes (which is logged) or doesn't read as a track. Any thread, and never the main
+    // one: a long recording's track takes a while.
     static std::optional<RecordingTrack> readBeside(const QString &moviePath);
-    // A track file's bytes; none when it can't be read or is larger than kMaxFileBytes (logged).
+    // A track file's bytes; none when it can't be read, is not a regular file or is larger than kMaxFileBytes
+    // (logged).
     static std::optional<QByteArray> readFile(const QString &path);
 
     // The movie a track file names in its "video" field; none when the field is missing, empty, not text or

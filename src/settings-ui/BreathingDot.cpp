@@ -4,6 +4,7 @@
 #include "base/Scheduler.h"
 #include "motion/CubicBezier.h"
 #include "theme/AnimatedValue.h"
+#include "theme/WindowSight.h"
 
 #include <QPainter>
 
@@ -43,7 +44,7 @@ void BreathingDot::setBreathing(bool breathing)
     m_breathing = breathing;
     if (breathing) {
         m_start = AnimatedValue::scheduler().now();
-        if (isVisible())
+        if (WindowSight::canSee(this))
             scheduleFrame();
     } else {
         cancelFrame();
@@ -71,7 +72,7 @@ void BreathingDot::scheduleFrame()
     m_frame = m_frameScheduler->after(kFrameInterval, this, [this] {
         m_frame = 0;
         update();
-        if (m_breathing && isVisible())
+        if (m_breathing && WindowSight::canSee(this))
             scheduleFrame();
     });
 }
@@ -86,8 +87,18 @@ void BreathingDot::cancelFrame()
 void BreathingDot::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_breathing)
+    connect(WindowSight::of(this), &WindowSight::changed, this, &BreathingDot::sightChanged, Qt::UniqueConnection);
+    sightChanged();
+}
+
+void BreathingDot::sightChanged()
+{
+    if (m_breathing && WindowSight::canSee(this)) {
         scheduleFrame();
+        update(); // the breath has gone on meanwhile
+    } else {
+        cancelFrame();
+    }
 }
 
 void BreathingDot::hideEvent(QHideEvent *event)

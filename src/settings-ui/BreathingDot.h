@@ -1,6 +1,6 @@
 // BreathingDot.h: the small round dot of the listening status. While breathing its opacity eases from 1 to
 // 0.4 and back, 1.2 s each way, for as long as it breathes; it repaints at most 30 times a second and only
-// while it is on screen, so a hidden or closed window costs nothing. The colour is resolved at each paint,
+// while it shows in a window that can be seen, so a hidden, closed, minimised or covered window costs nothing. The colour is resolved at each paint,
 // so a change of appearance recolours it at once. Main thread only.
 #pragma once
 
@@ -47,6 +47,7 @@ protected:
 private:
     void scheduleFrame();
     void cancelFrame();
+    void sightChanged();
 
     qreal m_diameter;
     DynamicColor m_color;

@@ -133,9 +133,10 @@ void CustomSlotRow::choose()
     dialog->setSupportedSchemes({QStringLiteral("file")});
     dialog->setNameFilter(kAudioFilter);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Use Sound"));
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+    // The chooser belongs to the window and may outlive this row, which a rebuilt pane deletes under it.
+    connect(dialog, &QFileDialog::fileSelected, dialog, [&sounds = m_sounds, slot = m_slot](const QString &path) {
         if (!path.isEmpty())
-            m_sounds.importFile(path, m_slot);
+            sounds.importFile(path, slot);
     });
     m_dialog = dialog;
     dialog->open();

@@ -244,11 +244,14 @@ void FamilySwitcher::wheelEvent(QWheelEvent *event)
         delta = std::abs(pixels.x()) > std::abs(pixels.y()) ? pixels.x() : pixels.y();
     else
         delta = (std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y()) / 120.0 * kWheelStep;
-    if (delta == 0 || maxScrollOffset() <= 0) {
+    // At its end that way (or with nothing to scroll) the row lets the event go on to the pane around it, so a
+    // pointer crossing the chips never stops the pane's scrolling.
+    const double target = std::clamp(scrollOffset() - delta, 0.0, std::max(0.0, maxScrollOffset()));
+    if (delta == 0 || target == scrollOffset()) {
         event->ignore();
         return;
     }
-    scrollTo(scrollOffset() - delta);
+    scrollTo(target);
     event->accept();
 }
 

@@ -50,6 +50,9 @@ LabeledSlider::LabeledSlider(const DoubleSetting &binding, double lower, double 
 
     connect(m_slider, &ThemeSlider::moved, this, [this, lower, upper, centreDetent](double v) {
         m_binding.write(detented(v, lower, upper, centreDetent));
+        // The detent may give back the value the store already has, which changes nothing there: the slider
+        // snaps to it all the same.
+        refresh();
     });
     connect(m_slider, &ThemeSlider::letGo, this, [this] {
         if (onRelease)

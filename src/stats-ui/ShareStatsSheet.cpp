@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -29,6 +30,13 @@
 namespace {
 
 constexpr int kMargin = 22;
+
+// The folder an image was last saved into in this run; Save… starts there.
+QString &lastSaveFolder()
+{
+    static QString folder;
+    return folder;
+}
 constexpr int kColumnSpacing = 22;
 constexpr int kControlSpacing = 14;
 
@@ -213,12 +221,13 @@ void ShareStatsSheet::save()
     const std::optional<QByteArray> png = StatsShareRenderer::png(*image);
     if (!png)
         return;
-    const QString path = chooseSaveFile(StatsShareRenderer::fileName(m_kind, m_period));
+    const QString path = chooseSaveFile(QDir(saveFolder()).filePath(StatsShareRenderer::fileName(m_kind, m_period)));
     if (path.isEmpty())
         return;
-    if (const Expected<void> written = AtomicFile::write(path, *png))
+    if (const Expected<void> written = AtomicFile::write(path, *png)) {
+        lastSaveFolder() = QFileInfo(path).absolutePath();
         setStatus(QStringLiteral("Saved ") + QFileInfo(path).fileName() + QStringLiteral("."));
-    else
+    } else
         setStatus(QStringLiteral("Couldn't save: ") + written.error().message);
 }
 
@@ -263,14 +272,22 @@ QMenu *ShareStatsSheet::makeShareMenu(const QString &file)
     return menu;
 }
 
+QString ShareStatsSheet::saveFolder()
+{
+    const QString &last = lastSaveFolder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
 QString ShareStatsSheet::runSaveDialog(const QString &proposed)
 {
+    const QFileInfo file(proposed);
     QFileDialog dialog(this, QStringLiteral("Save Stats Image"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
     dialog.setNameFilter(QStringLiteral("PNG image (*.png)"));
     dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.selectFile(proposed);
+    dialog.setDirectory(file.absolutePath());
+    dialog.selectFile(file.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

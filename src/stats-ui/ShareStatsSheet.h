@@ -54,7 +54,9 @@ public:
     void save();
     void share();
 
-    // Asks where to save (the proposed file name given); an empty answer cancels. By default a save dialog.
+    // Asks where to save, given the proposed path: the image's name in the folder an image was last saved into
+    // in this run, else in the home folder (where Export starts). An empty answer cancels. By default a save
+    // dialog opened on the proposed path.
     std::function<QString(const QString &proposed)> chooseSaveFile;
 
     // The menu Share… last popped (null before): the ways to hand the file on.
@@ -70,6 +72,7 @@ protected:
 
 private:
     QString runSaveDialog(const QString &proposed);
+    static QString saveFolder();
     void refresh();
     void setStatus(const QString &text);
     QMenu *makeShareMenu(const QString &file);

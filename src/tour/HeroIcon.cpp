@@ -1,11 +1,13 @@
-// HeroIcon.cpp: the loop's formulas, the masked grid and rings, the pressed icon and its frames.
+// HeroIcon.cpp: the loop's formulas, the masked grid and rings at any scale, the pressed icon and its frames.
 #include "tour/HeroIcon.h"
 
 #include "motion/CirclePainter.h"
 #include "motion/CubicBezier.h"
+#include "platform/Appearance.h"
 #include "theme/AccessibleRole.h"
 #include "theme/DotGrid.h"
 #include "theme/Theme.h"
+#include "theme/WindowSight.h"
 #include "tour/FrozenTime.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -72,12 +75,12 @@ double canvasFade(double radius)
     return radius >= kOuter ? 0 : (kOuter - radius) / (kOuter - kInner);
 }
 
-void strokeRing(QPainter &painter, const QPointF &centre, const HeroIcon::Ring &ring, const QColor &accent)
+// Strokes a ring shown `fade` of its opacity.
+void strokeRing(QPainter &painter, const QPointF &centre, const HeroIcon::Ring &ring, const QColor &accent, double fade)
 {
     // The fade is taken at the ring's line: across a stroke a few pixels wide it changes by a few hundredths
     // of the opacity at most, and a plain pen costs a fraction of a gradient one.
     const double r = ring.diameter / 2;
-    const double fade = canvasFade(r);
     if (fade <= 0)
         return;
     const auto stroke = [&](QColor colour, double opacity, double width) {
@@ -107,6 +110,41 @@ HeroIcon::HeroIcon(QWidget *parent)
         update();
         scheduleFrame();
     });
+    // Reduce Motion turned on stills the picture at once; turned off, the loop comes back.
+    connect(&Appearance::shared(), &Appearance::reduceMotionChanged, this, [this] {
+        update();
+        scheduleFrame();
+    });
+}
+
+QSize HeroIcon::sizeHint() const
+{
+    const int side = int(std::ceil(kCanvas * m_scale));
+    return {side, side};
+}
+
+void HeroIcon::setScale(double scale, std::optional<double> fadeRadius)
+{
+    m_scale = scale;
+    m_fadeRadius = fadeRadius;
+    m_icon = QPixmap();
+    m_shadow = QImage();
+    m_grid = QImage();
+    updateGeometry();
+    update();
+}
+
+double HeroIcon::edgeFade(double distance, double radius)
+{
+    const double inner = 0.72 * radius;
+    if (distance <= inner)
+        return 1;
+    return distance >= radius ? 0 : (radius - distance) / (radius - inner);
+}
+
+double HeroIcon::fadeAt(double distance) const
+{
+    return m_fadeRadius ? edgeFade(distance, *m_fadeRadius) : 1.0;
 }
 
 std::vector<HeroIcon::Ring> HeroIcon::rings(double t)
@@ -147,16 +185,17 @@ double HeroIcon::loopTime(double unixSeconds)
     return t < 0 ? t + kLoop : t;
 }
 
-double HeroIcon::nextFrameDelay(double t)
+double HeroIcon::nextFrameDelay(double t, double scale)
 {
-    return t < kStillAfter ? kFrame : kLoop - t;
+    // A smaller picture moves fewer pixels a second and needs fewer frames for the same smoothness.
+    return t < kStillAfter ? kFrame / std::min(scale, 1.0) : kLoop - t;
 }
 
 void HeroIcon::drawRipple(QPainter &painter, const QPointF &centre, double t)
 {
     const QColor accent = Theme::accentNS();
     for (const Ring &ring : rings(t))
-        strokeRing(painter, centre, ring, accent);
+        strokeRing(painter, centre, ring, accent, canvasFade(ring.diameter / 2));
 }
 
 double HeroIcon::currentTime() const
@@ -168,17 +207,18 @@ double HeroIcon::currentTime() const
 
 void HeroIcon::scheduleFrame()
 {
-    if (!isVisible() || Theme::reduceMotion() || FrozenTime::of(this)) {
+    if (Theme::reduceMotion() || FrozenTime::of(this) || !WindowSight::canSee(this)) {
         m_frame.stop();
         return;
     }
     // Aim at the frame, or at the start of the next loop while the picture rests.
-    m_frame.start(std::max(1, int(std::ceil(nextFrameDelay(currentTime()) * 1000))));
+    m_frame.start(std::max(1, int(std::ceil(nextFrameDelay(currentTime(), m_scale) * 1000))));
 }
 
 void HeroIcon::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    connect(WindowSight::of(this), &WindowSight::changed, this, &HeroIcon::scheduleFrame, Qt::UniqueConnection);
     scheduleFrame();
 }
 
@@ -192,7 +232,7 @@ const QPixmap &HeroIcon::iconPixmap(qreal devicePixelRatio)
 {
     // The application's icon: the seasonal one while that look is on, since the application sets it.
     const QIcon icon = QApplication::windowIcon();
-    const int pixels = int(std::lround(kIconSide * devicePixelRatio));
+    const int pixels = int(std::lround(kIconSide * m_scale * devicePixelRatio));
     if (m_icon.isNull() || m_iconKey != icon.cacheKey() || m_icon.width() != pixels) {
         m_iconKey = icon.cacheKey();
         QImage image = icon.pixmap(QSize(pixels, pixels))
@@ -220,9 +260,13 @@ const QImage &HeroIcon::gridImage(qreal devicePixelRatio)
         m_grid.fill(Qt::transparent);
         m_gridColour = colour;
         QPainter painter(&m_grid);
-        const QPointF middle(width() / 2.0, height() / 2.0);
-        DotGrid::paint(painter, size(), 0, colour,
-            [middle](const QPointF &at) { return gridStrength(std::hypot(at.x() - middle.x(), at.y() - middle.y())); });
+        // Laid out at full size and drawn at the picture's scale.
+        painter.scale(m_scale, m_scale);
+        const QPointF middle(width() / 2.0 / m_scale, height() / 2.0 / m_scale);
+        DotGrid::paint(painter, QSizeF(size()) / m_scale, 0, colour, [this, middle](const QPointF &at) {
+            const double distance = std::hypot(at.x() - middle.x(), at.y() - middle.y());
+            return gridStrength(distance) * fadeAt(distance * m_scale);
+        });
     }
     return m_grid;
 }
@@ -230,10 +274,10 @@ const QImage &HeroIcon::gridImage(qreal devicePixelRatio)
 const QImage &HeroIcon::shadowImage(qreal devicePixelRatio)
 {
     // Black at 16 % in the icon's shape, blurred with a radius of 10 (a Gaussian of sigma 5), with a margin
-    // for the blur; drawn 5 px lower than the icon.
+    // for the blur; drawn 5 px lower than the icon (all at full size).
     const QPixmap &icon = iconPixmap(devicePixelRatio);
     if (m_shadow.isNull()) {
-        const int margin = int(std::ceil(15 * devicePixelRatio));
+        const int margin = int(std::ceil(15 * m_scale * devicePixelRatio));
         QImage shadow(icon.width() + 2 * margin, icon.height() + 2 * margin, QImage::Format_ARGB32);
         shadow.fill(Qt::transparent);
         {
@@ -244,7 +288,7 @@ const QImage &HeroIcon::shadowImage(qreal devicePixelRatio)
             painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
             painter.fillRect(shadow.rect(), QColor(0, 0, 0, 41));
         }
-        blurAlpha(shadow, 5 * devicePixelRatio);
+        blurAlpha(shadow, 5 * m_scale * devicePixelRatio);
         m_shadow = shadow.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         m_shadow.setDevicePixelRatio(devicePixelRatio);
     }
@@ -253,47 +297,46 @@ const QImage &HeroIcon::shadowImage(qreal devicePixelRatio)
 
 void HeroIcon::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal dpr = devicePixelRatioF();
     const QPointF middle(width() / 2.0, height() / 2.0);
     const bool still = Theme::reduceMotion() && !FrozenTime::of(this);
     const double t = currentTime();
 
-    painter.drawImage(QPointF(0, 0), gridImage(devicePixelRatioF()));
-
-    // The rings are drawn into a canvas of their own, where they can be drawn from their distance (the
-    // widget's painter may be clipped or transformed in ways that leave only Qt's much slower stroker).
-    const qreal canvasDpr = devicePixelRatioF();
-    const QSize canvasPixels = QSize(int(kCanvas), int(kCanvas)) * canvasDpr;
-    if (m_canvas.size() != canvasPixels) {
-        m_canvas = QImage(canvasPixels, QImage::Format_ARGB32_Premultiplied);
-        m_canvas.setDevicePixelRatio(canvasDpr);
+    // The frame is put together in an image of its own and drawn in one piece: the grid copied in, the rings
+    // drawn from their distance (the widget's painter may be clipped or transformed in ways that leave only
+    // Qt's much slower stroker), the pressed icon over them. Qt hands every drawing taller than a few dozen
+    // lines to its thread pool, which for a picture this small costs more than the drawing itself.
+    const QImage &grid = gridImage(dpr);
+    if (m_picture.size() != grid.size() || m_picture.devicePixelRatio() != dpr) {
+        m_picture = QImage(grid.size(), grid.format());
+        m_picture.setDevicePixelRatio(dpr);
     }
-    m_canvas.fill(Qt::transparent);
+    std::memcpy(m_picture.bits(), grid.constBits(), std::size_t(grid.sizeInBytes()));
     {
-        QPainter canvas(&m_canvas);
-        canvas.setRenderHint(QPainter::Antialiasing);
-        const QPointF canvasMiddle(kCanvas / 2, kCanvas / 2);
-        if (still) {
-            const QColor accent = Theme::accentNS();
-            for (const Ring &ring : stillRings())
-                strokeRing(canvas, canvasMiddle, ring, accent);
-        } else {
-            drawRipple(canvas, canvasMiddle, t);
+        QPainter picture(&m_picture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.setRenderHint(QPainter::SmoothPixmapTransform);
+        picture.translate(middle);
+        picture.save();
+        picture.scale(m_scale, m_scale);
+        const QColor accent = Theme::accentNS();
+        for (const Ring &ring : still ? stillRings() : rings(t)) {
+            const double r = ring.diameter / 2;
+            strokeRing(picture, QPointF(0, 0), ring, accent, canvasFade(r) * fadeAt(r * m_scale));
         }
-    }
-    painter.drawImage(QRectF(middle.x() - kCanvas / 2, middle.y() - kCanvas / 2, kCanvas, kCanvas), m_canvas);
+        picture.restore();
 
-    const qreal dpr = devicePixelRatioF();
-    const double scale = still ? 1.0 : pressScale(t);
-    painter.save();
-    painter.translate(middle);
-    painter.scale(scale, scale);
-    const QImage &shadow = shadowImage(dpr);
-    const QSizeF shadowSize = QSizeF(shadow.size()) / dpr;
-    painter.drawImage(QRectF(QPointF(-shadowSize.width() / 2, -shadowSize.height() / 2 + 5), shadowSize), shadow);
-    painter.drawPixmap(QRectF(-kIconSide / 2, -kIconSide / 2, kIconSide, kIconSide), iconPixmap(dpr),
-        QRectF(QPointF(0, 0), QSizeF(iconPixmap(dpr).size())));
-    painter.restore();
+        const double press = still ? 1.0 : pressScale(t);
+        const double iconSide = kIconSide * m_scale;
+        picture.scale(press, press);
+        const QImage &shadow = shadowImage(dpr);
+        const QSizeF shadowSize = QSizeF(shadow.size()) / dpr;
+        picture.drawImage(
+            QRectF(QPointF(-shadowSize.width() / 2, -shadowSize.height() / 2 + 5 * m_scale), shadowSize), shadow);
+        const QPixmap &icon = iconPixmap(dpr);
+        picture.drawPixmap(QRectF(-iconSide / 2, -iconSide / 2, iconSide, iconSide), icon,
+            QRectF(QPointF(0, 0), QSizeF(icon.size())));
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), m_picture);
 }

@@ -1,4 +1,4 @@
-// MenuBarIllustration.cpp: the bar, its items and the halo's pulse.
+// MenuBarIllustration.cpp: the bar and its items, drawn once per look, and the halo's pulse over them.
 #include "tour/MenuBarIllustration.h"
 
 #include "motion/CubicBezier.h"
@@ -8,6 +8,7 @@
 #include "theme/Seasonal.h"
 #include "theme/SoftShadow.h"
 #include "theme/Theme.h"
+#include "theme/WindowSight.h"
 #include "tour/FrozenTime.h"
 
 #include <QPainter>
@@ -29,10 +30,9 @@ QColor withAlpha(QColor colour, qreal alpha)
     return colour;
 }
 
-QImage brandGlyph(qreal side, const QColor &colour, qreal dpr)
+QImage brandGlyph(qreal side, const QColor &colour, bool halloween, qreal dpr)
 {
-    const Seasonal *seasonal = Seasonal::shared();
-    const BrandImages::Glyph glyph = BrandImages::glyphForLook(seasonal && seasonal->isHalloween());
+    const BrandImages::Glyph glyph = BrandImages::glyphForLook(halloween);
     QImage image = BrandImages::glyph(glyph, int(std::lround(side * dpr)), colour);
     image.setDevicePixelRatio(dpr);
     return image;
@@ -48,7 +48,14 @@ MenuBarIllustration::MenuBarIllustration(bool iconVisible, QWidget *parent)
     Q_UNUSED(registered);
     setFixedSize(kWidth, kHeight);
     m_pulse.setInterval(16);
-    connect(&m_pulse, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    // A frame repaints only the halo; the rest of the picture is drawn once and kept.
+    connect(&m_pulse, &QTimer::timeout, this, [this] {
+        if (m_haloCentre)
+            update(QRectF(*m_haloCentre - QPointF(kHaloReach, kHaloReach), QSizeF(2 * kHaloReach, 2 * kHaloReach))
+                    .toAlignedRect());
+        else
+            update();
+    });
 }
 
 QStringList MenuBarIllustration::others()
@@ -74,6 +81,7 @@ void MenuBarIllustration::setIconVisible(bool visible)
     if (visible == m_iconVisible)
         return;
     m_iconVisible = visible;
+    m_picture = QPixmap();
     update();
 }
 
@@ -91,10 +99,10 @@ double MenuBarIllustration::pulse() const
 void MenuBarIllustration::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (Theme::reduceMotion() || FrozenTime::of(this))
-        return;
     m_since.start();
-    m_pulse.start();
+    connect(WindowSight::of(this), &WindowSight::changed, this, &MenuBarIllustration::followSight,
+        Qt::UniqueConnection);
+    followSight();
 }
 
 void MenuBarIllustration::hideEvent(QHideEvent *event)
@@ -103,22 +111,63 @@ void MenuBarIllustration::hideEvent(QHideEvent *event)
     m_pulse.stop();
 }
 
+void MenuBarIllustration::followSight()
+{
+    // The pulse keeps its phase from the show; it only asks for frames while the window can be seen.
+    if (!Theme::reduceMotion() && !FrozenTime::of(this) && WindowSight::canSee(this))
+        m_pulse.start();
+    else
+        m_pulse.stop();
+}
+
+MenuBarIllustration::Look MenuBarIllustration::lookNow() const
+{
+    const Seasonal *seasonal = Seasonal::shared();
+    return {devicePixelRatioF(), Theme::box().resolve(this), Theme::boxStroke().resolve(this),
+        Theme::primary().resolve(this), Theme::text(Theme::TextRole::Secondary).resolve(this),
+        Theme::accent().resolve(this), Theme::orange().resolve(this), seasonal && seasonal->isHalloween()};
+}
+
 void MenuBarIllustration::paintEvent(QPaintEvent *)
 {
+    const Look look = lookNow();
+    if (m_picture.isNull() || !(look == m_look)) {
+        m_look = look;
+        drawPicture();
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, m_picture);
+    if (!m_iconVisible || !m_haloCentre)
+        return;
+    // The halo's ring, over the still picture: it grows and fades with the pulse.
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal dpr = devicePixelRatioF();
+    const double p = pulse();
+    const qreal haloScale = 1 + 0.45 * p;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(withAlpha(m_look.accent, 0.5 * (1 - p)), 1.5 * haloScale));
+    painter.drawEllipse(*m_haloCentre, (15 - 0.75) * haloScale, (15 - 0.75) * haloScale);
+}
+
+void MenuBarIllustration::drawPicture()
+{
+    const qreal dpr = m_look.dpr;
+    m_picture = QPixmap(size() * dpr);
+    m_picture.setDevicePixelRatio(dpr);
+    m_picture.fill(Qt::transparent);
+    m_haloCentre.reset();
+    QPainter painter(&m_picture);
+    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar(0.5, (height() - kBarHeight) / 2.0, width() - 1.0, kBarHeight);
     QPainterPath barShape;
     barShape.addRoundedRect(bar, 10, 10);
     SoftShadow::paint(painter, {barShape, QColor(0, 0, 0, 13), 6, QPointF(0, 2)});
-    painter.fillPath(barShape, Theme::box().resolve(this));
+    painter.fillPath(barShape, m_look.box);
     QPainterPath rim;
     rim.addRoundedRect(bar.adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
-    painter.strokePath(rim, QPen(Theme::boxStroke().resolve(this), 1));
+    painter.strokePath(rim, QPen(m_look.boxStroke, 1));
 
     const qreal middle = bar.center().y();
-    const QColor primary = Theme::primary().resolve(this);
+    const QColor primary = m_look.primary;
     // The fake menus on the left.
     qreal x = bar.left() + kPadding;
     for (const qreal w : kMenuWidths) {
@@ -141,7 +190,7 @@ void MenuBarIllustration::paintEvent(QPaintEvent *)
     const qreal room = bar.right() - kPadding - (x - kMenuSpacing) - fixed;
     const qreal spacing = std::clamp(room / gaps, 6.0, kSpacing);
     qreal right = bar.right() - kPadding;
-    painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
+    painter.setPen(m_look.secondaryText);
     painter.drawText(QRectF(right - clockWidth, bar.top(), clockWidth, bar.height()), Qt::AlignCenter, clock());
     right -= clockWidth + spacing;
 
@@ -151,27 +200,22 @@ void MenuBarIllustration::paintEvent(QPaintEvent *)
     }
 
     if (m_iconVisible) {
+        // The halo's disc and the glyph; the ring, which never reaches the glyph, is drawn at each frame.
         const QPointF centre(right - 11, middle);
-        const QColor accent = Theme::accent().resolve(this);
+        m_haloCentre = centre;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(accent, 0.14));
+        painter.setBrush(withAlpha(m_look.accent, 0.14));
         painter.drawEllipse(centre, 15, 15);
-        const double p = pulse();
-        const qreal haloScale = 1 + 0.45 * p;
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(withAlpha(accent, 0.5 * (1 - p)), 1.5 * haloScale));
-        painter.drawEllipse(centre, (15 - 0.75) * haloScale, (15 - 0.75) * haloScale);
-        const QImage glyph = brandGlyph(16, accent, dpr);
+        const QImage glyph = brandGlyph(16, m_look.accent, m_look.halloween, dpr);
         painter.drawImage(QRectF(centre.x() - 8, centre.y() - 8, 16, 16), glyph);
     } else {
         const QRectF slot(right - 26, middle - 11, 26, 22);
-        const QColor orange = Theme::orange().resolve(this);
-        QPen dashed(withAlpha(orange, 0.8), 1.2);
+        QPen dashed(withAlpha(m_look.orange, 0.8), 1.2);
         dashed.setDashPattern(slotDashes());
         painter.setPen(dashed);
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(slot.adjusted(0.6, 0.6, -0.6, -0.6), 5.4, 5.4);
-        const QImage glyph = brandGlyph(13, withAlpha(orange, 0.6), dpr);
+        const QImage glyph = brandGlyph(13, withAlpha(m_look.orange, 0.6), m_look.halloween, dpr);
         painter.drawImage(QRectF(slot.center().x() - 6.5, slot.center().y() - 6.5, 13, 13), glyph);
     }
 }

@@ -2,13 +2,19 @@
 // left and, on the right, Zinnet's tray glyph in an accent halo that pulses (every 2.2 s, not under Reduce
 // Motion or a frozen time) among a few other tray icons and a clock; or, when the desktop has no tray, a
 // dashed empty slot among many icons. The glyph is the current look's. Decoration for assistive technology.
-// Main thread only.
+// The picture is drawn once per look and kept; a frame of the pulse repaints only the halo, and frames come
+// only while the window can be seen. Main thread only.
 #pragma once
 
+#include <QColor>
 #include <QElapsedTimer>
+#include <QPixmap>
+#include <QPointF>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 class MenuBarIllustration : public QWidget
 {
@@ -40,7 +46,25 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // What the kept picture was drawn with.
+    struct Look
+    {
+        qreal dpr = 0;
+        QColor box, boxStroke, primary, secondaryText, accent, orange;
+        bool halloween = false;
+        bool operator==(const Look &) const = default;
+    };
+    // How far the halo's ring reaches from its centre at its largest, with its line.
+    static constexpr qreal kHaloReach = 24;
+
+    Look lookNow() const;
+    void drawPicture();
+    void followSight();
+
     bool m_iconVisible;
     QTimer m_pulse;
     QElapsedTimer m_since;
+    Look m_look;
+    QPixmap m_picture;
+    std::optional<QPointF> m_haloCentre;
 };

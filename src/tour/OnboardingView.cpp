@@ -143,7 +143,10 @@ void OnboardingView::showCurrentPage(bool animated)
         m_exit->setValue(0);
         m_exit->animateTo(1, reduceMotion ? Motion::easeOut(0.15) : Motion::curve(CubicBezier::easeIn(), 0.22));
     }
-    delete m_page;
+    // The change may come from a control on the leaving page, still inside its own event: the page is taken
+    // out of sight now and deleted once that event has returned.
+    m_page->hide();
+    m_page->deleteLater();
     m_pageStep = step;
     m_page = stepView(step);
     m_page->setParent(m_area);

@@ -2,7 +2,9 @@
 // dots in the title strip and the bottom bar. When the page changes the new page builds itself (its
 // elements rise in) while a picture of the leaving page slides 24 px away, left going forward and right
 // going back, and fades (0.22 s, ease-in); under Reduce Motion it only fades (0.15 s, ease-out). A page
-// inserted before the current one moves nothing. Main thread only.
+// inserted before the current one moves nothing. A page may be left by one of its own controls (the pad's
+// "Fix Permission…"): the leaving page hides at once and is deleted once that control's event has returned.
+// Main thread only.
 #pragma once
 
 #include "tour/OnboardingModel.h"

@@ -19,6 +19,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -31,12 +32,14 @@ constexpr int kHeaderSpacing = 8;
 constexpr int kRowSpacing = 8;
 constexpr qreal kRowFont = 12;
 
-// The popup frame of the hearing help: the tour's paper with a rim, rounded.
+// The popup frame of the hearing help: the tour's paper with a rim, rounded. `anchor` is the link that opens
+// and closes it.
 class HelpPopup : public QFrame
 {
 public:
-    explicit HelpPopup(QWidget *parent)
+    HelpPopup(QWidget *anchor, QWidget *parent)
         : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
+        , m_anchor(anchor)
     {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_DeleteOnClose);
@@ -44,6 +47,14 @@ public:
     std::function<void()> onClose;
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // A press outside closes the popup and is then replayed to what lies under it; on the link that opened
+        // the popup the replay would open it again, so that press ends here.
+        if (m_anchor && m_anchor->rect().contains(m_anchor->mapFromGlobal(event->globalPosition().toPoint())))
+            setAttribute(Qt::WA_NoMouseReplay);
+        QFrame::mousePressEvent(event);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -59,6 +70,9 @@ protected:
         if (onClose)
             onClose();
     }
+
+private:
+    QPointer<QWidget> m_anchor;
 };
 
 } // namespace
@@ -248,7 +262,7 @@ void TryItStep::toggleHelp()
         m_popup->close();
         return;
     }
-    auto *popup = new HelpPopup(this);
+    auto *popup = new HelpPopup(m_helpLink, this);
     m_popup = popup;
     auto *layout = new QVBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -13,64 +13,19 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 // The hero icon at 0.52 in a 200 x 136 frame, faded out from 49 px to 68 px off its centre.
-class SmallHero : public QWidget
+HeroIcon *smallHero()
 {
-public:
-    explicit SmallHero(QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_hero(new HeroIcon(this))
-    {
-        setFixedSize(200, 136);
-        m_hero->resize(int(HeroIcon::kCanvas), int(HeroIcon::kCanvas));
-        m_hero->hide();
-        m_frame.setSingleShot(true);
-        connect(&m_frame, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const qreal dpr = devicePixelRatioF();
-        QImage hero(QSize(int(HeroIcon::kCanvas), int(HeroIcon::kCanvas)) * dpr, QImage::Format_ARGB32_Premultiplied);
-        hero.setDevicePixelRatio(dpr);
-        hero.fill(Qt::transparent);
-        m_hero->render(&hero, QPoint(), QRegion(), QWidget::DrawChildren);
-
-        QImage picture(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(dpr);
-        picture.fill(Qt::transparent);
-        {
-            QPainter p(&picture);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QPointF c(width() / 2.0, height() / 2.0);
-            const qreal side = HeroIcon::kCanvas * 0.52;
-            p.drawImage(QRectF(c.x() - side / 2, c.y() - side / 2, side, side), hero);
-            QRadialGradient mask(c, 68);
-            mask.setColorAt(0, Qt::black);
-            mask.setColorAt(0.72, Qt::black);
-            mask.setColorAt(1, Qt::transparent);
-            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            p.fillRect(rect(), mask);
-        }
-        QPainter painter(this);
-        painter.drawImage(0, 0, picture);
-        if (isVisible() && !Theme::reduceMotion())
-            m_frame.start(int(std::ceil(HeroIcon::nextFrameDelay(m_hero->currentTime()) * 1000)));
-    }
-
-private:
-    HeroIcon *m_hero;
-    QTimer m_frame;
-};
+    auto *hero = new HeroIcon;
+    hero->setScale(0.52, 68);
+    hero->setFixedSize(200, 136);
+    return hero;
+}
 
 } // namespace
 
@@ -88,7 +43,7 @@ WhatsNewView::WhatsNewView(const WhatsNewNotes::Release &release, const QString 
     auto *inner = new QVBoxLayout(content);
     inner->setContentsMargins(0, 20, 0, 16);
     inner->setSpacing(0);
-    inner->addWidget(rise(new SmallHero, 0), 0, Qt::AlignHCenter);
+    inner->addWidget(rise(smallHero(), 0), 0, Qt::AlignHCenter);
     inner->addSpacing(10);
     auto *title = new TextLabel(QStringLiteral("What’s new in Zinnet ") + release.version,
         Theme::font(24, QFont::DemiBold), Theme::primary(), TextLabel::Lines::Wrap);

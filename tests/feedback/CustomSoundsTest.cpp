@@ -1,6 +1,9 @@
 // The custom-sound store: importing real files into slots, names, errors that keep the earlier sound,
-// removing one slot (and saying when that fails), reading the folder again, and a damaged names file.
+// removing one slot (and saying when that fails), reading the folder again, a damaged names file, and what is
+// not a file at all (a named pipe, a folder, a device) refused unopened.
 #include "feedback/CustomSounds.h"
+
+#include "support/FifoTrap.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +115,35 @@ TEST_F(CustomSoundsTest, FailedImportsKeepTheEarlierSound)
 
     sounds.importFile(click, CustomSounds::Slot::Release);
     EXPECT_FALSE(sounds.lastError()) << "a good import clears the error";
+}
+
+// A named pipe (nothing ever writes to it), a folder or a device offered as a sound: refused by name without
+// being opened, and the slot keeps its sound. An open of the pipe would wait for a writer for ever.
+TEST_F(CustomSoundsTest, WhatIsNotAFileIsRefusedUnopened)
+{
+    CustomSounds sounds(folder);
+    sounds.importFile(click, CustomSounds::Slot::Press);
+    const auto before = sounds.slots();
+    FifoTrap pipe(QStringLiteral("Pipe.wav"));
+    ASSERT_TRUE(pipe.isValid());
+    const QString directory = temp.filePath(QStringLiteral("Sounds.wav"));
+    ASSERT_TRUE(QDir().mkpath(directory));
+    const struct
+    {
+        QString path;
+        const char *name;
+    } cases[] = {{pipe.path(), "Pipe.wav"}, {directory, "Sounds.wav"}, {QStringLiteral("/dev/zero"), "zero"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        int changes = 0;
+        sounds.onChange = [&] { ++changes; };
+        sounds.importFile(c.path, CustomSounds::Slot::Press);
+        EXPECT_EQ(sounds.lastError(), QStringLiteral("\u201c%1\u201d is not a sound file.").arg(QLatin1String(c.name)));
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(sounds.slots(), before);
+    }
+    EXPECT_FALSE(pipe.wasOpened()) << "the pipe was opened";
+    EXPECT_EQ(names().value(QStringLiteral("press")).toString(), QStringLiteral("My Click.wav"));
 }
 
 TEST_F(CustomSoundsTest, WriteFailuresReportTheSystemsReason)

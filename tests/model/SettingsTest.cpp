@@ -1,5 +1,6 @@
 // The settings store: read rules for every kind of bad stored value, write-through in the stored
-// form, the change-counting rules with batches, reset, and that a start never writes anything.
+// form, the change-counting rules with batches (the same value again neither written nor reported), reset,
+// and that a start never writes anything.
 #include "model/Preset.h"
 #include "model/Settings.h"
 #include "support/TempDefaults.h"
@@ -142,6 +143,7 @@ TEST(Settings, AssignmentsWriteTheStoredForm)
     TempDefaults temp;
     Settings s(temp.defaults());
     s.setSound(SoundChoice::builtin(SoundProfile::ID::Blitz));
+    s.setRightSound(SoundChoice::builtin(SoundProfile::ID::Pop));
     s.setRightSound(std::nullopt);
     s.setRippleStyle(Settings::RippleStyle::DoubleRing);
     s.setScrollSound(ScrollSound::style(ScrollStyle::Zipper));
@@ -179,16 +181,32 @@ TEST(Settings, ChangesFireOncePerAssignmentOrOutermostBatch)
     QSignalSpy spy(&s, &Settings::changed);
 
     s.setVolume(0.5);
-    s.setVolume(0.5); // same value: still written, still reported
+    s.setVolume(0.6);
     EXPECT_EQ(spy.count(), 2);
 
     spy.clear();
     s.batch([&] {
-        s.setVolume(0.5);
+        s.setVolume(0.4);
         s.setVolume(0.5);
         EXPECT_EQ(spy.count(), 0);
     });
     EXPECT_EQ(spy.count(), 1);
+
+    // The value a preference already has changes nothing: not reported, not written, in a batch or not.
+    spy.clear();
+    s.setVolume(0.5);
+    s.setEnabled(true);
+    s.setSound(SoundChoice::builtin(SoundProfile::ID::Crisp));
+    s.setRightSound(std::nullopt);
+    s.setQuietApps({});
+    s.setRippleStyle(Settings::RippleStyle::Ring);
+    s.batch([&] {
+        s.setTone(0);
+        s.setScrollSound(s.scrollSound());
+    });
+    EXPECT_EQ(spy.count(), 0);
+    for (const char *key : {"enabled", "profile", "rightProfile", "quietApps", "rippleStyle", "tone", "scrollSound"})
+        EXPECT_FALSE(temp.readRaw(QString::fromLatin1(key)).isValid()) << key << " was written";
 
     spy.clear();
     s.batch([&] {

@@ -1,7 +1,7 @@
 // The pet controller offscreen in virtual time: its windows come and go with the settings, sit where the
 // placement puts them (the effects window at the pet window's origin plus the offset between the two trees),
-// are rebuilt only for a new size, skin or scale; the menus write the settings; a rebuild ends a drag and keeps
-// where the tile is; locking, sleeping screens, a switched-away session and hiding for a capture stop the
+// are rebuilt only for a new size, skin or scale, and remade whole when a compositing manager comes or goes;
+// the menus write the settings; a rebuild or hiding ends a drag and keeps where the tile is; locking, sleeping screens, a switched-away session and hiding for a capture stop the
 // pet's life and the frames; it dozes at once when it comes back long after the last click; the badge follows
 // the recorder and "Hide in Recordings" takes both windows away while a capture runs.
 #include "pet/DesktopPet.h"
@@ -15,7 +15,10 @@
 #include "support/TempDefaults.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWindow>
 
 #include <deque>
@@ -210,6 +213,85 @@ TEST_F(PetFixture, RebuildDuringADragEndsItAndKeepsThePlace)
     // Hover works again on the new pet.
     pet->hoverChanged(true);
     EXPECT_EQ(pet->rig()->lift(), 1);
+}
+
+// A recording that hides the pet while it is dragged: the hidden window never hears the release, so hiding
+// ends the drag where the pet was taken.
+TEST_F(PetFixture, HidingMidDragEndsTheDrag)
+{
+    temp.writeRaw(QStringLiteral("petHideInRecordings"), true);
+    make();
+    settle();
+    PetView *view = pet->petWindow();
+    const QPointF tile = *pet->nibboCenter() - QPointF(view->pos());
+    const auto send = [view](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, tile, Qt::LeftButton);
+    send(QEvent::MouseMove, tile + QPointF(-60, -40), Qt::LeftButton);
+    ASSERT_TRUE(pet->isDragging());
+    ASSERT_TRUE(view->isDragging());
+    const QPointF dragged = *pet->nibboCenter();
+    EXPECT_EQ(pet->rig()->lift(), 1);
+
+    pet->setCaptureRunning(true);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(pet->isDragging());
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_EQ(temp.readRaw(QStringLiteral("petCenter")).toString(),
+        QStringLiteral("%1,%2").arg(qRound(dragged.x())).arg(qRound(dragged.y())))
+        << "where it was dragged is kept";
+    pet->setCaptureRunning(false);
+    EXPECT_EQ(pet->petWindow(), view);
+    EXPECT_EQ(*pet->nibboCenter(), dragged);
+    EXPECT_EQ(pet->rig()->lift(), 0) << "the cap is down again";
+    pet->hoverChanged(true);
+    EXPECT_EQ(pet->rig()->lift(), 1) << "hover works again";
+}
+
+// A compositing manager started or ended: the windows are remade as the other kind, and the new ones get all
+// a new pet gets: its life, its layer, its badge and its place; hidden for a capture, they stay hidden.
+TEST_F(PetFixture, RemadeForTheCompositingManagerItLivesOnInItsLayer)
+{
+    temp.writeRaw(QStringLiteral("petOnTop"), true);
+    temp.writeRaw(QStringLiteral("petHideInRecordings"), true);
+    make();
+    settle();
+    pet->setRecording(true);
+    ASSERT_TRUE(pet->isLive());
+    const QRect place = petFrame();
+    QPointer<PetView> before = pet->petWindow();
+    int changes = 0;
+    QObject::connect(pet.get(), &DesktopPet::windowsChanged, [&] { ++changes; });
+
+    pet->compositingChanged();
+    EXPECT_GE(changes, 1);
+    ASSERT_NE(pet->petWindow(), before.data()) << "new windows";
+    EXPECT_TRUE(pet->isLive());
+    EXPECT_TRUE(pet->rig()->loopsOn());
+    EXPECT_TRUE(pet->rig()->recording()) << "the badge";
+    for (QWidget *window : {static_cast<QWidget *>(pet->petWindow()), static_cast<QWidget *>(pet->effectsWindow())}) {
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->windowHandle()->flags() & Qt::WindowStaysOnTopHint) << "the layer";
+    }
+    EXPECT_EQ(petFrame(), place);
+    timer.step();
+    EXPECT_TRUE(animator.isRunning()) << "frames run";
+    pet->input(Input::press(Button::Left, {0, 0}));
+    EXPECT_EQ(pet->rig()->faceState(), NibboFace::Squeeze) << "a press makes it react";
+    pet->input(Input::release(Button::Left, {0, 0}));
+
+    pet->setCaptureRunning(true);
+    pet->compositingChanged();
+    EXPECT_FALSE(pet->petWindow()->isVisible());
+    EXPECT_FALSE(pet->effectsWindow()->isVisible());
+    EXPECT_FALSE(pet->isLive());
+    pet->setCaptureRunning(false);
+    EXPECT_TRUE(pet->petWindow()->isVisible());
+    EXPECT_TRUE(pet->isLive());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull()) << "the old windows go";
 }
 
 TEST_F(PetFixture, LifeStopsWhileItCannotBeSeen)

@@ -7,8 +7,9 @@
 // a compositing manager, never a black square;
 // under openbox the window states skip the taskbar and say the layer, clicking the pet takes no focus, and
 // "Always on Top" in the pet's menu moves the same two windows from one layer to the other and back; without a
-// compositing manager a pet fully covered by another window rests until it is uncovered; the X screen saver
-// rests it until it ends; the red badge shows over the tile's upper right while the program records the screen
+// compositing manager a pet fully covered by another window rests until it is uncovered; when the compositing
+// manager ends, the remade windows keep their layer and the pet still reacts; the X screen saver rests it
+// until it ends; the red badge shows over the tile's upper right while the program records the screen
 // and goes after.
 #include "support/DesktopTools.h"
 #include "support/PrivateDisplay.h"
@@ -484,6 +485,66 @@ TEST_F(PetProgram, AlwaysOnTopFromTheMenuMovesTheSameWindowsBetweenLayers)
     EXPECT_EQ(frames().first, QRect(1320, 784, 96, 96)) << "the pet stays where it is";
     normal->kill();
     normal->waitForFinished();
+}
+
+// The compositing manager ends under a live pet on top: the program remakes both windows as shaped ones, and
+// the new windows are in the same layer, their frames run again and a press on the tile makes the pet react.
+TEST_F(PetProgram, WhenTheCompositingManagerEndsThePetLivesOnInItsLayer)
+{
+    ASSERT_TRUE(display.isRunning()) << qPrintable(display.error());
+    ASSERT_TRUE(display.startCompositor());
+    startWindowManager();
+    QThread::msleep(500); // the compositing manager takes its selection
+    ASSERT_TRUE(start({{QStringLiteral("petEnabled"), true}, {QStringLiteral("petOnTop"), true}}));
+    const QString alive = QStringLiteral("Nibbo comes alive");
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("Listening for mouse clicks"), 10000));
+    ASSERT_TRUE(program.waitForLog(alive, 10000)) << qPrintable(program.logLines().join(QLatin1Char('\n')));
+    const int aliveBefore = program.countLog(alive);
+    const QList<quint64> before = DesktopTools::windowsNamed(kTitle);
+    ASSERT_EQ(before.size(), 2);
+    // Empty when both windows say the above layer; otherwise what one says.
+    const auto layerFault = [](const QList<quint64> &ids) -> QString {
+        for (quint64 id : ids) {
+            const QString state = DesktopTools::property(id, QStringLiteral("_NET_WM_STATE"));
+            if (!state.contains(QStringLiteral("_NET_WM_STATE_ABOVE")) || state.contains(QStringLiteral("_NET_WM_STATE_BELOW")))
+                return QStringLiteral("window %1: %2").arg(id).arg(state.trimmed());
+        }
+        return {};
+    };
+    QString fault;
+    ASSERT_TRUE(waitFor([&] { return (fault = layerFault(before)).isEmpty(); })) << qPrintable(fault);
+
+    display.stopCompositor();
+    ASSERT_TRUE(program.waitForLog(QStringLiteral("Compositing manager stopped"), 10000))
+        << qPrintable(program.logLines().join(QLatin1Char('\n')));
+    QList<quint64> after;
+    ASSERT_TRUE(waitFor([&] {
+        after = DesktopTools::windowsNamed(kTitle);
+        return after.size() == 2 && !after.contains(before[0]) && !after.contains(before[1]);
+    })) << "the windows were not remade";
+    EXPECT_TRUE(waitFor([&] { return (fault = layerFault(after)).isEmpty(); })) << qPrintable(fault);
+    EXPECT_TRUE(waitReading([&] { return program.countLog(alive) > aliveBefore; }, 10000))
+        << qPrintable(program.logLines().join(QLatin1Char('\n')));
+    EXPECT_EQ(frames().first, QRect(1320, 784, 96, 96)) << "in the same place";
+
+    // The pointer rests on the tile first (a hover of its own), then presses it: the tile's picture moves.
+    const QRect tile(1332, 792, 72, 72);
+    pointerTo({1368, 828});
+    QThread::msleep(1000);
+    const QImage resting = DesktopTools::grabScreen(tile);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    const auto changedPixels = [&] {
+        const QImage now = DesktopTools::grabScreen(tile);
+        int changed = 0;
+        for (int y = 0; y < std::min(now.height(), resting.height()); ++y)
+            for (int x = 0; x < std::min(now.width(), resting.width()); ++x)
+                changed += !near(now.pixelColor(x, y), resting.pixelColor(x, y), 12);
+        return changed;
+    };
+    int changed = 0;
+    EXPECT_TRUE(waitFor([&] { return (changed = changedPixels()) > 50; }, 3000))
+        << "the pet did not react to the press: " << changed << " pixels changed";
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
 // The X screen saver (started and ended here with xset, as a blanking timeout or a locker would) rests the pet

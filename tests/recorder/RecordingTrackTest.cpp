@@ -1,11 +1,13 @@
 // RecordingTrackTest.cpp: the pointer-track file: exact bytes of a known track, the number rule, the
 // lenient reader's table (what is refused, what falls back, what is clamped), a round trip and the
-// file's place beside the movie. The JSON parser itself is Qt's and is not tested here.
+// file's place beside the movie, where a named pipe of the track's name is never opened. The JSON parser itself is Qt's and is not tested here.
 #include "recorder/RecordingTrack.h"
+#include "support/FifoTrap.h"
 
 #include "support/LogCapture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -339,6 +341,15 @@ TEST(RecordingTrack, LivesBesideItsMovie)
     };
     for (const auto &[movie, track] : cases)
         EXPECT_EQ(RecordingTrack::trackPath(QString::fromUtf8(movie)), QString::fromUtf8(track));
+}
+
+TEST(RecordingTrack, ANamedPipeBesideTheMovieIsNotOpened)
+{
+    FifoTrap pipe(QStringLiteral("clip.zinnet.json"));
+    ASSERT_TRUE(pipe.isValid());
+    const QString movie = QFileInfo(pipe.path()).absolutePath() + QStringLiteral("/clip.mov");
+    EXPECT_FALSE(RecordingTrack::readBeside(movie));
+    EXPECT_FALSE(pipe.wasOpened());
 }
 
 TEST(RecordingTrack, AFileAboveTheLimitIsNotReadAndSaysSo)

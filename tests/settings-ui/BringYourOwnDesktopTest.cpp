@@ -2,7 +2,8 @@
 // drags file URLs (as a file manager does) onto the real program's Customize tab, moved with xdotool: a WAV
 // onto the empty Press row fills it, three files onto the filled row replace its sound with the first only,
 // and an http URL is refused, so the helper sees its drop ignored and nothing changes. The row's drop
-// highlight is kept from the middle of a drag. Where the rows are comes from the same pane built in this
+// highlight is kept from the middle of a drag. A named pipe dropped or typed into the chooser is refused at
+// once, unopened, and the program goes on answering. Where the rows are comes from the same pane built in this
 // process, scrolled by the same wheel notches; the test waits until the real window shows the group where
 // the copy has it. Also the group's look, light and dark: empty, and with a sound, a message and "Use my
 // sounds".
@@ -19,10 +20,12 @@
 #include "settings-ui/SoundSection.h"
 #include "settings-ui/WaveformGlyph.h"
 #include "support/DesktopTools.h"
+#include "support/FifoTrap.h"
 #include "support/MovieMaker.h"
 #include "support/TempDefaults.h"
 #include "support/ZinnetProcess.h"
 #include "theme/CompactRow.h"
+#include "theme/SecondaryButton.h"
 #include "theme/SegmentedControl.h"
 #include "theme/SymbolImage.h"
 #include "../theme/ScreenshotSupport.h"
@@ -35,6 +38,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -266,6 +270,33 @@ bool openCustomize(OpenWindow &w)
     return true;
 }
 
+// Waits until the window shows the Customize tab as the copy does, then scrolls both by the same wheel notches
+// until the sound slots' group shows whole; its place in the window is then the copy's.
+bool showGroup(OpenWindow &w, CustomizeReplica &replica)
+{
+    const QRect strip(kPaneOrigin, QSize(kPaneSize.width(), 120));
+    const auto showsLikeReplica = [&](const QRect &inWindow) {
+        const QImage expected = screenshot(replica.window).copy(inWindow.translated(-kPaneOrigin));
+        return waitUntil([&] { return alike(grab(w.global(inWindow)), expected); }, 15000);
+    };
+    if (!showsLikeReplica(strip)) {
+        ADD_FAILURE() << "the Customize tab did not show";
+        return false;
+    }
+    const int notches = replica.scrollToGroup();
+    if (notches <= 0) {
+        ADD_FAILURE() << "the copy did not scroll to the group";
+        return false;
+    }
+    moveTo(w.global(kPaneOrigin + kWheelPoint));
+    scrollDown(notches);
+    if (!showsLikeReplica(replica.inWindow(replica.group))) {
+        ADD_FAILURE() << "the window's column did not scroll to the group";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(CustomSoundSlotsDesktop, FilesDraggedFromAnotherProgramFillTheRowAndOtherDragsAreRefused)
@@ -283,19 +314,8 @@ TEST(CustomSoundSlotsDesktop, FilesDraggedFromAnotherProgramFillTheRowAndOtherDr
     CustomizeReplica replica;
     ASSERT_NE(replica.group, nullptr);
 
-    // The Customize tab shows once its top matches the copy's; then both scroll by the same notches.
-    const QRect strip(kPaneOrigin, QSize(kPaneSize.width(), 120));
-    const auto showsLikeReplica = [&](const QRect &inWindow) {
-        const QImage expected = screenshot(replica.window).copy(inWindow.translated(-kPaneOrigin));
-        return waitUntil([&] { return alike(grab(w.global(inWindow)), expected); }, 15000);
-    };
-    ASSERT_TRUE(showsLikeReplica(strip)) << "the Customize tab did not show";
-    const int notches = replica.scrollToGroup();
-    ASSERT_GT(notches, 0);
-    moveTo(w.global(kPaneOrigin + kWheelPoint));
-    scrollDown(notches);
+    ASSERT_TRUE(showGroup(w, replica));
     const QRect group = replica.inWindow(replica.group);
-    ASSERT_TRUE(showsLikeReplica(group)) << "the window's column did not scroll to the group";
 
     CustomSlotRow *press = replica.group->row(0);
     CustomSlotRow *release = replica.group->row(1);
@@ -345,6 +365,53 @@ TEST(CustomSoundSlotsDesktop, FilesDraggedFromAnotherProgramFillTheRowAndOtherDr
         EXPECT_FALSE(QFile::exists(w.soundsFolder() + QStringLiteral("/release.wav")));
         EXPECT_EQ(w.names().size(), 1);
     }
+    EXPECT_EQ(w.zinnet.stop(), 0);
+}
+
+// A named pipe offered as a sound, dropped from another program and then typed into the file chooser: each is
+// refused within a second without being opened (its open would wait for a writer, for ever without one, and
+// stop the program with it), and the program goes on answering clicks: its chooser opens again.
+TEST(CustomSoundSlotsDesktop, APipeDroppedOrChosenIsRefusedAtOnce)
+{
+    FifoTrap pipe(QStringLiteral("pipe.wav"));
+    ASSERT_TRUE(pipe.isValid());
+    OpenWindow w;
+    ASSERT_TRUE(openCustomize(w)) << w.zinnet.logLines().join(QLatin1Char('\n')).toStdString();
+    CustomizeReplica replica;
+    ASSERT_NE(replica.group, nullptr);
+    ASSERT_TRUE(showGroup(w, replica));
+    const QString refused = QStringLiteral("\u201cpipe.wav\u201d is not a sound file.");
+    const auto refusals = [&] { return w.zinnet.countLog(refused); };
+
+    {
+        DragSource source({pipe.path()});
+        ASSERT_TRUE(source.isReady());
+        source.dragTo(w.global(replica.inWindow(replica.group->row(0)).center()));
+        EXPECT_EQ(source.release(), QStringLiteral("accepted"));
+        EXPECT_TRUE(waitUntil([&] { return refusals() == 1; }, 1000))
+            << "no refusal within a second of the drop\n" << w.zinnet.logLines().join(QLatin1Char('\n')).toStdString();
+    }
+
+    const QString chooserTitle = QStringLiteral("Choose a scroll tick sound");
+    const QPoint choose = w.global(replica.inWindow(replica.group->row(2)->chooseButton()).center());
+    const auto openChooser = [&] {
+        moveTo(choose);
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        return DesktopTools::waitForWindows(chooserTitle, 1, 5000).size() == 1;
+    };
+    ASSERT_TRUE(openChooser()) << "the program did not answer a click on Choose…";
+    QThread::msleep(300); // the chooser takes the keyboard
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), pipe.path()});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(DesktopTools::waitForWindows(chooserTitle, 0, 5000).isEmpty()) << "the chooser did not take the path";
+    EXPECT_TRUE(waitUntil([&] { return refusals() == 2; }, 1000))
+        << "no refusal within a second of the choice\n" << w.zinnet.logLines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(openChooser()) << "the program no longer answers clicks";
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(DesktopTools::waitForWindows(chooserTitle, 0, 5000).isEmpty());
+
+    EXPECT_FALSE(pipe.wasOpened()) << "the program opened the pipe";
+    EXPECT_FALSE(QFile::exists(w.soundsFolder() + QStringLiteral("/press.wav")));
     EXPECT_EQ(w.zinnet.stop(), 0);
 }
 

@@ -3,8 +3,9 @@
 // in-process filling a slot, Cancel writing nothing; removing one slot leaving the others; a file that is
 // not audio showing its message until a later success or a removal; a dropped file gone before its import
 // runs showing the system's words; drags refused unless they carry a local file; only the first file of a
-// drop imported; "Use my sounds" with its writes and preview clicks. Real drags between programs are the
-// desktop test's.
+// drop imported; a named pipe chosen or dropped refused by name, unopened; a file chosen after the pane was
+// rebuilt under the open chooser still imported; "Use my sounds" with its writes and preview clicks. Real
+// drags between programs are the desktop test's.
 #include "feedback/CustomSounds.h"
 #include "model/AppModel.h"
 #include "model/LaunchAtLogin.h"
@@ -13,6 +14,7 @@
 #include "settings-ui/CustomSlotRow.h"
 #include "settings-ui/SymbolButton.h"
 #include "settings-ui/WaveformGlyph.h"
+#include "support/FifoTrap.h"
 #include "support/MovieMaker.h"
 #include "support/TempDefaults.h"
 #include "theme/CompactRow.h"
@@ -27,6 +29,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -247,6 +250,52 @@ TEST_F(BringYourOwnTest, DropsTakeTheFirstLocalFileAfterTheDropIsAnswered)
     advance(0.2);
     EXPECT_DOUBLE_EQ(press->highlight(), 0.0);
     EXPECT_EQ(press->detail()->color(), Theme::text(Theme::TextRole::Secondary));
+}
+
+// A pipe's open waits for a writer: choosing or dropping one must say why at once and never open it.
+TEST_F(BringYourOwnTest, APipeChosenOrDroppedIsRefusedUnopened)
+{
+    CustomSounds sounds(folder);
+    BringYourOwn group(model, sounds);
+    group.resize(391, 300);
+    group.show();
+    FifoTrap pipe(QStringLiteral("pipe.wav"));
+    ASSERT_TRUE(pipe.isValid());
+    const QString message = QStringLiteral("\u201cpipe.wav\u201d is not a sound file.");
+
+    chooseThrough(*group.row(0), pipe.path());
+    EXPECT_TRUE(group.errorLine()->isVisibleTo(&group));
+    EXPECT_EQ(group.errorText()->text(), message);
+    chooseThrough(*group.row(0), snap);
+    ASSERT_FALSE(group.errorLine()->isVisibleTo(&group));
+
+    EXPECT_TRUE(drop(*group.row(1), {QUrl::fromLocalFile(pipe.path())}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(group.errorLine()->isVisibleTo(&group));
+    EXPECT_EQ(group.errorText()->text(), message);
+    EXPECT_FALSE(sounds.slots().count(Slot::Release));
+    EXPECT_FALSE(pipe.wasOpened()) << "the pipe was opened";
+}
+
+// The tray's "Statistics…" rebuilds the settings pane while a chooser may be open over it: the chooser is the
+// window's, and what it picks still goes into the slot it was opened for.
+TEST_F(BringYourOwnTest, AFileChosenAfterThePaneWasRebuiltIsStillImported)
+{
+    CustomSounds sounds(folder);
+    QWidget window;
+    window.resize(391, 300);
+    auto *group = new BringYourOwn(model, sounds, &window);
+    group->resize(391, 300);
+    window.show();
+    group->row(1)->choose();
+    QPointer<QFileDialog> dialog = group->row(1)->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    delete group;
+    ASSERT_FALSE(dialog.isNull()) << "the chooser stays open";
+    dialog->selectFile(snap);
+    static_cast<QDialog *>(dialog.data())->accept();
+    EXPECT_TRUE(sounds.slots().count(Slot::Release));
+    EXPECT_EQ(names().value(QStringLiteral("release")).toString(), QStringLiteral("snap.wav"));
 }
 
 TEST_F(BringYourOwnTest, UseMySoundsSwitchesToCustomAndBackToCrisp)

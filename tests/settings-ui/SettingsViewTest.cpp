@@ -259,6 +259,8 @@ TEST_F(SettingsViewTest, DotBreathesInVirtualTime)
 
     BreathingDot dot;
     dot.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dot));
+    QCoreApplication::processEvents(); // the window's sight is told a turn later
     dot.setBreathing(true);
     EXPECT_TRUE(dot.isStepping());
     advance(1.2);
@@ -275,4 +277,27 @@ TEST_F(SettingsViewTest, DotBreathesInVirtualTime)
     dot.setBreathing(false);
     EXPECT_FALSE(dot.isStepping());
     EXPECT_DOUBLE_EQ(dot.currentOpacity(), 1.0);
+
+    // In a minimised window it can't be seen, though Qt calls it visible: no frames, not even when it starts
+    // breathing meanwhile; they come back with the window.
+    QWidget window;
+    auto *inside = new BreathingDot(7, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    inside->setBreathing(true);
+    EXPECT_TRUE(inside->isStepping());
+    window.showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(inside->isVisible());
+    EXPECT_FALSE(inside->isStepping());
+    inside->setBreathing(false);
+    inside->setBreathing(true);
+    EXPECT_FALSE(inside->isStepping()) << "a breath started while minimised";
+    advance(1.0);
+    EXPECT_FALSE(inside->isStepping());
+    window.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inside->isStepping());
 }

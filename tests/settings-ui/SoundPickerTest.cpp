@@ -12,6 +12,7 @@
 #include "settings-ui/FamilyChip.h"
 #include "settings-ui/FamilySwitcher.h"
 #include "settings-ui/HoverPreviewer.h"
+#include "settings-ui/PaneScrollArea.h"
 #include "settings-ui/ProfileCard.h"
 #include "settings-ui/SettingsContext.h"
 #include "settings-ui/SoundPicker.h"
@@ -24,7 +25,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -404,6 +407,50 @@ TEST_F(SoundPickerTest, FamilyChangeComesInRisingOrFading)
         // The chosen chip glides over the same time and is scrolled towards the middle.
         EXPECT_DOUBLE_EQ(picker.switcher()->pillPosition(), 2.0);
     }
+}
+
+// The wheel over the chip row moves the row while it can move that way, and the pane around it otherwise, so
+// the pointer crossing the chips never stops the pane's scrolling. Sent as the window system's events are,
+// so that an event the row leaves goes on to its parents.
+TEST_F(SoundPickerTest, TheWheelGoesOnToThePaneAtTheRowsEnds)
+{
+    settings.setSound(SoundChoice::builtin(ID::Ghost));
+    PaneScrollArea pane(QMargins(24, 16, 24, 16), 16);
+    auto *picker = new SoundPicker(context);
+    pane.addPiece(picker);
+    auto *below = new QWidget;
+    below->setFixedHeight(2000);
+    pane.addPiece(below);
+    pane.resize(439, 448);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    FamilySwitcher *switcher = picker->switcher();
+    ASSERT_GT(switcher->maxScrollOffset(), 0);
+    QScrollBar *bar = pane.verticalScrollBar();
+    const auto wheel = [&](int angle) {
+        const QPointF at(100, 10);
+        QWheelEvent event(at, switcher->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(switcher, &event); // as QTest delivers its events: sendEvent would make it not spontaneous
+    };
+
+    // Spooky, last, is shown at the row's end: a notch down goes on to the pane.
+    ASSERT_DOUBLE_EQ(switcher->scrollOffset(), switcher->maxScrollOffset());
+    ASSERT_EQ(bar->value(), 0);
+    wheel(-120);
+    EXPECT_DOUBLE_EQ(switcher->scrollOffset(), switcher->maxScrollOffset());
+    EXPECT_GT(bar->value(), 0) << "the pane scrolls down";
+    // A notch up moves the row, and only the row.
+    const int paneAt = bar->value();
+    wheel(120);
+    EXPECT_DOUBLE_EQ(switcher->scrollOffset(), switcher->maxScrollOffset() - 40);
+    EXPECT_EQ(bar->value(), paneAt);
+    // At the row's start, up goes on to the pane.
+    switcher->scrollTo(0);
+    wheel(120);
+    EXPECT_DOUBLE_EQ(switcher->scrollOffset(), 0);
+    EXPECT_LT(bar->value(), paneAt) << "the pane scrolls up";
 }
 
 TEST_F(SoundPickerTest, ChipRowScrollsAndCentresTheChosenChip)

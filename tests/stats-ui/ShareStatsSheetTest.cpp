@@ -1,6 +1,7 @@
 // The share sheet on the offscreen platform with a counter over a store without a file: its size and preview
 // sizes, the kind it opens with and the switch's text, the size caption, Escape and Return, the watcher count,
-// Copy onto the clipboard, Save through a chosen file (replacing one, failing into a file that is no folder),
+// Copy onto the clipboard, Save through a chosen file (replacing one, failing into a file that is no folder,
+// starting at home and then in the folder last saved into),
 // and Share into the private folder with its menu of hand-offs (e-mail only with xdg-email installed).
 #include "base/Scheduler.h"
 #include "stats-ui/SharePreview.h"
@@ -17,12 +18,15 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -179,7 +183,8 @@ TEST_F(ShareStatsSheetTest, SaveWritesTheChosenFile)
         old.write("an older file");
     }
     sheet.save();
-    EXPECT_EQ(proposed, "Zinnet Recording Stats All Time.png");
+    EXPECT_EQ(proposed, QDir::home().filePath(QStringLiteral("Zinnet Recording Stats All Time.png")))
+        << "the first Save… starts where Export does";
     EXPECT_EQ(sheet.status(), QStringLiteral("Saved Zinnet Recording Stats All Time.png."));
     EXPECT_EQ(QImageReader(answer).size(), QSize(1080, 1350)) << "the older file is replaced";
 
@@ -194,6 +199,29 @@ TEST_F(ShareStatsSheetTest, SaveWritesTheChosenFile)
     answer.clear(); // cancelled
     sheet.save();
     EXPECT_EQ(sheet.status(), before);
+
+    // The next Save…, from another sheet too, starts in the folder last saved into; the dialog opens there.
+    ShareStatsSheet next(stats, ShareKind::Clicks);
+    next.setPeriod(SharePeriod::Week);
+    next.chooseSaveFile = [&](const QString &path) {
+        proposed = path;
+        return QString();
+    };
+    next.save();
+    EXPECT_EQ(proposed, folder.filePath(QStringLiteral("Zinnet Stats This Week.png")));
+    ShareStatsSheet withDialog(stats, ShareKind::Clicks);
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
+                opened = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+    });
+    poll.start(20);
+    withDialog.save();
+    EXPECT_EQ(QFileInfo(opened).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
 }
 
 TEST_F(ShareStatsSheetTest, ShareWritesIntoThePrivateFolderAndOffersHandoffs)

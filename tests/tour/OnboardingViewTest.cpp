@@ -1,16 +1,21 @@
 // The tour window's views offscreen in virtual time: the bottom bar per page, phase and last page, the
-// window's Return and Escape, the page dots, the staggered rise and the direction of a leaving page.
+// window's Return and Escape, the page dots, the staggered rise, the direction of a leaving page, and a page
+// left by a control of its own.
 #include "tour/OnboardingView.h"
 
 #include "TourTestSupport.h"
 #include "theme/PressableButton.h"
 #include "theme/PrimaryButton.h"
 #include "theme/QuietButton.h"
+#include "theme/SecondaryButton.h"
 #include "tour/BottomBar.h"
 #include "tour/PageDots.h"
 #include "tour/Rise.h"
+#include "tour/TryItStep.h"
+#include "tour/TryPad.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -263,4 +268,34 @@ TEST_F(OnboardingViewTest, ReturnLeavesNoFocusRingOnTheNextPage)
     const QList<PressableButton *> buttons = view.findChildren<PressableButton *>();
     EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const PressableButton *b) { return b->showsFocusRing(); }))
         << "Tab shows where the focus is";
+}
+
+// "Fix Permission…" on the try-it pad moves the tour while the button is inside its own press: the page it
+// lies on must outlive that event (deleted at once, the button went on to read its freed self).
+TEST_F(OnboardingViewTest, APageLeftByItsOwnControlGoesOnceTheEventHasReturned)
+{
+    appModel->setPermissionMissing(true);
+    OnboardingModel model({Step::Welcome, Step::Permission, Step::TryIt, Step::Finish});
+    model.move(2);
+    OnboardingView view(model, *appModel);
+    view.resize(560, 440);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto *tryIt = qobject_cast<TryItStep *>(view.page());
+    ASSERT_NE(tryIt, nullptr);
+    SecondaryButton *fix = tryIt->pad()->messageButton();
+    ASSERT_TRUE(fix->isVisible());
+    ASSERT_EQ(fix->text(), QStringLiteral("Fix Permission…"));
+
+    QPointer<QWidget> leaving = tryIt;
+    QTest::mouseClick(fix, Qt::LeftButton);
+    EXPECT_EQ(model.current(), Step::Permission);
+    EXPECT_EQ(view.pageStep(), Step::Permission);
+    EXPECT_NE(view.page(), leaving.data());
+    ASSERT_FALSE(leaving.isNull()) << "not deleted inside the button's own event";
+    EXPECT_FALSE(leaving->isVisible()) << "but out of sight at once";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(leaving.isNull()) << "gone once the event has returned";
+    advance(0.5);
+    EXPECT_FALSE(view.isLeaving());
 }

@@ -18,12 +18,15 @@
 #include "tour/WelcomeStep.h"
 
 #include "TourTestSupport.h"
+#include "theme/BrandImages.h"
 #include "theme/DotGrid.h"
 #include "theme/IconTile.h"
 #include "theme/Icons.h"
 #include "theme/TextLabel.h"
 #include "theme/SwitchToggle.h"
 
+#include <QApplication>
+#include <QPaintEvent>
 #include <QTest>
 
 using Step = OnboardingModel::Step;
@@ -91,6 +94,8 @@ TEST(HeroIconLoop, SharesOnePhaseAndRestsBetweenPresses)
     EXPECT_NEAR(HeroIcon::loopTime(2.4 * 1000 + 0.2), 0.2, 1e-6);
     EXPECT_NEAR(HeroIcon::nextFrameDelay(0.1), 1.0 / 60, 1e-9);
     EXPECT_NEAR(HeroIcon::nextFrameDelay(0.7), 1.7, 1e-9) << "the still part waits for the next press";
+    EXPECT_NEAR(HeroIcon::nextFrameDelay(0.1, 0.52), 1.0 / 60 / 0.52, 1e-9) << "fewer frames for a smaller picture";
+    EXPECT_NEAR(HeroIcon::nextFrameDelay(0.7, 0.52), 1.7, 1e-9);
 }
 
 TEST_F(TourPagesTest, HeroIconsAskForFramesOnlyWhileTheyShowAndMove)
@@ -103,6 +108,7 @@ TEST_F(TourPagesTest, HeroIconsAskForFramesOnlyWhileTheyShowAndMove)
     EXPECT_FALSE(first->wantsFrames()) << "hidden";
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QCoreApplication::processEvents(); // the window's sight is told a turn later
     EXPECT_TRUE(first->wantsFrames());
     EXPECT_NEAR(first->currentTime(), second->currentTime(), 0.005) << "one phase";
     page.hide();
@@ -117,6 +123,55 @@ TEST_F(TourPagesTest, HeroIconsAskForFramesOnlyWhileTheyShowAndMove)
     Appearance::shared().overrideReduceMotion(true);
     page.show();
     EXPECT_FALSE(first->wantsFrames()) << "Reduce Motion";
+    // Reduce Motion changed while it shows: followed at once, both ways.
+    Appearance::shared().overrideReduceMotion(false);
+    EXPECT_TRUE(first->wantsFrames()) << "Reduce Motion off again";
+    Appearance::shared().overrideReduceMotion(true);
+    EXPECT_FALSE(first->wantsFrames()) << "Reduce Motion on again";
+    Appearance::shared().overrideReduceMotion(false);
+
+    // A minimised window shows nothing: no frames until it comes back.
+    ASSERT_TRUE(first->wantsFrames());
+    page.showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->wantsFrames()) << "minimised";
+    page.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first->wantsFrames());
+}
+
+// The what's-new window's hero: the same picture at 0.52, faded out from 0.72 of 68 px to 68 px off its centre.
+TEST_F(TourPagesTest, TheSmallHeroFadesOutAtItsEdge)
+{
+    const std::pair<double, double> fades[] = {{0, 1}, {48.96, 1}, {58.48, 0.5}, {68, 0}, {90, 0}};
+    for (const auto &[distance, shown] : fades)
+        EXPECT_NEAR(HeroIcon::edgeFade(distance, 68), shown, 1e-9) << distance;
+
+    const QIcon before = QApplication::windowIcon();
+    QApplication::setWindowIcon(BrandImages::appIcon());
+    HeroIcon hero;
+    hero.setScale(0.52, 68);
+    hero.setFixedSize(200, 136);
+    EXPECT_EQ(hero.sizeHint(), QSize(151, 151));
+    FrozenTime::set(&hero, 0.2); // both rings show
+    QImage image(hero.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    hero.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(qAlpha(image.pixel(100, 68)), 255) << "the icon in the middle";
+    int beyond = 0, within = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const double d = std::hypot(x + 0.5 - 100, y + 0.5 - 68);
+            if (d > 69)
+                beyond += qAlpha(image.pixel(x, y)) > 0;
+            else if (d > 35 && d < 48)
+                within += qAlpha(image.pixel(x, y)) > 0;
+        }
+    EXPECT_EQ(beyond, 0) << "nothing beyond the fade";
+    EXPECT_GT(within, 100) << "the grid and the rings around the icon";
+    QApplication::setWindowIcon(before);
 }
 
 TEST(DotGridLayout, RowsScrollAndColumnsStartAtSeven)
@@ -194,9 +249,45 @@ TEST_F(TourPagesTest, TheHaloPulsesOnlyWhenThingsMayMove)
         Appearance::shared().overrideReduceMotion(reduceMotion);
         MenuBarIllustration drawing(true);
         drawing.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&drawing));
+        QCoreApplication::processEvents(); // the window's sight is told a turn later
         EXPECT_EQ(drawing.pulsing(), !reduceMotion) << reduceMotion;
     }
     Appearance::shared().overrideReduceMotion(false);
+    // Only while its window can be seen.
+    QWidget window;
+    auto *shown = new MenuBarIllustration(true, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown->pulsing());
+    window.showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown->isVisible());
+    EXPECT_FALSE(shown->pulsing()) << "minimised";
+    window.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown->pulsing());
+
+    // A frame repaints the halo, not the whole bar.
+    struct Painted : QObject
+    {
+        QRect area;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                area |= static_cast<QPaintEvent *>(event)->rect();
+            return false;
+        }
+    } painted;
+    QTest::qWait(100); // the first whole paint is done
+    shown->installEventFilter(&painted);
+    QTest::qWait(200);
+    ASSERT_FALSE(painted.area.isEmpty()) << "no frames";
+    EXPECT_LE(painted.area.width(), 50) << "the halo's 48 px, on whole pixels";
+    EXPECT_LE(painted.area.height(), 50);
+
     QWidget frozen;
     FrozenTime::set(&frozen, 0.2);
     auto *drawing = new MenuBarIllustration(true, &frozen);

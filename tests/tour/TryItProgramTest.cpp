@@ -1,16 +1,19 @@
 // The try-it page of the real program on the test desktop: clicks and a wheel notch on its pad, heard by the
 // event tap, light the tiles (a left click also sounds at the null sink's monitor), the page is kept in light
-// and dark as artefacts together with its hearing help, and the hearing help names the output the sound
-// server plays through by its description. Where the pad is comes from the same page built in this process.
+// and dark as artefacts together with its hearing help, the help's link opens and closes its popup, and the
+// hearing help names the output the sound server plays through by its description. Where the pad is comes
+// from the same page built in this process.
 #include "model/Settings.h"
 #include "platform/AudioOutput.h"
 #include "support/DesktopTools.h"
 #include "support/SoundCapture.h"
 #include "support/ZinnetProcess.h"
 #include "tour/CheckTile.h"
+#include "theme/LinkButton.h"
 #include "theme/TextLabel.h"
 #include "tour/HearingHelp.h"
 #include "tour/OnboardingView.h"
+#include "tour/TryItStep.h"
 #include "tour/TryPad.h"
 
 #include "TourTestSupport.h"
@@ -137,6 +140,43 @@ TEST_F(TryItProgramTest, PadClicksLightTheTilesAndSound)
             QStringLiteral("tour-hearing-help-%1.png").arg(QLatin1String(scheme)));
         EXPECT_EQ(zinnet.stop(), 0);
     }
+}
+
+// "Can't hear anything?" opens the hearing help and, clicked again, closes it; a click elsewhere closes it too.
+// A page of this process, clicked through the X server as a hand clicks (the button comes up a moment after it
+// went down).
+TEST_F(TryItProgramTest, TheHelpLinkOpensAndClosesItsPopup)
+{
+    OnboardingModel flow({OnboardingModel::Step::TryIt});
+    TryItStep page(*appModel, flow);
+    page.setFixedSize(560, 368);
+    page.move(200, 200);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    advance(2); // every element has risen
+    QCoreApplication::processEvents();
+    const auto clickAt = [](QPoint global) {
+        xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
+        QTest::qWait(100);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        QTest::qWait(200);
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QTest::qWait(400);
+    };
+    const QPoint link = page.helpLink()->mapToGlobal(page.helpLink()->rect().center());
+
+    clickAt(link);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.help() != nullptr; }, 3000)) << "the first click opens it";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.help()->window()));
+    clickAt(link);
+    QTest::qWait(500);
+    EXPECT_EQ(page.help(), nullptr) << "the second click closes it, and it stays closed";
+
+    clickAt(link);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.help() != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.help()->window()));
+    clickAt(page.mapToGlobal(QPoint(20, 20)));
+    EXPECT_EQ(page.help(), nullptr);
 }
 
 TEST_F(TryItProgramTest, HearingHelpNamesTheSinkByItsDescription)

@@ -1,8 +1,8 @@
 // The try-it page offscreen in virtual time: its header and subtitle by status and by what was heard, the
 // warning after an unheard press (restart while access works, the permission page otherwise) and the help
-// link, the tour pad's glows, grid and message with the tiles' tick and bump, and the hearing help's texts
-// for each output. Real clicks heard by the event tap, the sound at the sink and the screenshots are the
-// desktop test's.
+// link (a press on it closes its popup without being replayed), the tour pad's glows, grid and message with
+// the tiles' tick and bump, and the hearing help's texts for each output. Real clicks heard by the event tap,
+// the sound at the sink and the screenshots are the desktop test's.
 #include "tour/CheckTile.h"
 #include "tour/HearingHelp.h"
 #include "tour/OnboardingController.h"
@@ -22,6 +22,8 @@
 #include "theme/TextLabel.h"
 #include "theme/ThemeSlider.h"
 
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 
 using Step = OnboardingModel::Step;
@@ -313,4 +315,32 @@ TEST_F(TryItTest, HearingHelpTilesShareOneColumn)
     ASSERT_EQ(tiles.size(), 3);
     for (const IconTile *tile : tiles)
         EXPECT_EQ(tile->geometry().left(), 16) << qPrintable(tile->symbol());
+}
+
+// The hearing help's popup closes on any press outside it, and where the popup holds the pointer Qt then
+// replays that press to whatever lies under it. Pressed on its own link, the replay would open the popup again
+// at once: for that press, and only that one, the popup asks Qt not to replay it.
+TEST_F(TryItTest, APressOnTheHelpLinkClosesItsPopupWithoutReplay)
+{
+    OnboardingModel flow({Step::TryIt});
+    TryItStep page(*appModel, flow);
+    page.resize(560, 368);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    advance(2);
+    const QPoint link = page.helpLink()->mapToGlobal(page.helpLink()->rect().center());
+    for (const QPoint at : {page.mapToGlobal(QPoint(5, 5)), link}) {
+        SCOPED_TRACE(at == link ? "on the link" : "elsewhere");
+        page.toggleHelp();
+        ASSERT_NE(page.help(), nullptr);
+        QPointer<QWidget> popup = page.help()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        QMouseEvent press(QEvent::MouseButtonPress, popup->mapFromGlobal(QPointF(at)), QPointF(at), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(popup, &press);
+        EXPECT_EQ(page.help(), nullptr) << "closed";
+        ASSERT_FALSE(popup.isNull());
+        EXPECT_EQ(popup->testAttribute(Qt::WA_NoMouseReplay), at == link);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -1,0 +1,31 @@
+// FifoTrap.h: a named pipe in a folder of its own that no program writes to, as a user may offer one where a
+// file is expected. Opening it for reading waits for a writer, for ever without one; the trap notes any such
+// open and lets the opener go at once (it then reads an empty pipe), so a test that should never open it
+// fails instead of hanging.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+
+class FifoTrap
+{
+public:
+    explicit FifoTrap(const QString &name = QStringLiteral("pipe.wav"));
+    ~FifoTrap();
+
+    bool isValid() const { return m_valid; }
+    QString path() const { return m_path; }
+    // Whether anything opened the pipe for reading since the trap was made.
+    bool wasOpened() const { return m_opened.load(); }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_path;
+    bool m_valid = false;
+    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_opened {false};
+    std::thread m_writer;
+};
