@@ -1,8 +1,14 @@
 // What saving a recording costs in each form, as seconds of work per second of movie, on a generated
 // 1920 × 1080 movie at 60 frames a second with sound and a pointer track full of clicks; the clip and the
 // zoomed copy for several libx264 presets, to choose the one that stays faster than real time.
-// ZINNET_EXPORT_BENCH_SECONDS sets the movie's length (60 by default). Needs ffmpeg on the path.
+// The "vs-ffmpeg" runs then make the clip and the zoomed copy with FFmpeg's command line from the same
+// movie (a fixed centre crop of the size the clip crops, or two thirds of the frame for the zoom, scaled
+// bilinearly to the same size, at the same rate, with the same encoder settings, the sound copied) and print
+// `ratio: zinnet/ffmpeg <form> = X` for the wall time, and the same for the CPU time.
+// ZINNET_EXPORT_BENCH_SECONDS sets the movie's length (60 by default). Needs ffmpeg on the path; pin it to
+// two cores (taskset -c 6,7) to see what two cores reach.
 #include "recordings/RecordingExportJob.h"
+#include "recordings/RenderPlan.h"
 
 #include "base/Clock.h"
 #include "base/Scheduler.h"
@@ -18,6 +24,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
@@ -64,29 +77,126 @@ bool makeMovie()
     return file.open(QIODevice::WriteOnly) && file.write(*track.encoded()) > 0;
 }
 
-void BM_Export(benchmark::State &state, RecordingFormat format, const char *preset)
+double cpuSeconds(const rusage &usage)
+{
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double selfCpu()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return cpuSeconds(usage);
+}
+
+// Wall and CPU seconds of one piece of work; negative when it failed.
+struct Cost
+{
+    double wall = -1;
+    double cpu = -1;
+};
+
+// Our export of `format` from the test movie.
+Cost exportCost(RecordingFormat format, const char *preset)
 {
     SystemClock clock;
     QtScheduler scheduler(clock);
+    RecordingExportJob job(format, moviePath(), s_dir->filePath(QStringLiteral("out.") + recordingFormatText(format)),
+        scheduler);
+    job.encoderPreset = preset;
+    bool done = false;
+    bool ok = false;
+    job.onFinish = [&](const RecordingExportJob::Outcome &outcome) {
+        done = true;
+        ok = outcome && *outcome;
+    };
+    const double cpu = selfCpu();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    job.start();
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!ok)
+        return {};
+    return {elapsed.nsecsElapsed() * 1e-9, selfCpu() - cpu};
+}
+
+// FFmpeg's command line making what the export of `format` makes, from the same movie.
+Cost ffmpegCost(RecordingFormat format, const char *preset)
+{
+    const bool clip = format == RecordingFormat::Clip;
+    const QSize size = clip ? RenderPlan::kClipSize : QSize(1920, 1080);
+    const int rate = clip ? RenderPlan::kClipRate : 60;
+    // The clip's crop is the source's height at the clip's proportions; the zoom's, two thirds of the frame.
+    const QString crop = clip ? QStringLiteral("crop=%1:1080").arg(qRound(1080.0 * size.width() / size.height() / 2) * 2)
+                              : QStringLiteral("crop=1280:720");
+    const QString filter = QStringLiteral("fps=%1,%2,scale=%3:%4:flags=bilinear")
+                               .arg(rate)
+                               .arg(crop)
+                               .arg(size.width())
+                               .arg(size.height());
+    const QStringList command {QStringLiteral("ffmpeg"), QStringLiteral("-v"), QStringLiteral("error"),
+        QStringLiteral("-y"), QStringLiteral("-i"), moviePath(), QStringLiteral("-vf"), filter,
+        QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QString::fromLatin1(preset),
+        QStringLiteral("-crf"), QString::number(RecordingExportJob::kQuality), QStringLiteral("-g"),
+        QString::number(rate * 2), QStringLiteral("-bf"), QStringLiteral("0"), QStringLiteral("-forced-idr"),
+        QStringLiteral("1"), QStringLiteral("-threads"), QStringLiteral("4"), QStringLiteral("-pix_fmt"),
+        QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("copy"), QStringLiteral("-movflags"),
+        QStringLiteral("+faststart"), QStringLiteral("-f"), QStringLiteral("mov"),
+        s_dir->filePath(QStringLiteral("ffmpeg.mov"))};
+    std::vector<QByteArray> storage;
+    for (const QString &part : command)
+        storage.push_back(part.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &part : storage)
+        argv.push_back(part.data());
+    argv.push_back(nullptr);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return {};
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return {elapsed.nsecsElapsed() * 1e-9, cpuSeconds(usage)};
+}
+
+void BM_Export(benchmark::State &state, RecordingFormat format, const char *preset)
+{
     for (auto _ : state) {
-        RecordingExportJob job(format, moviePath(), s_dir->filePath(QStringLiteral("out.") + recordingFormatText(format)),
-            scheduler);
-        job.encoderPreset = preset;
-        bool done = false;
-        bool ok = false;
-        job.onFinish = [&](const RecordingExportJob::Outcome &outcome) {
-            done = true;
-            ok = outcome && *outcome;
-        };
-        QElapsedTimer elapsed;
-        elapsed.start();
-        job.start();
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        state.SetIterationTime(elapsed.elapsed() / 1000.0);
-        if (!ok)
+        const Cost ours = exportCost(format, preset);
+        state.SetIterationTime(std::max(0.0, ours.wall));
+        if (ours.wall < 0)
             state.SkipWithError("the export failed");
-        state.counters["work_per_movie_second"] = elapsed.elapsed() / 1000.0 / s_seconds;
+        state.counters["work_per_movie_second"] = ours.wall / s_seconds;
+    }
+}
+
+// Ours, then FFmpeg's command line, on the same movie; the ratios printed and kept as counters.
+void BM_AgainstFfmpeg(benchmark::State &state, RecordingFormat format, const char *preset)
+{
+    for (auto _ : state) {
+        const Cost ours = exportCost(format, preset);
+        const Cost theirs = ffmpegCost(format, preset);
+        state.SetIterationTime(std::max(0.0, ours.wall));
+        if (ours.wall < 0 || theirs.wall <= 0) {
+            state.SkipWithError(ours.wall < 0 ? "the export failed" : "ffmpeg failed");
+            continue;
+        }
+        const QString form = recordingFormatText(format);
+        std::printf("%s/%s: zinnet %.2f s (CPU %.2f s), ffmpeg %.2f s (CPU %.2f s) for %.0f s of movie\n",
+            qPrintable(form), preset, ours.wall, ours.cpu, theirs.wall, theirs.cpu, s_seconds);
+        std::printf("ratio: zinnet/ffmpeg %s = %.2f\n", qPrintable(form), ours.wall / theirs.wall);
+        std::printf("cpu ratio: zinnet/ffmpeg %s = %.2f\n", qPrintable(form), ours.cpu / theirs.cpu);
+        double load[3] = {};
+        if (getloadavg(load, 3) == 3)
+            std::printf("load averages %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+        std::fflush(stdout);
+        state.counters["ratio"] = ours.wall / theirs.wall;
+        state.counters["cpu_ratio"] = ours.cpu / theirs.cpu;
     }
 }
 
@@ -111,6 +221,15 @@ int main(int argc, char **argv)
         for (RecordingFormat format : {RecordingFormat::Clip, RecordingFormat::Zoom})
             benchmark::RegisterBenchmark(qPrintable(recordingFormatText(format) + QLatin1Char('/') + QLatin1String(preset)),
                 BM_Export, format, preset)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond);
+    }
+    for (const char *preset : {"superfast", RecordingExportJob::kPreset}) {
+        for (RecordingFormat format : {RecordingFormat::Clip, RecordingFormat::Zoom})
+            benchmark::RegisterBenchmark(
+                qPrintable(recordingFormatText(format) + QLatin1String("/vs-ffmpeg/") + QLatin1String(preset)),
+                BM_AgainstFfmpeg, format, preset)
                 ->UseManualTime()
                 ->Iterations(1)
                 ->Unit(benchmark::kSecond);
