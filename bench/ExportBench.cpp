@@ -1,10 +1,10 @@
 // What saving a recording costs in each form, as seconds of work per second of movie, on a generated
 // 1920 × 1080 movie at 60 frames a second with sound and a pointer track full of clicks; the clip and the
 // zoomed copy for several libx264 presets, to choose the one that stays faster than real time.
-// The "vs-ffmpeg" runs then make the clip and the zoomed copy with FFmpeg's command line from the same
-// movie (a fixed centre crop of the size the clip crops, or two thirds of the frame for the zoom, scaled
-// bilinearly to the same size, at the same rate, with the same encoder settings, the sound copied) and print
-// `ratio: zinnet/ffmpeg <form> = X` for the wall time, and the same for the CPU time.
+// The "vs-ffmpeg" runs make the clip and the zoomed copy of the same movie with a pointer that clicks at the
+// centre, so that the camera settles on a fixed centre crop, then FFmpeg's command line makes them from it
+// with that crop, scaled bilinearly to the same size at the same rate, with the same encoder settings and
+// the sound copied; they print `ratio: zinnet/ffmpeg <form> = X` for the wall time, and the same for CPU.
 // ZINNET_EXPORT_BENCH_SECONDS sets the movie's length (60 by default). Needs ffmpeg on the path; pin it to
 // two cores (taskset -c 6,7) to see what two cores reach.
 #include "recordings/RecordingExportJob.h"
@@ -14,6 +14,7 @@
 #include "base/Scheduler.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -40,6 +41,19 @@ double s_seconds = 60;
 QString moviePath()
 {
     return s_dir->filePath(QStringLiteral("recording.mov"));
+}
+
+// The same movie with a pointer that stays at the centre and clicks there: the camera settles on a fixed
+// centre crop, which FFmpeg's crop filter can do too.
+QString centredPath()
+{
+    return s_dir->filePath(QStringLiteral("centred.mov"));
+}
+
+bool writeTrack(const RecordingTrack &track, const QString &movie)
+{
+    QFile file(RecordingTrack::trackPath(movie));
+    return file.open(QIODevice::WriteOnly) && file.write(*track.encoded()) > 0;
 }
 
 bool makeMovie()
@@ -73,8 +87,13 @@ bool makeMovie()
             track.events.push_back({t + 0.08, RecordingTrack::Kind::Up, x, y, 0});
         }
     }
-    QFile file(RecordingTrack::trackPath(moviePath()));
-    return file.open(QIODevice::WriteOnly) && file.write(*track.encoded()) > 0;
+    RecordingTrack centred = track;
+    centred.events.clear();
+    for (int i = 0; i <= int(s_seconds / 1.5); ++i) {
+        centred.events.push_back({i * 1.5, RecordingTrack::Kind::Down, 960, 540, 0});
+        centred.events.push_back({i * 1.5 + 0.08, RecordingTrack::Kind::Up, 960, 540, 0});
+    }
+    return writeTrack(track, moviePath()) && QFile::copy(moviePath(), centredPath()) && writeTrack(centred, centredPath());
 }
 
 double cpuSeconds(const rusage &usage)
@@ -97,47 +116,49 @@ struct Cost
     double cpu = -1;
 };
 
-// Our export of `format` from the test movie.
-Cost exportCost(RecordingFormat format, const char *preset)
+// Our export of `format` from `movie`.
+Cost exportCost(RecordingFormat format, const char *preset, const QString &movie)
 {
     SystemClock clock;
     QtScheduler scheduler(clock);
-    RecordingExportJob job(format, moviePath(), s_dir->filePath(QStringLiteral("out.") + recordingFormatText(format)),
+    RecordingExportJob job(format, movie, s_dir->filePath(QStringLiteral("out.") + recordingFormatText(format)),
         scheduler);
     job.encoderPreset = preset;
-    bool done = false;
+    // Waited for in an event loop: turning it by hand would keep a core busy and add to the CPU measured.
+    QEventLoop loop;
     bool ok = false;
     job.onFinish = [&](const RecordingExportJob::Outcome &outcome) {
-        done = true;
         ok = outcome && *outcome;
+        loop.quit();
     };
     const double cpu = selfCpu();
     QElapsedTimer elapsed;
     elapsed.start();
     job.start();
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    loop.exec();
     if (!ok)
         return {};
     return {elapsed.nsecsElapsed() * 1e-9, selfCpu() - cpu};
 }
 
-// FFmpeg's command line making what the export of `format` makes, from the same movie.
+// FFmpeg's command line making what the export of `format` makes from the centred movie: the crop the
+// camera settles on there, scaled bilinearly to the same size at the same rate.
 Cost ffmpegCost(RecordingFormat format, const char *preset)
 {
-    const bool clip = format == RecordingFormat::Clip;
-    const QSize size = clip ? RenderPlan::kClipSize : QSize(1920, 1080);
-    const int rate = clip ? RenderPlan::kClipRate : 60;
-    // The clip's crop is the source's height at the clip's proportions; the zoom's, two thirds of the frame.
-    const QString crop = clip ? QStringLiteral("crop=%1:1080").arg(qRound(1080.0 * size.width() / size.height() / 2) * 2)
-                              : QStringLiteral("crop=1280:720");
-    const QString filter = QStringLiteral("fps=%1,%2,scale=%3:%4:flags=bilinear")
-                               .arg(rate)
-                               .arg(crop)
-                               .arg(size.width())
-                               .arg(size.height());
+    const RenderPlan::Source source {{1920, 1080}, 60, s_seconds};
+    const std::optional<RecordingTrack> track = RecordingTrack::readBeside(centredPath());
+    const RenderPlan plan
+        = format == RecordingFormat::Clip ? RenderPlan::clip(source, track) : RenderPlan::zoom(source, track);
+    const QRectF settled = plan.crop(s_seconds / 2);
+    const QString filter = QStringLiteral("fps=%1,crop=%2:%3,scale=%4:%5:flags=bilinear")
+                               .arg(plan.frameRate())
+                               .arg(qRound(settled.width() / 2) * 2)
+                               .arg(qRound(settled.height() / 2) * 2)
+                               .arg(plan.outputSize().width())
+                               .arg(plan.outputSize().height());
+    const int rate = plan.frameRate();
     const QStringList command {QStringLiteral("ffmpeg"), QStringLiteral("-v"), QStringLiteral("error"),
-        QStringLiteral("-y"), QStringLiteral("-i"), moviePath(), QStringLiteral("-vf"), filter,
+        QStringLiteral("-y"), QStringLiteral("-i"), centredPath(), QStringLiteral("-vf"), filter,
         QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QString::fromLatin1(preset),
         QStringLiteral("-crf"), QString::number(RecordingExportJob::kQuality), QStringLiteral("-g"),
         QString::number(rate * 2), QStringLiteral("-bf"), QStringLiteral("0"), QStringLiteral("-forced-idr"),
@@ -167,7 +188,7 @@ Cost ffmpegCost(RecordingFormat format, const char *preset)
 void BM_Export(benchmark::State &state, RecordingFormat format, const char *preset)
 {
     for (auto _ : state) {
-        const Cost ours = exportCost(format, preset);
+        const Cost ours = exportCost(format, preset, moviePath());
         state.SetIterationTime(std::max(0.0, ours.wall));
         if (ours.wall < 0)
             state.SkipWithError("the export failed");
@@ -179,7 +200,7 @@ void BM_Export(benchmark::State &state, RecordingFormat format, const char *pres
 void BM_AgainstFfmpeg(benchmark::State &state, RecordingFormat format, const char *preset)
 {
     for (auto _ : state) {
-        const Cost ours = exportCost(format, preset);
+        const Cost ours = exportCost(format, preset, centredPath());
         const Cost theirs = ffmpegCost(format, preset);
         state.SetIterationTime(std::max(0.0, ours.wall));
         if (ours.wall < 0 || theirs.wall <= 0) {

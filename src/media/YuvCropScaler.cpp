@@ -1,6 +1,7 @@
-// YuvCropScaler.cpp: each plane in two passes per output row: the two source rows around it blended into a
-// work row (one multiply per sample, which the compiler vectorizes), then each output sample from the two
-// work-row samples around it. Weights are in 256ths, as Qt's bilinear drawing uses.
+// YuvCropScaler.cpp: each plane in two passes: each source row the output needs scaled across once (an
+// enlarged crop, as the clip and the zoomed copy are, reads a source row for several output rows), then each
+// output row blended from the two scaled rows around it (one multiply per sample, which the compiler
+// vectorizes). Weights are in 256ths, as Qt's bilinear drawing uses.
 #include "media/YuvCropScaler.h"
 
 extern "C" {
@@ -34,9 +35,10 @@ Tap tap(int i, int count, double start, double length, int size)
         ++t.index;
         t.weight = 0;
     }
+    // The last sample is taken whole from the pair that ends with it, so that the next sample always exists.
     if (t.index >= size - 1) {
-        t.index = size - 1;
-        t.weight = 0;
+        t.index = std::max(0, size - 2);
+        t.weight = size > 1 ? kOne : 0;
     }
     return t;
 }
@@ -92,26 +94,37 @@ void YuvCropScaler::scalePlane(const std::uint8_t *source, int sourceStride, int
         m_columns[std::size_t(x)] = t.index;
         m_columnWeights[std::size_t(x)] = std::uint16_t(t.weight);
     }
-    // The source columns the output reads; the one after the last is read with no weight.
-    const int first = m_columns.front();
-    const int last = std::min(m_columns.back() + 1, sourceWidth - 1);
-    m_row.assign(std::size_t(sourceWidth) + 1, 0);
-    std::uint16_t *row = m_row.data();
     const int *columns = m_columns.data();
     const std::uint16_t *weights = m_columnWeights.data();
-    for (int y = 0; y < outputHeight; ++y) {
-        const Tap t = tap(y, outputHeight, crop.y(), crop.height(), sourceHeight);
-        const std::uint8_t *upper = source + std::ptrdiff_t(t.index) * sourceStride;
-        const std::uint8_t *lower = t.weight ? upper + sourceStride : upper;
-        const unsigned lowerWeight = unsigned(t.weight);
-        const unsigned upperWeight = unsigned(kOne) - lowerWeight;
-        for (int i = first; i <= last; ++i)
-            row[i] = std::uint16_t(upper[i] * upperWeight + lower[i] * lowerWeight);
-        std::uint8_t *out = output + std::ptrdiff_t(y) * outputStride;
+    // Two source rows scaled across, 256 times the sample, and which rows they are.
+    m_rows.resize(2 * std::size_t(outputWidth));
+    std::uint16_t *rows[2] = {m_rows.data(), m_rows.data() + outputWidth};
+    int held[2] = {-1, -1};
+    const auto across = [&](int sourceRow) -> const std::uint16_t * {
+        for (int i : {0, 1})
+            if (held[i] == sourceRow)
+                return rows[i];
+        // Replace the row that is not the other one asked for now: rows are asked for in rising order.
+        const int i = held[0] < held[1] ? 0 : 1;
+        held[i] = sourceRow;
+        const std::uint8_t *in = source + std::ptrdiff_t(sourceRow) * sourceStride;
+        std::uint16_t *out = rows[i];
+        const int next = sourceWidth > 1 ? 1 : 0; // a row of one sample has no next one
         for (int x = 0; x < outputWidth; ++x) {
             const int c = columns[x];
             const unsigned w = weights[x];
-            out[x] = std::uint8_t((row[c] * (unsigned(kOne) - w) + row[c + 1] * w + 32768u) >> 16);
+            out[x] = std::uint16_t(in[c] * (unsigned(kOne) - w) + in[c + next] * w);
         }
+        return out;
+    };
+    for (int y = 0; y < outputHeight; ++y) {
+        const Tap t = tap(y, outputHeight, crop.y(), crop.height(), sourceHeight);
+        const std::uint16_t *upper = across(t.index);
+        const std::uint16_t *lower = t.weight ? across(t.index + 1) : upper;
+        const unsigned lowerWeight = unsigned(t.weight);
+        const unsigned upperWeight = unsigned(kOne) - lowerWeight;
+        std::uint8_t *out = output + std::ptrdiff_t(y) * outputStride;
+        for (int x = 0; x < outputWidth; ++x)
+            out[x] = std::uint8_t((upper[x] * upperWeight + lower[x] * lowerWeight + 32768u) >> 16);
     }
 }

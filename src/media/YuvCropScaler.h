@@ -27,5 +27,5 @@ private:
 
     std::vector<int> m_columns; // per output column: the left source column
     std::vector<std::uint16_t> m_columnWeights; // per output column: the right column's weight of 256
-    std::vector<std::uint16_t> m_row; // one row blended vertically, 256 times the sample
+    std::vector<std::uint16_t> m_rows; // two source rows scaled across, 256 times the sample
 };
