@@ -21,8 +21,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QDir>
+
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <spawn.h>
@@ -99,6 +103,27 @@ double childCpu(const QStringList &command)
     return cpuSeconds(usage);
 }
 
+// CPU seconds of each of this process's threads, summed by thread name.
+std::map<QByteArray, double> cpuByThread()
+{
+    std::map<QByteArray, double> byName;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!comm.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray name = comm.readAll().trimmed();
+        const QByteArray line = stat.readAll();
+        // The fields after the name in parentheses: state is the 3rd, utime and stime the 14th and 15th.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            byName[name] += double(fields[11].toLongLong() + fields[12].toLongLong()) / double(ticks);
+    }
+    return byName;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,10 +151,13 @@ int main(int argc, char **argv)
     QTimer::singleShot(1500, &loop, &QEventLoop::quit);
     loop.exec();
 
-    // Ours.
+    // Ours. The threads made while the session is opened (the encoder's, the sound server's) take the name
+    // the main thread has then, so that their CPU can be told from the main thread's.
     const QString ours = folder.filePath(QStringLiteral("ours.mov"));
+    pthread_setname_np(pthread_self(), "session-made");
     Expected<std::unique_ptr<CaptureSession>> session
         = CaptureSession::create({QRectF(screen), true, {}, ours}, {}, preset);
+    pthread_setname_np(pthread_self(), "capture_bench");
     if (!session) {
         std::fprintf(stderr, "capture_bench: %s\n", qPrintable(session.error().message));
         return 1;
@@ -140,6 +168,9 @@ int main(int argc, char **argv)
     wall.start();
     (*session)->start();
     QTimer::singleShot(int(seconds * 1000), session->get(), &RecordingSession::stop);
+    // Just before the stop, while every thread still runs.
+    std::map<QByteArray, double> threads;
+    QTimer::singleShot(int(seconds * 1000) - 100, session->get(), [&threads] { threads = cpuByThread(); });
     loop.exec();
     const double ourCpu = selfCpu() - cpuBefore;
     const double ourWall = wall.elapsed() / 1000.0;
@@ -177,8 +208,8 @@ int main(int argc, char **argv)
     const double expected = seconds * RecordingSession::kFramesPerSecond;
     std::printf("preset %s, %.0f s at %dx%d, %d fps\n", preset.constData(), seconds, screen.width(), screen.height(),
         RecordingSession::kFramesPerSecond);
-    std::printf("zinnet:  %lld frames in the movie of %.0f expected (%lld grabbed, %lld dropped), %lld bytes\n",
-        frames(ourFacts), expected, stats.framesGrabbed, stats.framesDropped, (long long)QFileInfo(ours).size());
+    std::printf("zinnet:  %lld frames in the movie of %.0f expected (%lld grabbed, %lld dropped, %lld of them late), %lld bytes\n",
+        frames(ourFacts), expected, stats.framesGrabbed, stats.framesDropped, stats.framesLate, (long long)QFileInfo(ours).size());
     const double grabbed = double(std::max(1LL, stats.framesGrabbed));
     const auto perFrame = [grabbed](double seconds) { return 1000.0 * seconds / grabbed; };
     std::printf("         %.1f frames a second written; CPU %.1f%% of one core over %.1f s\n",
@@ -189,6 +220,10 @@ int main(int argc, char **argv)
     // Dropped frames were grabbed and converted but never encoded: the encoder's share per frame it encoded.
     std::printf("         CPU ms an encoded frame in the encode call and the rest: %.2f\n",
         1000.0 * (ourCpu - stats.grabCpu - stats.convertCpu) / double(std::max(1LL, stats.framesWritten)));
+    std::printf("         CPU ms a grabbed frame by thread (to just before the stop):");
+    for (const auto &[name, cpu] : threads)
+        std::printf(" %s %.2f;", name.constData(), perFrame(cpu));
+    std::printf("\n");
     double load[3] = {};
     if (getloadavg(load, 3) == 3)
         std::printf("         load averages %.2f %.2f %.2f\n", load[0], load[1], load[2]);

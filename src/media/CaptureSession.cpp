@@ -31,6 +31,8 @@ extern "C" {
 
 #include <ctime>
 
+#include <pthread.h>
+
 namespace {
 
 // CPU seconds the calling thread has used.
@@ -41,6 +43,9 @@ double threadCpu()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// How far a grabbed picture may lag behind its frame slot and still take it: up to a frame, the delays of a
+// grab that kept up; more, and the grab has fallen behind, so the picture is timed by its grab.
+constexpr double kSlotSlack = 1.0 / RecordingSession::kFramesPerSecond;
 // The sound is mixed and encoded in blocks of this many frames.
 constexpr std::size_t kAudioBlock = 1024;
 // How long a span of sound waits for a source that has not delivered it yet before it is taken as silence.
@@ -143,6 +148,7 @@ struct CaptureSession::Impl
     std::atomic<long long> framesGrabbed {0};
     std::atomic<long long> framesWritten {0};
     std::atomic<long long> framesDropped {0};
+    std::atomic<long long> framesLate {0};
     std::atomic<double> encodeSeconds {0};
     std::atomic<double> secondsWritten {0};
     std::atomic<double> grabCpu {0};
@@ -286,7 +292,8 @@ QSize CaptureSession::videoSize() const
 
 CaptureSession::Statistics CaptureSession::statistics() const
 {
-    return {d->framesGrabbed.load(), d->framesWritten.load(), d->framesDropped.load(), d->encodeSeconds.load(),
+    return {d->framesGrabbed.load(), d->framesWritten.load(), d->framesDropped.load(), d->framesLate.load(),
+        d->encodeSeconds.load(),
         d->secondsWritten.load(), d->grabCpu.load(), d->convertCpu.load(), d->encodeCpu.load()};
 }
 
@@ -367,6 +374,7 @@ void CaptureSession::end(const End &end)
 
 void CaptureSession::Impl::grabLoop()
 {
+    pthread_setname_np(pthread_self(), "zinnet-grab"); // for profilers and the capture benchmark
     Expected<std::unique_ptr<ScreenGrabber>> grabber = ScreenGrabber::open(display, grabArea, kFramesPerSecond);
     // Converted right after the grab, while the pixels are still in the cache and the grabber's shared
     // memory is handed back at once.
@@ -377,6 +385,7 @@ void CaptureSession::Impl::grabLoop()
         post([](CaptureSession &s) { s.streamStopped(Error {QStringLiteral("Can't convert the screen's pixels.")}); });
     } else {
         double cpu = threadCpu();
+        std::optional<double> slot; // the time of the last picture's frame slot
         while (!stopRequested) {
             Expected<ScreenGrabber::Grab> grab = (*grabber)->grab();
             if (!grab) {
@@ -384,6 +393,14 @@ void CaptureSession::Impl::grabLoop()
                 break;
             }
             ++framesGrabbed;
+            // x11grab takes one picture for each slot of its frame clock, and after a late one catches up at
+            // once: each picture takes the time of its slot, not the time its grab returned, whose delays (the
+            // X server's copy, a thread woken late) would put two pictures in one slot and leave the one
+            // before it empty. A picture more than a frame behind its slot starts the count anew from its own
+            // time, so a grab that can't keep up still gives a movie that keeps time.
+            slot = slot ? *slot + 1.0 / kFramesPerSecond : grab->time;
+            if (grab->time - *slot > kSlotSlack)
+                slot = grab->time;
             const double grabbed = threadCpu();
             grabCpu.fetch_add(grabbed - cpu);
             const double started = SystemClock().now();
@@ -401,7 +418,7 @@ void CaptureSession::Impl::grabLoop()
                 queue.pop_front();
                 ++framesDropped;
             }
-            queue.push_back({std::move(frame), grab->time});
+            queue.push_back({std::move(frame), *slot});
             changed.notify_all();
         }
     }
@@ -430,6 +447,7 @@ AvFramePtr CaptureSession::Impl::convert(const ScreenGrabber::Grab &grab, const 
 
 void CaptureSession::Impl::writeLoop()
 {
+    pthread_setname_np(pthread_self(), "zinnet-write");
     std::optional<Error> error;
     bool headerWritten = false;
     const auto writeVideo = [this](AVPacket *packet) {
@@ -462,6 +480,7 @@ void CaptureSession::Impl::writeLoop()
             const long long pts = std::llround((picture->time - firstFrameTime) * kFramesPerSecond);
             if (pts <= lastPts) {
                 ++framesDropped; // a late frame of a burst after a stall: its place is taken
+                ++framesLate;
             } else {
                 const double started = SystemClock().now();
                 const double startedCpu = threadCpu();
