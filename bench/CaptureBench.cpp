@@ -9,10 +9,14 @@
 // times are the figures to compare; run it pinned (taskset -c 0,1) to see what two cores reach.
 #include "media/CaptureSession.h"
 
+#include "ChildCpu.h"
+#include "EventLoopTime.h"
+
 #include "support/MovieProbe.h"
 #include "support/Pactl.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPainter>
@@ -21,18 +25,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <QDir>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <pthread.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <spawn.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -69,39 +66,6 @@ protected:
 private:
     int m_step = 0;
 };
-
-double cpuSeconds(const rusage &usage)
-{
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-double selfCpu()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return cpuSeconds(usage);
-}
-
-// Runs a command to its end and gives its CPU seconds (user + system), or -1.
-double childCpu(const QStringList &command)
-{
-    std::vector<QByteArray> storage;
-    for (const QString &part : command)
-        storage.push_back(part.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &part : storage)
-        argv.push_back(part.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return cpuSeconds(usage);
-}
 
 // CPU seconds of each of this process's threads, summed by thread name.
 std::map<QByteArray, double> cpuByThread()
@@ -163,7 +127,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QObject::connect(session->get(), &RecordingSession::ended, &loop, &QEventLoop::quit);
-    const double cpuBefore = selfCpu();
+    const double cpuBefore = EventLoopTime::cpuSeconds();
     QElapsedTimer wall;
     wall.start();
     (*session)->start();
@@ -172,7 +136,7 @@ int main(int argc, char **argv)
     std::map<QByteArray, double> threads;
     QTimer::singleShot(int(seconds * 1000) - 100, session->get(), [&threads] { threads = cpuByThread(); });
     loop.exec();
-    const double ourCpu = selfCpu() - cpuBefore;
+    const double ourCpu = EventLoopTime::cpuSeconds() - cpuBefore;
     const double ourWall = wall.elapsed() / 1000.0;
     const CaptureSession::Statistics stats = (*session)->statistics();
     const std::optional<MovieFacts> ourFacts = MovieProbe::probe(ours);
@@ -182,7 +146,7 @@ int main(int argc, char **argv)
     const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
     QElapsedTimer theirWallTimer;
     theirWallTimer.start();
-    const double theirCpu = childCpu({QStringLiteral("ffmpeg"), QStringLiteral("-v"), QStringLiteral("error"),
+    const double theirCpu = ChildCpu::run({QStringLiteral("ffmpeg"), QStringLiteral("-v"), QStringLiteral("error"),
         QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-framerate"), QStringLiteral("60"),
         QStringLiteral("-video_size"), size, QStringLiteral("-i"), QString::fromLocal8Bit(qgetenv("DISPLAY")),
         QStringLiteral("-f"), QStringLiteral("pulse"), QStringLiteral("-i"), QStringLiteral("zinnet_null.monitor"),

@@ -10,6 +10,9 @@
 #include "recordings/RecordingExportJob.h"
 #include "recordings/RenderPlan.h"
 
+#include "ChildCpu.h"
+#include "EventLoopTime.h"
+
 #include "base/Clock.h"
 #include "base/Scheduler.h"
 
@@ -25,13 +28,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char **environ;
 
 namespace {
 
@@ -96,19 +92,6 @@ bool makeMovie()
     return writeTrack(track, moviePath()) && QFile::copy(moviePath(), centredPath()) && writeTrack(centred, centredPath());
 }
 
-double cpuSeconds(const rusage &usage)
-{
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-double selfCpu()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return cpuSeconds(usage);
-}
-
 // Wall and CPU seconds of one piece of work; negative when it failed.
 struct Cost
 {
@@ -131,14 +114,14 @@ Cost exportCost(RecordingFormat format, const char *preset, const QString &movie
         ok = outcome && *outcome;
         loop.quit();
     };
-    const double cpu = selfCpu();
+    const double cpu = EventLoopTime::cpuSeconds();
     QElapsedTimer elapsed;
     elapsed.start();
     job.start();
     loop.exec();
     if (!ok)
         return {};
-    return {elapsed.nsecsElapsed() * 1e-9, selfCpu() - cpu};
+    return {elapsed.nsecsElapsed() * 1e-9, EventLoopTime::cpuSeconds() - cpu};
 }
 
 // FFmpeg's command line making what the export of `format` makes from the centred movie: the crop the
@@ -166,23 +149,12 @@ Cost ffmpegCost(RecordingFormat format, const char *preset)
         QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("copy"), QStringLiteral("-movflags"),
         QStringLiteral("+faststart"), QStringLiteral("-f"), QStringLiteral("mov"),
         s_dir->filePath(QStringLiteral("ffmpeg.mov"))};
-    std::vector<QByteArray> storage;
-    for (const QString &part : command)
-        storage.push_back(part.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &part : storage)
-        argv.push_back(part.data());
-    argv.push_back(nullptr);
     QElapsedTimer elapsed;
     elapsed.start();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const double cpu = ChildCpu::run(command);
+    if (cpu < 0)
         return {};
-    int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return {elapsed.nsecsElapsed() * 1e-9, cpuSeconds(usage)};
+    return {elapsed.nsecsElapsed() * 1e-9, cpu};
 }
 
 void BM_Export(benchmark::State &state, RecordingFormat format, const char *preset)

@@ -293,8 +293,8 @@ QSize CaptureSession::videoSize() const
 CaptureSession::Statistics CaptureSession::statistics() const
 {
     return {d->framesGrabbed.load(), d->framesWritten.load(), d->framesDropped.load(), d->framesLate.load(),
-        d->encodeSeconds.load(),
-        d->secondsWritten.load(), d->grabCpu.load(), d->convertCpu.load(), d->encodeCpu.load()};
+        d->encodeSeconds.load(), d->secondsWritten.load(), d->grabCpu.load(), d->convertCpu.load(),
+        d->encodeCpu.load()};
 }
 
 void CaptureSession::start()
