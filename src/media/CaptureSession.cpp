@@ -396,11 +396,11 @@ void CaptureSession::Impl::grabLoop()
             // x11grab takes one picture for each slot of its frame clock, and after a late one catches up at
             // once: each picture takes the time of its slot, not the time its grab returned, whose delays (the
             // X server's copy, a thread woken late) would put two pictures in one slot and leave the one
-            // before it empty. A picture more than a frame behind its slot starts the count anew from its own
-            // time, so a grab that can't keep up still gives a movie that keeps time.
-            slot = slot ? *slot + 1.0 / kFramesPerSecond : grab->time;
-            if (grab->time - *slot > kSlotSlack)
-                slot = grab->time;
+            // before it empty. A slot is never later than its picture's grab (which also brings the count
+            // back to the quickest grabs), and a picture more than a frame behind its slot is timed by its
+            // grab: the grab fell behind, and the movie keeps time rather than stretch the catching up.
+            const double next = slot ? *slot + 1.0 / kFramesPerSecond : grab->time;
+            slot = next > grab->time || grab->time - next > kSlotSlack ? grab->time : next;
             const double grabbed = threadCpu();
             grabCpu.fetch_add(grabbed - cpu);
             const double started = SystemClock().now();
