@@ -176,8 +176,8 @@ int main(int argc, char **argv)
         frames(ourFacts), expected, stats.framesGrabbed, stats.framesDropped, stats.framesLate, (long long)QFileInfo(ours).size());
     const double grabbed = double(std::max(1LL, stats.framesGrabbed));
     const auto perFrame = [grabbed](double seconds) { return 1000.0 * seconds / grabbed; };
-    std::printf("         %.1f frames a second written; CPU %.1f%% of one core over %.1f s\n",
-        double(stats.framesWritten) / ourWall, 100.0 * ourCpu / ourWall, ourWall);
+    std::printf("         %.1f frames a second written; CPU %.1f%% of one core over %.1f s; the movie lasts %.2f s\n",
+        double(stats.framesWritten) / ourWall, 100.0 * ourCpu / ourWall, ourWall, ourFacts ? ourFacts->duration : -1.0);
     std::printf("         CPU ms a grabbed frame: %.2f in all = grab %.2f + convert %.2f + encode call %.2f + rest %.2f\n",
         perFrame(ourCpu), perFrame(stats.grabCpu), perFrame(stats.convertCpu), perFrame(stats.encodeCpu),
         perFrame(ourCpu - stats.grabCpu - stats.convertCpu - stats.encodeCpu));

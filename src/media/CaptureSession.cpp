@@ -43,9 +43,10 @@ double threadCpu()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// How far a grabbed picture may lag behind its frame slot and still take it: up to a frame, the delays of a
-// grab that kept up; more, and the grab has fallen behind, so the picture is timed by its grab.
-constexpr double kSlotSlack = 1.0 / RecordingSession::kFramesPerSecond;
+// How far a grabbed picture may lag behind its frame slot and still take it: a stall this short is caught up
+// by x11grab's grabs that follow at once; a longer lag means the grab can't keep up, and the picture is timed
+// by its grab so that the movie keeps time with the sound.
+constexpr double kSlotSlack = 0.25;
 // The sound is mixed and encoded in blocks of this many frames.
 constexpr std::size_t kAudioBlock = 1024;
 // How long a span of sound waits for a source that has not delivered it yet before it is taken as silence.
@@ -396,9 +397,8 @@ void CaptureSession::Impl::grabLoop()
             // x11grab takes one picture for each slot of its frame clock, and after a late one catches up at
             // once: each picture takes the time of its slot, not the time its grab returned, whose delays (the
             // X server's copy, a thread woken late) would put two pictures in one slot and leave the one
-            // before it empty. A slot is never later than its picture's grab (which also brings the count
-            // back to the quickest grabs), and a picture more than a frame behind its slot is timed by its
-            // grab: the grab fell behind, and the movie keeps time rather than stretch the catching up.
+            // before it empty. A slot is never later than its picture's grab, which keeps the count on the
+            // quickest grabs (the first may have been slow) and the movie from running ahead of the recording.
             const double next = slot ? *slot + 1.0 / kFramesPerSecond : grab->time;
             slot = next > grab->time || grab->time - next > kSlotSlack ? grab->time : next;
             const double grabbed = threadCpu();
