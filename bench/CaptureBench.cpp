@@ -9,10 +9,14 @@
 // times are the figures to compare; run it pinned (taskset -c 0,1) to see what two cores reach.
 #include "media/CaptureSession.h"
 
+#include "ChildCpu.h"
+#include "EventLoopTime.h"
+
 #include "support/MovieProbe.h"
 #include "support/Pactl.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPainter>
@@ -23,12 +27,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <spawn.h>
+#include <map>
+#include <pthread.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -66,37 +67,25 @@ private:
     int m_step = 0;
 };
 
-double cpuSeconds(const rusage &usage)
+// CPU seconds of each of this process's threads, summed by thread name.
+std::map<QByteArray, double> cpuByThread()
 {
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-double selfCpu()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return cpuSeconds(usage);
-}
-
-// Runs a command to its end and gives its CPU seconds (user + system), or -1.
-double childCpu(const QStringList &command)
-{
-    std::vector<QByteArray> storage;
-    for (const QString &part : command)
-        storage.push_back(part.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &part : storage)
-        argv.push_back(part.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return cpuSeconds(usage);
+    std::map<QByteArray, double> byName;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!comm.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray name = comm.readAll().trimmed();
+        const QByteArray line = stat.readAll();
+        // The fields after the name in parentheses: state is the 3rd, utime and stime the 14th and 15th.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            byName[name] += double(fields[11].toLongLong() + fields[12].toLongLong()) / double(ticks);
+    }
+    return byName;
 }
 
 } // namespace
@@ -126,22 +115,28 @@ int main(int argc, char **argv)
     QTimer::singleShot(1500, &loop, &QEventLoop::quit);
     loop.exec();
 
-    // Ours.
+    // Ours. The threads made while the session is opened (the encoder's, the sound server's) take the name
+    // the main thread has then, so that their CPU can be told from the main thread's.
     const QString ours = folder.filePath(QStringLiteral("ours.mov"));
+    pthread_setname_np(pthread_self(), "session-made");
     Expected<std::unique_ptr<CaptureSession>> session
         = CaptureSession::create({QRectF(screen), true, {}, ours}, {}, preset);
+    pthread_setname_np(pthread_self(), "capture_bench");
     if (!session) {
         std::fprintf(stderr, "capture_bench: %s\n", qPrintable(session.error().message));
         return 1;
     }
     QObject::connect(session->get(), &RecordingSession::ended, &loop, &QEventLoop::quit);
-    const double cpuBefore = selfCpu();
+    const double cpuBefore = EventLoopTime::cpuSeconds();
     QElapsedTimer wall;
     wall.start();
     (*session)->start();
     QTimer::singleShot(int(seconds * 1000), session->get(), &RecordingSession::stop);
+    // Just before the stop, while every thread still runs.
+    std::map<QByteArray, double> threads;
+    QTimer::singleShot(int(seconds * 1000) - 100, session->get(), [&threads] { threads = cpuByThread(); });
     loop.exec();
-    const double ourCpu = selfCpu() - cpuBefore;
+    const double ourCpu = EventLoopTime::cpuSeconds() - cpuBefore;
     const double ourWall = wall.elapsed() / 1000.0;
     const CaptureSession::Statistics stats = (*session)->statistics();
     const std::optional<MovieFacts> ourFacts = MovieProbe::probe(ours);
@@ -151,7 +146,7 @@ int main(int argc, char **argv)
     const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
     QElapsedTimer theirWallTimer;
     theirWallTimer.start();
-    const double theirCpu = childCpu({QStringLiteral("ffmpeg"), QStringLiteral("-v"), QStringLiteral("error"),
+    const double theirCpu = ChildCpu::run({QStringLiteral("ffmpeg"), QStringLiteral("-v"), QStringLiteral("error"),
         QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-framerate"), QStringLiteral("60"),
         QStringLiteral("-video_size"), size, QStringLiteral("-i"), QString::fromLocal8Bit(qgetenv("DISPLAY")),
         QStringLiteral("-f"), QStringLiteral("pulse"), QStringLiteral("-i"), QStringLiteral("zinnet_null.monitor"),
@@ -177,18 +172,22 @@ int main(int argc, char **argv)
     const double expected = seconds * RecordingSession::kFramesPerSecond;
     std::printf("preset %s, %.0f s at %dx%d, %d fps\n", preset.constData(), seconds, screen.width(), screen.height(),
         RecordingSession::kFramesPerSecond);
-    std::printf("zinnet:  %lld frames in the movie of %.0f expected (%lld grabbed, %lld dropped), %lld bytes\n",
-        frames(ourFacts), expected, stats.framesGrabbed, stats.framesDropped, (long long)QFileInfo(ours).size());
+    std::printf("zinnet:  %lld frames in the movie of %.0f expected (%lld grabbed, %lld dropped, %lld of them late), %lld bytes\n",
+        frames(ourFacts), expected, stats.framesGrabbed, stats.framesDropped, stats.framesLate, (long long)QFileInfo(ours).size());
     const double grabbed = double(std::max(1LL, stats.framesGrabbed));
     const auto perFrame = [grabbed](double seconds) { return 1000.0 * seconds / grabbed; };
-    std::printf("         %.1f frames a second written; CPU %.1f%% of one core over %.1f s\n",
-        double(stats.framesWritten) / ourWall, 100.0 * ourCpu / ourWall, ourWall);
+    std::printf("         %.1f frames a second written; CPU %.1f%% of one core over %.1f s; the movie lasts %.2f s\n",
+        double(stats.framesWritten) / ourWall, 100.0 * ourCpu / ourWall, ourWall, ourFacts ? ourFacts->duration : -1.0);
     std::printf("         CPU ms a grabbed frame: %.2f in all = grab %.2f + convert %.2f + encode call %.2f + rest %.2f\n",
         perFrame(ourCpu), perFrame(stats.grabCpu), perFrame(stats.convertCpu), perFrame(stats.encodeCpu),
         perFrame(ourCpu - stats.grabCpu - stats.convertCpu - stats.encodeCpu));
     // Dropped frames were grabbed and converted but never encoded: the encoder's share per frame it encoded.
     std::printf("         CPU ms an encoded frame in the encode call and the rest: %.2f\n",
         1000.0 * (ourCpu - stats.grabCpu - stats.convertCpu) / double(std::max(1LL, stats.framesWritten)));
+    std::printf("         CPU ms a grabbed frame by thread (to just before the stop):");
+    for (const auto &[name, cpu] : threads)
+        std::printf(" %s %.2f;", name.constData(), perFrame(cpu));
+    std::printf("\n");
     double load[3] = {};
     if (getloadavg(load, 3) == 3)
         std::printf("         load averages %.2f %.2f %.2f\n", load[0], load[1], load[2]);

@@ -41,6 +41,8 @@ extern "C" {
 
 #include <ctime>
 
+#include <pthread.h>
+
 namespace {
 
 // CPU seconds the calling thread has used.
@@ -51,6 +53,10 @@ double threadCpu()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// How far a grabbed picture may lag behind its frame slot and still take it: a stall this short is caught up
+// by x11grab's grabs that follow at once; a longer lag means the grab can't keep up, and the picture is timed
+// by its grab so that the movie keeps time with the sound.
+constexpr double kSlotSlack = 0.25;
 // The sound is mixed and encoded in blocks of this many frames.
 constexpr std::size_t kAudioBlock = 1024;
 // How long a span of sound waits for a source that has not delivered it yet before it is taken as silence.
@@ -158,6 +164,7 @@ struct CaptureSession::Impl
     std::atomic<long long> framesGrabbed {0};
     std::atomic<long long> framesWritten {0};
     std::atomic<long long> framesDropped {0};
+    std::atomic<long long> framesLate {0};
     std::atomic<double> encodeSeconds {0};
     std::atomic<double> secondsWritten {0};
     std::atomic<double> grabCpu {0};
@@ -376,8 +383,9 @@ void CaptureSession::setFinishDelay(double seconds)
 
 CaptureSession::Statistics CaptureSession::statistics() const
 {
-    return {d->framesGrabbed.load(), d->framesWritten.load(), d->framesDropped.load(), d->encodeSeconds.load(),
-        d->secondsWritten.load(), d->grabCpu.load(), d->convertCpu.load(), d->encodeCpu.load()};
+    return {d->framesGrabbed.load(), d->framesWritten.load(), d->framesDropped.load(), d->framesLate.load(),
+        d->encodeSeconds.load(), d->secondsWritten.load(), d->grabCpu.load(), d->convertCpu.load(),
+        d->encodeCpu.load()};
 }
 
 void CaptureSession::start()
@@ -455,6 +463,7 @@ void CaptureSession::end(const End &end)
 
 void CaptureSession::Impl::grabLoop()
 {
+    pthread_setname_np(pthread_self(), "zinnet-grab"); // for profilers and the capture benchmark
     Expected<std::unique_ptr<ScreenGrabber>> grabber = ScreenGrabber::open(display, grabArea, kFramesPerSecond);
     // Converted right after the grab, while the pixels are still in the cache and the grabber's shared
     // memory is handed back at once.
@@ -465,6 +474,7 @@ void CaptureSession::Impl::grabLoop()
         post([](CaptureSession &s) { s.streamStopped(Error {QStringLiteral("Can't convert the screen's pixels.")}); });
     } else {
         double cpu = threadCpu();
+        std::optional<double> slot; // the time of the last picture's frame slot
         while (!stopRequested) {
             Expected<ScreenGrabber::Grab> grab = (*grabber)->grab();
             if (!grab) {
@@ -472,6 +482,13 @@ void CaptureSession::Impl::grabLoop()
                 break;
             }
             ++framesGrabbed;
+            // x11grab takes one picture for each slot of its frame clock, and after a late one catches up at
+            // once: each picture takes the time of its slot, not the time its grab returned, whose delays (the
+            // X server's copy, a thread woken late) would put two pictures in one slot and leave the one
+            // before it empty. A slot is never later than its picture's grab, which keeps the count on the
+            // quickest grabs (the first may have been slow) and the movie from running ahead of the recording.
+            const double next = slot ? *slot + 1.0 / kFramesPerSecond : grab->time;
+            slot = next > grab->time || grab->time - next > kSlotSlack ? grab->time : next;
             const double grabbed = threadCpu();
             grabCpu.fetch_add(grabbed - cpu);
             const double started = SystemClock().now();
@@ -489,7 +506,7 @@ void CaptureSession::Impl::grabLoop()
                 queue.pop_front();
                 ++framesDropped;
             }
-            queue.push_back({std::move(frame), grab->time});
+            queue.push_back({std::move(frame), *slot});
             changed.notify_all();
         }
     }
@@ -518,6 +535,7 @@ AvFramePtr CaptureSession::Impl::convert(const ScreenGrabber::Grab &grab, const 
 
 void CaptureSession::Impl::writeLoop()
 {
+    pthread_setname_np(pthread_self(), "zinnet-write");
     std::optional<Error> error;
     bool headerWritten = false;
     const auto writeVideo = [this](AVPacket *packet) {
@@ -550,6 +568,7 @@ void CaptureSession::Impl::writeLoop()
             const long long pts = std::llround((picture->time - firstFrameTime) * kFramesPerSecond);
             if (pts <= lastPts) {
                 ++framesDropped; // a late frame of a burst after a stall: its place is taken
+                ++framesLate;
             } else {
                 const double started = SystemClock().now();
                 const double startedCpu = threadCpu();

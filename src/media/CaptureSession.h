@@ -34,6 +34,7 @@ public:
         long long framesGrabbed = 0;
         long long framesWritten = 0; // encoded frames written to the movie
         long long framesDropped = 0; // grabbed but never encoded: the queue was full or the frame came late
+        long long framesLate = 0; // of those, the ones that came too late for a frame slot of their own
         double encodeSeconds = 0; // converting and encoding, summed over frames
         double secondsWritten = 0; // movie time of the last frame handed to the muxer
         // CPU seconds of the grab thread grabbing and converting, and of the writer thread handing frames to

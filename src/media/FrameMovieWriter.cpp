@@ -133,12 +133,21 @@ Expected<void> FrameMovieWriter::add(const QImage &picture)
         return Error {Ffmpeg::errorText(writable)};
     if (!ImageConversion::toFrame(d->converter, picture, d->frame.get()))
         return Error {QStringLiteral("Can't convert the picture for the encoder.")};
+    return add(d->frame.get());
+}
 
+AvFramePtr FrameMovieWriter::newFrame() const
+{
+    return d->encoder->newFrame();
+}
+
+Expected<void> FrameMovieWriter::add(AVFrame *frame)
+{
     const double time = double(d->count) / d->settings.framesPerSecond;
     if (Expected<void> copied = d->copySound(time + kSoundLead); !copied)
         return copied;
     const Expected<void> sent
-        = d->encoder->send(d->frame.get(), d->count, [this](AVPacket *p) { return d->writeVideo(p); });
+        = d->encoder->send(frame, d->count, [this](AVPacket *p) { return d->writeVideo(p); });
     if (sent)
         ++d->count;
     return sent;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/Expected.h"
+#include "media/FfmpegOwners.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -35,6 +36,11 @@ public:
     // Appends the next frame, shown for 1 / framesPerSecond s; a picture of another size is scaled to the
     // movie's. The source's sound up to the frame's time goes in with it.
     Expected<void> add(const QImage &picture);
+    // Appends the next frame from `frame`, a YUV 4:2:0 frame of the movie's size (one of newFrame()'s),
+    // which can be filled again once this returns.
+    Expected<void> add(AVFrame *frame);
+    // A frame for add() to fill; null when out of memory. Any thread.
+    AvFramePtr newFrame() const;
     // Frames added so far.
     long long frames() const;
     // Adds the rest of the sound, drains the encoder and closes the file.

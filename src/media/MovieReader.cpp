@@ -244,10 +244,22 @@ bool MovieReader::seekVideo(double seconds)
 
 std::optional<MovieReader::VideoFrame> MovieReader::nextVideoFrame(QSize size)
 {
-    if (!d->video && !seekVideo(0))
-        return std::nullopt;
-    const AVStream *stream = d->videoStream();
     AVFrame *frame = d->frame.get();
+    double time = 0;
+    if (!nextDecodedFrame(frame, time))
+        return std::nullopt;
+    QImage image = ImageConversion::toImage(d->scaler, frame, size);
+    av_frame_unref(frame);
+    if (image.isNull())
+        return std::nullopt;
+    return VideoFrame {time, std::move(image)};
+}
+
+bool MovieReader::nextDecodedFrame(AVFrame *frame, double &time)
+{
+    if (!d->video && !seekVideo(0))
+        return false;
+    const AVStream *stream = d->videoStream();
     for (;;) {
         const int received = avcodec_receive_frame(d->video.get(), frame);
         if (received == 0) {
@@ -255,21 +267,15 @@ std::optional<MovieReader::VideoFrame> MovieReader::nextVideoFrame(QSize size)
                 av_frame_unref(frame);
                 continue;
             }
-            QImage image = ImageConversion::toImage(d->scaler, frame, size);
-            if (image.isNull()) {
-                av_frame_unref(frame);
-                return std::nullopt;
-            }
-            const double time = d->seconds(stream, frame->best_effort_timestamp);
-            av_frame_unref(frame);
-            return VideoFrame {time, std::move(image)};
+            time = d->seconds(stream, frame->best_effort_timestamp);
+            return true;
         }
         if (received == AVERROR_EOF)
-            return std::nullopt;
+            return false;
         if (received != AVERROR(EAGAIN))
-            return std::nullopt;
+            return false;
         if (d->videoDraining)
-            return std::nullopt;
+            return false;
         const int read = d->readPacket(d->videoIndex);
         if (read == AVERROR_EOF) {
             d->videoDraining = true;
@@ -277,11 +283,11 @@ std::optional<MovieReader::VideoFrame> MovieReader::nextVideoFrame(QSize size)
             continue;
         }
         if (read < 0)
-            return std::nullopt;
+            return false;
         const int sent = avcodec_send_packet(d->video.get(), d->packet.get());
         av_packet_unref(d->packet.get());
         if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN))
-            return std::nullopt;
+            return false;
     }
 }
 

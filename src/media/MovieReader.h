@@ -15,6 +15,8 @@
 #include <optional>
 #include <span>
 
+struct AVFrame;
+
 class MovieReader
 {
 public:
@@ -77,6 +79,9 @@ public:
     // The next frame after a seek (or from the start), scaled to `size` when given; none at the end or
     // on an error.
     std::optional<VideoFrame> nextVideoFrame(QSize size = {});
+    // The next frame as decoded, moved into `frame` (left unreferenced by the caller beforehand), with its
+    // time in `time`; false at the end or on an error. For work on the planes themselves (the exports).
+    bool nextDecodedFrame(AVFrame *frame, double &time);
 
     // Prepares decoding of the first audio stream to interleaved float samples at its own rate.
     AudioStart startAudio();

@@ -1,6 +1,7 @@
 // FrameRenderer.h: draws one frame of a movie through a render plan: the plan's crop of the source frame,
 // at sub-pixel precision, scaled (x and y each on its own) to fill the output, with bilinear filtering.
-// The exports and the preview's player share it, so what is previewed is what is saved. Any thread.
+// The preview's player draws through it; the clip and the zoomed copy crop and scale the same way on the
+// YUV planes (YuvCropScaler), so what is previewed is what is saved. Any thread.
 #pragma once
 
 #include "media/MoviePlayer.h"

@@ -3,11 +3,10 @@
 #include "recordings/RecordingExportJob.h"
 
 #include "base/Log.h"
-#include "media/FrameMovieWriter.h"
+#include "media/CropExport.h"
 #include "media/MovieReader.h"
 #include "media/MovieRemux.h"
 #include "recorder/RecordingTrack.h"
-#include "recordings/FrameRenderer.h"
 #include "recordings/GifMaker.h"
 #include "recordings/RecordingInfo.h"
 #include "recordings/RecordingLibrary.h"
@@ -22,7 +21,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -81,53 +79,26 @@ template <class Fn> void onMain(Fn fn)
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
 }
 
-// The clip or the zoomed copy: every output frame drawn through the plan from the frame on screen at its
-// time, encoded, with the sound copied unchanged. The copy ends with the decoded picture, whatever the
+// The clip or the zoomed copy: every output frame the plan's crop, for its time, of the frame on screen
+// then, encoded, with the sound copied unchanged. The copy ends with the decoded picture, whatever the
 // movie claims: after the last frame has had its time on screen.
 Expected<void> renderMovie(MovieReader &reader, const QString &source, const QString &path, const RenderPlan &plan,
     const RenderPlan::Source &movie, const QByteArray &preset, const std::atomic<bool> &cancelled,
     std::atomic<double> &progress)
 {
-    FrameMovieWriter::Settings settings;
-    settings.path = path;
-    settings.size = plan.outputSize();
-    settings.framesPerSecond = plan.frameRate();
-    settings.crf = RecordingExportJob::kQuality;
-    settings.preset = preset;
-    settings.soundSource = source;
-    Expected<std::unique_ptr<FrameMovieWriter>> writer = FrameMovieWriter::open(settings);
-    if (!writer)
-        return writer.error();
-
-    const double rate = plan.frameRate();
-    const long long count = std::max(1LL, (long long)(std::ceil(movie.duration * rate - 1e-6)));
-    const double sourceFrame = 1.0 / (movie.nominalRate > 0 ? movie.nominalRate : rate);
-    std::optional<MovieReader::VideoFrame> onScreen;
-    std::optional<MovieReader::VideoFrame> next;
-    bool ended = false;
-    for (long long k = 0; k < count; ++k) {
-        const double time = double(k) / rate;
-        while (!ended && (!next || next->time <= time + 1e-6)) {
-            if (cancelled.load())
-                return {};
-            if (next)
-                onScreen = std::move(next);
-            reader.allowTime(kReadAllowance);
-            next = reader.nextVideoFrame();
-            ended = !next;
-        }
-        if (cancelled.load())
-            return {};
-        const MovieReader::VideoFrame *frame = onScreen ? &*onScreen : next ? &*next : nullptr;
-        if (!frame)
-            return CameraPath::noVideoError();
-        if (ended && k > 0 && time >= frame->time + sourceFrame - 1e-6)
-            break;
-        if (Expected<void> added = (*writer)->add(FrameRenderer::render(frame->image, plan, time)); !added)
-            return added;
-        progress.store(double(k + 1) / double(count) * 0.99);
-    }
-    return (*writer)->finish();
+    CropExport::Job job;
+    job.output.path = path;
+    job.output.size = plan.outputSize();
+    job.output.framesPerSecond = plan.frameRate();
+    job.output.crf = RecordingExportJob::kQuality;
+    job.output.preset = preset;
+    job.output.soundSource = source;
+    job.duration = movie.duration;
+    job.sourceFrame = 1.0 / (movie.nominalRate > 0 ? movie.nominalRate : plan.frameRate());
+    job.crop = [&plan](double time) { return plan.crop(time); };
+    job.readAllowance = kReadAllowance;
+    job.noPicture = CameraPath::noVideoError();
+    return CropExport::run(reader, job, cancelled, progress);
 }
 
 // Makes the format's file at `path`.

@@ -1,8 +1,9 @@
 // RecordingExportJob.h: one save of a recording in another form (a MOV copy, an MP4, a GIF, the vertical
-// clip, the zoomed copy). The work runs on one pool thread and writes a hidden temporary file beside the
-// destination, which replaces the destination only once it is complete: a failure or a cancel leaves the
-// old destination as it was and no temporary file behind; the source is never changed. Made, started and
-// cancelled on the main thread, where its callbacks run; exactly one onFinish while the job exists.
+// clip, the zoomed copy). The work runs on a pool thread (the clip and the zoomed copy decode and encode on
+// two threads of their own beside it) and writes a hidden temporary file beside the destination, which
+// replaces the destination only once it is complete: a failure or a cancel leaves the old destination as it
+// was and no temporary file behind; the source is never changed. Made, started and cancelled on the main
+// thread, where its callbacks run; exactly one onFinish while the job exists.
 #pragma once
 
 #include "base/Expected.h"

@@ -4,7 +4,8 @@
 // and delays, also for a container that claims more than its video holds; the clip and the zoomed copy of a
 // movie whose header claims ten times its length, or 49 days (fixtures/), end with its picture, and a capture
 // that dropped frames is copied at its 60 frames a second; FFmpeg's remarks on a GIF are information under
-// "screen-recording". Progress: the MP4's ticks in
+// "screen-recording". The clip's and the zoomed copy's frames show the recording's marker where the plan's crop
+// of their time puts it. Progress: the MP4's ticks in
 // virtual time then exactly 1.0; the GIF's steps of 0.95 / n. Cancels and failures leave the old
 // destination as it was, no temporary file, and one log line for a failure only.
 // Not covered: a full disk during the rename (the rename itself can't fail half-way).
@@ -12,8 +13,11 @@
 
 #include "base/Scheduler.h"
 #include "media/FfmpegLog.h"
-#include "support/BuildTree.h"
+#include "media/MovieReader.h"
 #include "recordings/GifMaker.h"
+#include "recordings/RecordingInfo.h"
+#include "recordings/RenderPlan.h"
+#include "support/BuildTree.h"
 #include "support/LogCapture.h"
 #include "support/MovieMaker.h"
 #include "support/MovieProbe.h"
@@ -229,6 +233,49 @@ TEST_F(RecordingExportJobTest, MakesTheVerticalClipWithTheSoundUntouched)
         probeValue(fixture("clicks.mov"), packets, QStringLiteral("a:0")))
         << "the sound's packets are copied as they were";
     EXPECT_TRUE(leftovers(out.path()).isEmpty());
+}
+
+TEST_F(RecordingExportJobTest, ClipAndZoomShowTheMarkerWhereThePlanPutsIt)
+{
+    for (RecordingFormat format : {RecordingFormat::Clip, RecordingFormat::Zoom}) {
+        SCOPED_TRACE(qPrintable(recordingFormatText(format)));
+        const JobRun run = runJob(format, fixture("clicks.mov"), target("saved.mov"));
+        ASSERT_TRUE(run.outcome && *run.outcome);
+        const std::unique_ptr<MovieReader> source = MovieReader::open(fixture("clicks.mov"));
+        const std::unique_ptr<MovieReader> saved = MovieReader::open(target("saved.mov"));
+        ASSERT_TRUE(source && saved);
+        const Expected<RenderPlan::Source> movie = RecordingInfo::renderSource(*source);
+        ASSERT_TRUE(movie);
+        const std::optional<RecordingTrack> track = RecordingTrack::readBeside(fixture("clicks.mov"));
+        const RenderPlan plan
+            = format == RecordingFormat::Clip ? RenderPlan::clip(*movie, track) : RenderPlan::zoom(*movie, track);
+        std::optional<MovieReader::VideoFrame> onScreen = source->nextVideoFrame();
+        std::optional<MovieReader::VideoFrame> next = source->nextVideoFrame();
+        int checked = 0;
+        for (int k = 0; std::optional<MovieReader::VideoFrame> frame = saved->nextVideoFrame(); ++k) {
+            const double time = double(k) / plan.frameRate();
+            while (next && next->time <= time + 1e-6) {
+                onScreen = std::move(next);
+                next = source->nextVideoFrame();
+            }
+            ASSERT_TRUE(onScreen);
+            if (k % 3 != 0) // every tenth of a second
+                continue;
+            SCOPED_TRACE(testing::Message() << "at " << time);
+            const QPointF marker = MovieMaker::brightCentre(onScreen->image);
+            const QRectF crop = plan.crop(time);
+            if (!crop.adjusted(8, 8, -8, -8).contains(marker))
+                continue; // the camera is still on its way to the pointer
+            ASSERT_EQ(frame->image.size(), plan.outputSize());
+            const QPointF expected((marker.x() - crop.x()) * plan.outputSize().width() / crop.width(),
+                (marker.y() - crop.y()) * plan.outputSize().height() / crop.height());
+            const QPointF found = MovieMaker::brightCentre(frame->image);
+            EXPECT_NEAR(found.x(), expected.x(), 1.5);
+            EXPECT_NEAR(found.y(), expected.y(), 1.5);
+            ++checked;
+        }
+        EXPECT_GE(checked, 12) << "the camera keeps the pointer in view";
+    }
 }
 
 TEST_F(RecordingExportJobTest, ZoomKeepsSidesEvenAndRatesHeld)
