@@ -8,14 +8,14 @@
 //   Run it in the test desktop:
 //     tests/desktop/test-desktop.sh build/bench/pet_life_bench --benchmark_filter=OnScreen
 //   ZINNET_PET_IDLE_SECONDS shortens the idle part. The X server's and compositor's own work is not counted.
+#include "base/Clock.h"
+#include "base/Scheduler.h"
+#include "motion/Animator.h"
+#include "motion/FrameTimer.h"
 #include "pet/DesktopPet.h"
 #include "pet/PetSettings.h"
 #include "pet/PetView.h"
-#include "platform/Animator.h"
 #include "platform/Appearance.h"
-#include "platform/Clock.h"
-#include "platform/FrameTimer.h"
-#include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 
 #include "EventLoopTime.h"

@@ -1,9 +1,13 @@
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+
 # Helpers shared by the folders' CMakeLists.
 
 # zinnet_add_test(<name> SOURCES ... [LIBS ...] [GUI] [DESKTOP] [RUN_WITH <command> ...])
 #   One GoogleTest binary per folder. Plain tests get a QCoreApplication; GUI tests a QApplication on
 #   the offscreen platform; DESKTOP tests a QApplication on the test desktop's X server, and they take
-#   the "desktop" resource lock because they share its screen, pointer and sound sink. RUN_WITH runs the
+#   one of the test desktops from ctest's "desktops" resource (each desktop is a screen, pointer and sound sink
+#   that one test at a time may use; tests/desktop/test-desktop.sh starts them, ZINNET_TEST_DESKTOPS says how
+#   many the build hands out). RUN_WITH runs the
 #   binary (listing its tests too) through a command, such as env with variables for it.
 function(zinnet_add_test name)
     cmake_parse_arguments(ARG "GUI;DESKTOP" "" "SOURCES;LIBS;RUN_WITH" ${ARGN})
@@ -11,7 +15,7 @@ function(zinnet_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} zinnet_testsupport GTest::gtest GTest::gmock)
     if(ARG_DESKTOP)
         target_link_libraries(${name} PRIVATE zinnet_testmain_desktop)
-        set(props LABELS desktop RESOURCE_LOCK desktop)
+        set(props LABELS desktop RESOURCE_GROUPS desktops:1)
     elseif(ARG_GUI)
         target_link_libraries(${name} PRIVATE zinnet_testmain_gui)
         set(props LABELS gui ENVIRONMENT QT_QPA_PLATFORM=offscreen)

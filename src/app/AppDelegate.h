@@ -4,11 +4,11 @@
 #pragma once
 
 #include "app/MenuBarActions.h"
-#include "input/Button.h"
+#include "base/Clock.h"
 #include "input/ClickShortcutAction.h"
 #include "input/Input.h"
 #include "input/QuietAppWatcher.h"
-#include "platform/Clock.h"
+#include "model/Button.h"
 #include "tour/OnboardingModel.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 // SleepInhibitor.cpp: logind's Manager.Inhibit("sleep", "Zinnet", why, "delay"), asked asynchronously.
 #include "platform/SleepInhibitor.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

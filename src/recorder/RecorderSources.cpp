@@ -1,9 +1,9 @@
 // RecorderSources.cpp: Qt's screens, FFmpeg's capture session and the movie reader for the recorder engine.
 #include "recorder/RecorderSources.h"
 
-#include "platform/Background.h"
-#include "platform/CaptureSession.h"
-#include "platform/MovieReader.h"
+#include "base/Background.h"
+#include "media/CaptureSession.h"
+#include "media/MovieReader.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,7 +2,7 @@
 // locale) and its lenient reader.
 #include "recorder/RecordingTrack.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QDir>
 #include <QFile>

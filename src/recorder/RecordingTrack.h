@@ -4,7 +4,7 @@
 // rename and copy read it. Pure value type; any thread.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // ScreenRecorder.cpp: the recorder engine's state machine, its file names and what becomes of each movie.
 #include "recorder/ScreenRecorder.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/Trash.h"
 #include "recorder/RecorderAutomation.h"
 #include "recorder/RecordingTrackRecorder.h"

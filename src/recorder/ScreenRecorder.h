@@ -8,9 +8,9 @@
 // wires and tests replace. The application owns one and installs it as shared(); main thread only.
 #pragma once
 
-#include "platform/Expected.h"
-#include "platform/RecordingSession.h"
-#include "platform/Scheduler.h"
+#include "base/Expected.h"
+#include "base/Scheduler.h"
+#include "media/RecordingSession.h"
 #include "recorder/RecordingTrack.h"
 
 #include <QDateTime>

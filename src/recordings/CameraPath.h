@@ -5,7 +5,7 @@
 // video pixels with the origin at the top left; immutable once built, so any thread may read it.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 #include "recorder/RecordingTrack.h"
 
 #include <QPointF>

@@ -1,7 +1,7 @@
 // PreviewMuteButton.cpp: the disc, its rim and the symbol.
 #include "recordings/PreviewMuteButton.h"
 
-#include "settings-ui/Icons.h"
+#include "theme/Icons.h"
 
 #include <QPainter>
 

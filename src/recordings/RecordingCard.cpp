@@ -1,15 +1,15 @@
 // RecordingCard.cpp: the card's drawing, hover, click, drag and context menu.
 #include "recordings/RecordingCard.h"
 
+#include "base/StyledDateFormat.h"
 #include "platform/FileHandoff.h"
-#include "platform/StyledDateFormat.h"
 #include "recorder/ScreenRecorder.h"
 #include "recordings/RecordingActions.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/SoftShadow.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Icons.h"
+#include "theme/Shapes.h"
+#include "theme/SoftShadow.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

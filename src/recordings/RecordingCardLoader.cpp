@@ -1,7 +1,7 @@
 // RecordingCardLoader.cpp: the attempts, each a poster read then a facts read, and the growing waits.
 #include "recordings/RecordingCardLoader.h"
 
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 
 RecordingCardLoader::Readers RecordingCardLoader::movieReaders()
 {

@@ -1,8 +1,8 @@
 // RecordingInfo.cpp: facts and posters through the movie reader, and the process-wide poster cache.
 #include "recordings/RecordingInfo.h"
 
-#include "platform/Background.h"
-#include "platform/MovieReader.h"
+#include "base/Background.h"
+#include "media/MovieReader.h"
 
 #include <QDir>
 #include <QCache>

@@ -2,9 +2,9 @@
 // operations that keep a movie and its pointer track together.
 #include "recordings/RecordingLibrary.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Background.h"
-#include "platform/Log.h"
+#include "base/AtomicFile.h"
+#include "base/Background.h"
+#include "base/Log.h"
 #include "platform/Paths.h"
 #include "platform/Trash.h"
 #include "platform/UserDefaults.h"

@@ -5,7 +5,7 @@
 // scan, which run anywhere.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QDateTime>
 #include <QList>

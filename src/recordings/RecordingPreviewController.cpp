@@ -2,11 +2,11 @@
 // read about the movie, the silence check, the live zoom and the actions of the panel.
 #include "recordings/RecordingPreviewController.h"
 
-#include "platform/Background.h"
+#include "base/Background.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
+#include "media/MoviePlayer.h"
 #include "platform/FileHandoff.h"
-#include "platform/Log.h"
-#include "platform/MoviePlayer.h"
-#include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowStack.h"
 #include "recorder/HudButton.h"
@@ -20,8 +20,8 @@
 #include "recordings/RecordingPreviewModel.h"
 #include "recordings/RecordingPreviewView.h"
 #include "recordings/RenderPlan.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Icons.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Icons.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -8,8 +8,8 @@
 // Owned by AppDelegate and installed as shared(); main thread only.
 #pragma once
 
-#include "platform/Expected.h"
-#include "platform/MoviePlayer.h"
+#include "base/Expected.h"
+#include "media/MoviePlayer.h"
 #include "recorder/RecorderPanel.h"
 #include "recorder/ScreenRecorder.h"
 #include "recordings/CameraPath.h"

@@ -1,7 +1,7 @@
 // RecordingPreviewModel.cpp: the setters that notify only on a change, the summary line and the message's timer.
 #include "recordings/RecordingPreviewModel.h"
 
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "recorder/ScreenRecorder.h"
 

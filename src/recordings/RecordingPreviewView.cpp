@@ -14,10 +14,10 @@
 #include "recordings/ShareButton.h"
 #include "recordings/SilentWarning.h"
 #include "recordings/ZoomControls.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/SlideReveal.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/Icons.h"
+#include "theme/SlideReveal.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,17 +1,17 @@
 // DataGroup.cpp: the three rows, the export through a save dialog and the confirmed reset.
 #include "stats-ui/DataGroup.h"
 
-#include "platform/AtomicFile.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SettingRow.h"
-#include "settings-ui/Theme.h"
+#include "base/AtomicFile.h"
 #include "stats-ui/StatsDates.h"
 #include "stats/ClickStats.h"
+#include "theme/AlertBox.h"
+#include "theme/RowDivider.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SettingRow.h"
+#include "theme/Theme.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -110,15 +110,12 @@ bool DataGroup::exportTo(const QString &path)
 
 void DataGroup::confirmReset()
 {
-    QMessageBox box(window());
-    box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(QStringLiteral("Reset your stats?"));
-    box.setText(QStringLiteral("Reset your stats?"));
-    box.setInformativeText(QStringLiteral("Every count, streak, record, recording stat and the app list are deleted "
-                                          "from this computer. This can't be undone."));
-    QPushButton *resetButton = box.addButton(QStringLiteral("Reset Stats"), QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
+    AlertBox box(QStringLiteral("Reset your stats?"),
+        QStringLiteral("Every count, streak, record, recording stat and the app list are deleted from this computer. "
+                       "This can't be undone."),
+        window());
+    QPushButton *resetButton = box.addDestructiveButton(QStringLiteral("Reset Stats"));
+    box.addCancelButton(true);
     box.exec();
     if (box.clickedButton() == resetButton)
         reset();

@@ -4,7 +4,7 @@
 // next save has written the emptied record). Main thread only.
 #pragma once
 
-#include "settings-ui/SettingsGroup.h"
+#include "theme/SettingsGroup.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -1,13 +1,13 @@
 // MenuBarCounterPreview.cpp: the mock's capsule, glyph and sliding count.
 #include "stats-ui/MenuBarCounterPreview.h"
 
-#include "app/BrandImages.h"
-#include "app/Seasonal.h"
-#include "platform/CubicBezier.h"
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "motion/CubicBezier.h"
+#include "theme/AccessibleRole.h"
+#include "theme/AnimatedValue.h"
+#include "theme/BrandImages.h"
+#include "theme/Seasonal.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

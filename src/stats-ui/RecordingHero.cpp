@@ -1,12 +1,12 @@
 // RecordingHero.cpp: the card's two columns (painted), its chart and its washed box.
 #include "stats-ui/RecordingHero.h"
 
-#include "settings-ui/Theme.h"
 #include "stats-ui/CardBackground.h"
 #include "stats-ui/RecordingChart.h"
 #include "stats-ui/StatsCharts.h"
 #include "stats/SaturatingSum.h"
 #include "stats/StatsFormat.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,6 @@
 // ShareCardModel.cpp: the texts and rules of the share image.
 #include "stats-ui/ShareCardModel.h"
 
-#include "settings-ui/Theme.h"
 #include "stats-ui/FavouriteSoundRow.h"
 #include "stats-ui/StatsApps.h"
 #include "stats-ui/StatsCharts.h"
@@ -11,6 +10,7 @@
 #include "stats/StatsInsights.h"
 #include "stats/StatsPercent.h"
 #include "stats/StatsSummary.h"
+#include "theme/Theme.h"
 
 #include <algorithm>
 #include <cmath>

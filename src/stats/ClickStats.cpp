@@ -1,9 +1,9 @@
 // ClickStats.cpp: counting the tap's events, timing a recording's applications, coalesced refreshes.
 #include "stats/ClickStats.h"
 
-#include "app/Runtime.h"
-#include "app/Settings.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
+#include "model/Runtime.h"
+#include "model/Settings.h"
 #include "stats/StatsFile.h"
 
 #include <QLineF>

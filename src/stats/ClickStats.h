@@ -5,7 +5,7 @@
 // while a view watches them. One instance, installed by AppDelegate; main thread only.
 #pragma once
 
-#include "input/Button.h"
+#include "model/Button.h"
 #include "stats/StatsInsights.h"
 #include "stats/StatsStore.h"
 #include "stats/StatsSummary.h"

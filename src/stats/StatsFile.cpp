@@ -1,8 +1,8 @@
 // StatsFile.cpp: encoding, lenient decoding, and the file's life on disk.
 #include "stats/StatsFile.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "base/AtomicFile.h"
+#include "base/Log.h"
 #include "platform/Paths.h"
 
 #include <QDateTime>

@@ -6,7 +6,7 @@
 // thread.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 #include "stats/StatsStorage.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // StatsStore.cpp: counting under the lock, pruning, and the debounced save.
 #include "stats/StatsStore.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "stats/SaturatingSum.h"
 #include "stats/SaveThread.h"
 #include "stats/StatsFile.h"

@@ -6,7 +6,7 @@
 // The store never reads the wall clock: every call carries its instant.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 #include "stats/SerialQueue.h"
 #include "stats/StatsAppCount.h"
 #include "stats/StatsCalendar.h"

@@ -1,7 +1,7 @@
 // FuzzSupport.cpp: the shared set-up and the failure report of the fuzz targets.
 #include "FuzzSupport.h"
 
-#include "platform/FfmpegLog.h"
+#include "media/FfmpegLog.h"
 
 #include <QCoreApplication>
 #include <QDir>

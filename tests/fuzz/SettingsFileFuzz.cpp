@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 #include "SettingsReaders.h"
 
-#include "app/Settings.h"
+#include "model/Settings.h"
 #include "platform/UserDefaults.h"
 
 #include <QFile>

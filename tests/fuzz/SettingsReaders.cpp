@@ -3,11 +3,11 @@
 
 #include "FuzzSupport.h"
 
-#include "app/HexColor.h"
-#include "app/Preset.h"
-#include "app/Settings.h"
+#include "model/HexColor.h"
+#include "model/Preset.h"
+#include "model/Settings.h"
 #include "input/ClickShortcutStore.h"
-#include "input/QuietApp.h"
+#include "model/QuietApp.h"
 #include "pet/PetSettings.h"
 #include "platform/UserDefaults.h"
 #include "recorder/RecorderAutomation.h"

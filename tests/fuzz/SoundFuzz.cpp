@@ -5,12 +5,12 @@
 // bars shown for a sound lie within 0 to 1; the mixer's output stays finite and within full scale.
 #include "FuzzSupport.h"
 
+#include "base/Scheduler.h"
 #include "feedback/CustomAudio.h"
 #include "feedback/CustomSounds.h"
 #include "feedback/LiveSoundOutput.h"
 #include "feedback/SoundEngine.h"
 #include "feedback/SoundFile.h"
-#include "platform/Scheduler.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "platform/SleepInhibitor.h"
 
 #include "../stats/RecordingStorage.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "stats/ClickStats.h"
 #include "support/LogCapture.h"
 

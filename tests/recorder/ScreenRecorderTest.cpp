@@ -6,7 +6,7 @@
 #include "recorder/ScreenRecorder.h"
 
 #include "FakeRecordingSession.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "recorder/RecordingTrackRecorder.h"
 #include "support/LogCapture.h"
 

@@ -5,7 +5,7 @@
 // that time predicts.
 #include "recordings/FrameRenderer.h"
 
-#include "platform/MovieReader.h"
+#include "media/MovieReader.h"
 #include "recordings/RenderPlan.h"
 #include "support/MovieMaker.h"
 

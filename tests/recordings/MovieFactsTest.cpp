@@ -2,7 +2,7 @@
 // (time, rotation, size, the cache) and the audio check's four answers, including the exact threshold
 // and the 600-second window. A decoder that exists but won't open can't be made here, so "unknown" is
 // not covered.
-#include "platform/MovieReader.h"
+#include "media/MovieReader.h"
 #include "recordings/AudioCheck.h"
 #include "recordings/RecordingInfo.h"
 #include "support/MovieMaker.h"

@@ -2,12 +2,12 @@
 // with virtual time for its timers and animations: where the panel goes, showing the same movie twice,
 // the debounced zoom, late answers after a close, the silence check, and the panel's actions on the files
 // (free names, one save at a time, cancel, failures, the zoomed copy, the clipboard, post, rename, trash).
-#include "../settings-ui/ThemeTestSupport.h"
+#include "../theme/ThemeTestSupport.h"
 #include "../support/LogCapture.h"
 #include "../support/MovieMaker.h"
 #include "../support/TempDefaults.h"
 
-#include "platform/MoviePlayer.h"
+#include "media/MoviePlayer.h"
 #include "recorder/RecorderPanel.h"
 #include "recordings/RecordingExportJob.h"
 #include "recordings/PlayerView.h"

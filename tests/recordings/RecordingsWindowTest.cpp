@@ -4,8 +4,8 @@
 // clock, zone and locale; duration badge; name; menu); the header's count and the empty state; the window's
 // size limits and its saved place; and the settings section's rows as the folder changes. Movies are not
 // read here (fake readers); real movies, the watch and the trash are in the desktop test.
+#include "base/Scheduler.h"
 #include "platform/Paths.h"
-#include "platform/Scheduler.h"
 #include "recordings/RecordingActions.h"
 #include "recordings/RecordingCard.h"
 #include "recordings/RecordingCardLoader.h"
@@ -14,12 +14,12 @@
 #include "recordings/RecordingsSection.h"
 #include "recordings/RecordingsView.h"
 #include "recordings/RecordingsWindowController.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/CompactRow.h"
-#include "settings-ui/LinkButton.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/TextLabel.h"
 #include "support/TempDefaults.h"
+#include "theme/AnimatedValue.h"
+#include "theme/CompactRow.h"
+#include "theme/LinkButton.h"
+#include "theme/SecondaryButton.h"
+#include "theme/TextLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -388,6 +388,14 @@ TEST_F(RecordingsWindowTest, HeaderCountsAndEmptyStateStartsTheRecorder)
     EXPECT_EQ(view.folderButton()->text(), QStringLiteral("~/Videos/Zinnet"));
     EXPECT_EQ(view.folderButton()->toolTip(), QStringLiteral("Open the folder in the file manager"));
     EXPECT_EQ(view.changeButton()->toolTip(), QStringLiteral("Where new recordings are saved"));
+    bool pointsToTheMenu = false;
+    for (const TextLabel *label : view.findChildren<TextLabel *>()) {
+        if (!label->text().contains(QStringLiteral("menu → Record Screen")))
+            continue;
+        pointsToTheMenu = true;
+        EXPECT_TRUE(label->text().endsWith(QStringLiteral("Record Screen…"))) << "no stop after the item's ellipsis";
+    }
+    EXPECT_TRUE(pointsToTheMenu);
     QTest::mouseClick(view.recordButton(), Qt::LeftButton);
     EXPECT_EQ(recorded, 1);
 

@@ -4,18 +4,19 @@
 // confirmation, with pixel checks of the note's and the tile's shapes; and files crafted with counts no one
 // makes, whose texts in the tab and the share image stay within their forms.
 #include "../stats/StatsFixtures.h"
-#include "app/AppModel.h"
-#include "app/BrandImages.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Seasonal.h"
-#include "app/Settings.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SegmentedControl.h"
-#include "settings-ui/SettingRow.h"
+#include "model/AppModel.h"
+#include "theme/BrandImages.h"
+#include "model/LaunchAtLogin.h"
+#include "theme/Seasonal.h"
+#include "model/Settings.h"
+#include "theme/RowDivider.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SettingRow.h"
 #include "settings-ui/SettingsContext.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/Theme.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 #include "stats-ui/ChartColumn.h"
 #include "stats-ui/ClicksStats.h"
 #include "stats-ui/DataGroup.h"
@@ -38,10 +39,11 @@
 #include "stats/StatsFile.h"
 #include "stats/StatsFormat.h"
 #include "support/TempDefaults.h"
-#include "../settings-ui/ThemeTestSupport.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -456,6 +458,74 @@ TEST_F(StatsPaneTest, SnapshotLaysTheWholeContentOutWithoutScrolling)
             content->render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
             whole.save(folder + QStringLiteral("/stats-clicks-%1.png").arg(name));
         }
+    }
+}
+
+// Rows of `image` between `top` and `bottom` in columns [left, right) that hold ink: a pixel that differs
+// clearly from `fill`.
+QList<int> inkRows(const QImage &image, int left, int right, int top, int bottom, const QColor &fill)
+{
+    QList<int> rows;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - fill.red()) + std::abs(p.green() - fill.green()) + std::abs(p.blue() - fill.blue()) > 60) {
+                rows.append(y);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST_F(StatsPaneTest, RecordingEmptyCardShowsItsWholeNoteInTheBoxFill)
+{
+    model.setRecorderAvailable(true);
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::Dark ? "dark" : "light");
+        Appearance::shared().overrideColorScheme(scheme);
+        StatsPane pane(context);
+        pane.resize(439, 448); // the settings window's pane
+        pane.setSection(StatsPane::Section::Recording);
+        pane.show();
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+        RecordingEmpty *empty = pane.recordingSection()->empty();
+        ASSERT_TRUE(empty->isVisible());
+        TextLabel *note = nullptr;
+        for (TextLabel *label : empty->findChildren<TextLabel *>())
+            if (label->text() == empty->note())
+                note = label;
+        ASSERT_NE(note, nullptr);
+        EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the note gets the height of its lines";
+
+        QImage image(pane.size(), QImage::Format_RGB32);
+        const QColor pane_ = Theme::paneBackground().resolve(scheme);
+        image.fill(pane_);
+        pane.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty())
+            image.save(folder + QStringLiteral("/stats-recording-empty-card-%1.png").arg(scheme == ColorScheme::Dark ? "dark" : "light"));
+
+        const QRect card(empty->mapTo(&pane, QPoint(0, 0)), empty->size());
+        const QColor fill = over(Theme::box().resolve(scheme), pane_);
+        EXPECT_TRUE(sameColor(image.pixelColor(card.left() + 8, card.center().y()), fill)) << "the card in the box fill";
+
+        // The note's lines, one band of ink each, the last as tall as the first and all inside the card.
+        const QRect noteArea(note->mapTo(&pane, QPoint(0, 0)), note->size());
+        const int lines = int(std::lround(note->heightForWidth(note->width()) / QFontMetricsF(note->font()).lineSpacing()));
+        ASSERT_GE(lines, 2) << "the note wraps in the pane's width";
+        const QList<int> rows = inkRows(image, card.left() + 2, card.right() - 2, noteArea.top(), card.bottom() - 2, fill);
+        ASSERT_FALSE(rows.isEmpty());
+        QList<int> bandHeights {1};
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            if (rows[i] == rows[i - 1] + 1)
+                ++bandHeights.last();
+            else
+                bandHeights.append(1);
+        }
+        EXPECT_EQ(bandHeights.size(), lines) << "every line of the note shows";
+        EXPECT_GE(bandHeights.last(), bandHeights.first() * 7 / 10) << "the last line is not cut through";
+        EXPECT_LE(rows.last(), card.bottom() - 12) << "the text ends inside the card, above its padding";
     }
 }
 

@@ -1,8 +1,9 @@
 // TestMain.cpp: main() of every test binary. Gives each process a temporary home (unless the test
 // desktop already did), installs the program's log handler and makes the application object the
 // binary's kind asks for: none of the desktop for plain tests, an offscreen QApplication for GUI tests,
-// a QApplication on the test desktop's X server for desktop tests (skipped without one).
-#include "platform/Log.h"
+// a QApplication on the test desktop's X server for desktop tests (skipped without one). A desktop test
+// runs on the desktop ctest gave it, and holds that desktop's lock while it runs.
+#include "base/Log.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,6 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
 
 #ifndef ZINNET_TEST_KIND
 #define ZINNET_TEST_KIND 0
@@ -36,6 +40,48 @@ void isolateHome(const QString &root)
     setenv("XDG_CACHE_HOME", QByteArray(home + "/.cache").constData(), 1);
 }
 
+// The test desktop starts several desktops (tests/desktop/test-desktop.sh), and ctest hands each desktop test
+// one of them through its resource allocation (CTEST_RESOURCE_GROUP_<i>_DESKTOPS=id:<n>,slots:1). Takes on
+// that desktop's display, buses and folders, then holds its lock for the life of the process: a run without
+// the allocation (ctest by hand without the build's resource file) puts every test on desktop 0, and the lock
+// makes them take turns there instead of sharing its screen and sink.
+void joinAssignedDesktop()
+{
+    const char *folder = std::getenv("ZINNET_TEST_DESKTOPS_DIR");
+    if (!folder)
+        return;
+    QString id = QStringLiteral("0");
+    const int groups = qEnvironmentVariableIntValue("CTEST_RESOURCE_GROUP_COUNT");
+    for (int i = 0; i < groups; ++i) {
+        const QByteArray prefix = "CTEST_RESOURCE_GROUP_" + QByteArray::number(i);
+        if (qgetenv(prefix.constData()) != "desktops")
+            continue;
+        for (const QString &field : qEnvironmentVariable((prefix + "_DESKTOPS").constData()).split(u',')) {
+            if (field.startsWith(QStringLiteral("id:")))
+                id = field.mid(3);
+        }
+    }
+    const QString base = QFile::decodeName(folder) + u'/';
+    QFile env(base + id + QStringLiteral(".env"));
+    if (!env.open(QIODevice::ReadOnly)) {
+        id = QStringLiteral("0"); // fewer desktops were started than the build hands out
+        env.setFileName(base + id + QStringLiteral(".env"));
+        if (!env.open(QIODevice::ReadOnly))
+            return;
+    }
+    while (!env.atEnd()) {
+        const QByteArray line = env.readLine().trimmed();
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            setenv(line.left(equals).constData(), line.mid(equals + 1).constData(), 1);
+    }
+    // Kept open (and so locked) until the process ends; children don't inherit it.
+    const int lock = ::open(QFile::encodeName(base + id + QStringLiteral(".lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -47,6 +93,9 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (listing)
         return RUN_ALL_TESTS();
+
+    if (ZINNET_TEST_KIND == 2)
+        joinAssignedDesktop();
 
     // Every process gets its own home below the one the test desktop made (or below /tmp).
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/zinnet-test-XXXXXX"));
