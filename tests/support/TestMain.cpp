@@ -56,7 +56,7 @@ void joinAssignedDesktop()
         const QByteArray prefix = "CTEST_RESOURCE_GROUP_" + QByteArray::number(i);
         if (qgetenv(prefix.constData()) != "desktops")
             continue;
-        for (const QString &field : qEnvironmentVariable((prefix + "_DESKTOPS").constData()).split(u',')) {
+        for (const QString &field : qEnvironmentVariable(QByteArray(prefix + "_DESKTOPS").constData()).split(u',')) {
             if (field.startsWith(QStringLiteral("id:")))
                 id = field.mid(3);
         }
