@@ -65,7 +65,7 @@ void checkClicks(const StatsInput &in)
     }
     FUZZ_CHECK(total <= 280, QStringLiteral("the button segments take %1 of 280").arg(total));
     if (const auto caption = ClicksStats::weekCaption(insights))
-        checkText(caption->text, "the week's caption");
+        StatsInput::checkCountText(caption->text, "the week's caption"); // a rise may be any number of percent
     if (const auto caption = ClicksStats::allTimeCaption(summary))
         checkText(caption->text, "the all-time caption");
     checkText(ClicksStats::streakCaption(summary, insights).text, "the streak's caption");
@@ -111,7 +111,7 @@ void checkShareCards(const StatsInput &in)
             const ShareCardModel card = ShareCardModel::make(kind, period, in.summary, in.insights, true, in.calendar);
             checkText(card.hero, "the card's hero");
             if (card.chip)
-                checkText(card.chip->text, "the card's chip");
+                StatsInput::checkCountText(card.chip->text, "the card's chip"); // the week's change, too
             if (card.subline)
                 checkText(*card.subline, "the card's subline");
             FUZZ_CHECK(card.cells.size() == 4, QStringLiteral("%1 cells").arg(card.cells.size()));
