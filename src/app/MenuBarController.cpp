@@ -14,6 +14,7 @@
 #include "stats/StatsFormat.h"
 #include "theme/BrandImages.h"
 #include "theme/Icons.h"
+#include "theme/MenuHeightLimit.h"
 #include "theme/Seasonal.h"
 #include "theme/Theme.h"
 
@@ -239,6 +240,9 @@ QMenu *MenuBarController::makeProfileMenu()
 {
     auto *sounds = new QMenu(QStringLiteral("Sound"), m_menu.get());
     sounds->setToolTipsVisible(true);
+    // Every sound is a long list: one scrolling column at most two thirds of the screen high, where the
+    // program draws the menu itself.
+    new MenuHeightLimit(sounds);
     const auto &families = ProfileCatalog::families();
     QFont headerFont = Theme::font(kFamilyHeaderSize, QFont::DemiBold);
     for (std::size_t i = 0; i < families.size(); ++i) {

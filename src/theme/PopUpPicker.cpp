@@ -2,6 +2,7 @@
 #include "theme/PopUpPicker.h"
 
 #include "theme/FocusRing.h"
+#include "theme/MenuHeightLimit.h"
 #include "theme/Shapes.h"
 #include "theme/SoftShadow.h"
 #include "theme/Theme.h"
@@ -170,7 +171,9 @@ void PopUpPicker::showMenu()
         update();
     });
     m_menu->setMinimumWidth(width());
-    m_menu->popup(mapToGlobal(QPoint(0, 0)), current);
+    // A long list (every sound) opens no taller than two thirds of the screen, scrolled to the current item.
+    auto *limit = new MenuHeightLimit(m_menu);
+    limit->popup(mapToGlobal(QPoint(0, 0)), current, mapToGlobal(rect().center()).y());
     update();
 }
 

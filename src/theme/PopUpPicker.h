@@ -1,8 +1,9 @@
 // PopUpPicker.h: a button showing the current choice that opens a menu of all choices, placed so the current
-// one sits over the button, as desktop pop-up buttons do. It sizes itself to its longest entry. Items carry a
-// value (QVariant); separators split the list and section headers name the items below them (neither can be
-// chosen). No choice (index -1) shows an empty button. Keyboard: Space,
-// Return or Down opens the menu. Main thread only.
+// one sits over the button, as desktop pop-up buttons do; a list longer than two thirds of the screen scrolls
+// in a menu that high, centred on the button (MenuHeightLimit). It sizes itself to its longest entry. Items
+// carry a value (QVariant); separators split the list and section headers name the items below them (neither
+// can be chosen). No choice (index -1) shows an empty button. Keyboard: Space, Return or Down opens the menu.
+// Main thread only.
 #pragma once
 
 #include <QVariant>

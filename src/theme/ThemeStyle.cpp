@@ -2,6 +2,7 @@
 #include "theme/ThemeStyle.h"
 
 #include "theme/Icons.h"
+#include "theme/MenuHeightLimit.h"
 #include "theme/Theme.h"
 
 #include <QPainter>
@@ -79,6 +80,15 @@ void ThemeStyle::drawControl(
         }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+int ThemeStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    if (metric == PM_MenuDesktopFrameWidth) {
+        if (const int margin = MenuHeightLimit::screenMargin(widget); margin >= 0)
+            return margin;
+    }
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 int ThemeStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const

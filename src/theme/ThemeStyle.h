@@ -1,7 +1,8 @@
 // ThemeStyle.h: the application's widget style: Qt's Fusion drawn with the theme where the desktop's own
 // widgets show: tooltips in the theme's panel colours with its rim, the theme's symbols in alerts (the
 // warning triangle, the information circle), destructive buttons with red titles, and menus that scroll in
-// one column rather than splitting into columns. Installed by ApplicationLook; main thread only.
+// one column rather than splitting into columns, keeping the screen margin a long list asks for
+// (MenuHeightLimit). Installed by ApplicationLook; main thread only.
 #pragma once
 
 #include <QProxyStyle>
@@ -24,6 +25,8 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
         const QWidget *widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
         const QWidget *widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
         QStyleHintReturn *returnData = nullptr) const override;

@@ -1,7 +1,8 @@
 // The tray menu read as a desktop reads it (titles, order, check marks, visibility) after settings changes, in
 // both forms of the header and volume rows; the actions and what they write; the sound previews in virtual
 // time; the status line, the tooltips and the icon's states (dimmed, count, recording, Halloween, flash); the
-// today line; Launch at Login following the autostart file; nothing happening once the application is gone.
+// today line; Launch at Login following the autostart file; nothing happening once the application is gone;
+// the Sound submenu limited to one scrolling column.
 // The exported D-Bus menu and the embedded tray are covered on the test desktop (TrayDesktopTest).
 #include "app/MenuBarActions.h"
 #include "app/MenuBarController.h"
@@ -18,17 +19,23 @@
 #include "platform/Autostart.h"
 #include "stats/StatsFormat.h"
 #include "support/TempDefaults.h"
+#include "theme/MenuHeightLimit.h"
 #include "theme/Seasonal.h"
 #include "theme/SwitchToggle.h"
 #include "TrayTestSupport.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 #include <QSlider>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace TrayMenuReader;
@@ -219,6 +226,47 @@ TEST_F(MenuBarControllerTest, SoundSubmenuListsEveryFamilyAndProfile)
     const QStringList withCustom = titles(&soundMenu());
     EXPECT_EQ(withCustom.mid(withCustom.size() - 2), QStringList({"-", "Custom"}));
     EXPECT_EQ(item(QStringLiteral("Custom"))->toolTip(), QStringLiteral("Your own sounds, from Customize."));
+}
+
+TEST_F(MenuBarControllerTest, SoundSubmenuScrollsInOneColumnBesideItsItem)
+{
+    // Every sound is far more than two thirds of a screen of rows: the menu drawn here is limited to that,
+    // one column, centred on its item where the screen has room, and opens on the chosen sound (the last).
+    make();
+    settings.setSound(SoundChoice::builtin(ProfileCatalog::families().back().profiles.back()));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    menu().popup(QPoint(area.left() + 40, area.top() + area.height() / 3));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu()));
+    QAction *soundItem = item(QStringLiteral("Sound"));
+    menu().setActiveAction(soundItem);
+    QMenu &sounds = soundMenu();
+    ASSERT_TRUE(sounds.isVisible());
+
+    const QRect geometry = sounds.geometry();
+    EXPECT_EQ(geometry.height(), MenuHeightLimit::limitFor(area));
+    EXPECT_TRUE(area.contains(geometry));
+    const int itemCentre = menu().mapToGlobal(menu().actionGeometry(soundItem).center()).y();
+    EXPECT_TRUE(geometry.top() <= itemCentre && itemCentre <= geometry.bottom());
+    QAction *chosen = nullptr;
+    int left = -1;
+    for (QAction *a : sounds.actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        if (a->isChecked())
+            chosen = a;
+        EXPECT_TRUE(left < 0 || sounds.actionGeometry(a).left() == left) << a->text().toStdString();
+        left = sounds.actionGeometry(a).left();
+    }
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(sounds.rect().contains(sounds.actionGeometry(chosen))) << "the chosen sound is in view";
+
+    QTest::keyClick(&sounds, Qt::Key_Home); // to the first sound, below its family's heading
+    const QList<QAction *> all = sounds.actions();
+    QAction *first = *std::find_if(all.cbegin(), all.cend(), [](QAction *a) { return a->isEnabled(); });
+    EXPECT_TRUE(sounds.rect().contains(sounds.actionGeometry(first)));
+    EXPECT_FALSE(sounds.rect().contains(sounds.actionGeometry(chosen)));
+    EXPECT_EQ(sounds.geometry(), geometry) << "scrolling moves the items, not the menu";
+    menu().close();
 }
 
 TEST_F(MenuBarControllerTest, ChoosingASoundWritesItAndPreviewsOnlyWhileOn)

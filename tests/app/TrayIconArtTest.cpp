@@ -1,13 +1,16 @@
 // The tray icon's pictures: the glyph in the appearance's text colour, fainter when dimmed, a backdrop when
-// highlighted, the count under a smaller glyph, the red recording symbol, and a picture for every tray size.
-// Saved as test artefacts for people to look at.
+// highlighted, the count under a smaller glyph, the red recording symbol, a rim that reads on a dark and a
+// light tray, and a picture for every tray size. Saved as test artefacts for people to look at.
 #include "app/TrayIconArt.h"
 #include "theme/Theme.h"
+#include "TrayTestSupport.h"
 
 #include <QDir>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,6 +101,27 @@ TEST(TrayIconArt, GlyphTakesTheAppearancesTextColour)
                     strongest = image.pixelColor(x, y);
         const QColor text = Theme::text(Theme::TextRole::Primary).resolve(scheme);
         EXPECT_NEAR(strongest.lightnessF(), text.lightnessF(), 0.05) << int(scheme);
+    }
+}
+
+TEST(TrayIconArt, RimmedGlyphReadsOnADarkAndALightTray)
+{
+    // Of a tray that says nothing about its colours: the glyph reads on one kind of panel, its rim on the
+    // other, a good part of the picture on each, whichever the appearance.
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::Dark ? "dark" : "light");
+        TrayIconLook look;
+        look.scheme = scheme;
+        look.outlined = true;
+        const QImage picture = TrayIconArt::render(look, 22);
+        EXPECT_GT(TrayContrast::shareReading(picture, TrayContrast::kDarkTray, 3), 0.25);
+        EXPECT_GT(TrayContrast::shareReading(picture, TrayContrast::kLightTray, 3), 0.25);
+        look.outlined = false;
+        const QImage plain = TrayIconArt::render(look, 22);
+        EXPECT_LT(std::min(TrayContrast::shareReading(plain, TrayContrast::kDarkTray, 3),
+                      TrayContrast::shareReading(plain, TrayContrast::kLightTray, 3)),
+            0.1)
+            << "without the rim the glyph vanishes on one of them";
     }
 }
 

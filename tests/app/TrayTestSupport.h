@@ -1,7 +1,7 @@
 // TrayTestSupport.h: what the tray's tests share: reading a QMenu the way a desktop shows it (the visible items
 // in order, with their titles, check marks, enabled states and submenus; widget rows named by their widget's
-// kind), a stand-in for the application's menu actions that counts what they were asked, and waiting for
-// something while the event loop runs.
+// kind), a stand-in for the application's menu actions that counts what they were asked, waiting for
+// something while the event loop runs, and how well a tray icon's picture reads on a tray.
 #pragma once
 
 #include "app/MenuBarActions.h"
@@ -13,10 +13,14 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QStringList>
 #include <QWidgetAction>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -27,6 +31,46 @@ inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+
+namespace TrayContrast {
+
+// A dark and a light panel.
+inline const QColor kDarkTray(0x23, 0x23, 0x26);
+inline const QColor kLightTray(0xf2, 0xf2, 0xf2);
+
+// WCAG's contrast ratio of two opaque colours, 1 to 21.
+inline double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The share of the picture's solid pixels that stand out from `tray` by at least `ratio`, drawn over it.
+inline double shareReading(const QImage &picture, const QColor &tray, double ratio)
+{
+    QImage onTray(picture.size(), QImage::Format_RGB32);
+    onTray.fill(tray);
+    QPainter(&onTray).drawImage(0, 0, picture);
+    int solid = 0;
+    int reading = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelColor(x, y).alpha() < 200)
+                continue;
+            ++solid;
+            if (contrast(onTray.pixelColor(x, y), tray) >= ratio)
+                ++reading;
+        }
+    }
+    return solid ? double(reading) / solid : 0;
+}
+
+} // namespace TrayContrast
 
 namespace TrayMenuReader {
 

@@ -7,9 +7,11 @@
 #include "theme/AnimatedValue.h"
 
 #include <QColor>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 // Installs a VirtualScheduler for all animations and a known appearance for the test's lifetime. Widgets
@@ -42,6 +44,24 @@ inline QColor over(const QColor &over, const QColor &under)
     const double a = over.alphaF();
     const auto mix = [a](double top, double bottom) { return int(std::lround((top * a + bottom * (1 - a)) * 255)); };
     return QColor(mix(over.redF(), under.redF()), mix(over.greenF(), under.greenF()), mix(over.blueF(), under.blueF()));
+}
+
+// The middle grey level (0 black to 255 white) of a picture's pixels: its background's lightness, whatever
+// the text and symbols on it.
+inline int medianGray(const QImage &image)
+{
+    std::array<int, 256> counts {};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[qGray(image.pixel(x, y))];
+    const int half = image.width() * image.height() / 2;
+    int seen = 0;
+    for (int level = 0; level < 256; ++level) {
+        seen += counts[level];
+        if (seen > half)
+            return level;
+    }
+    return 255;
 }
 
 // Whether two opaque colours match within `tolerance` per channel.
