@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian 12 packages Zinnet needs to build, run and test, when any is missing.
-# Usage: scripts/deps.sh [run|test]   (test adds the test desktop's servers and tools)
+# Usage: scripts/deps.sh [run|test|fuzz]   (test adds the test desktop's servers and tools, fuzz clang with
+# libFuzzer and the sanitizers' runtimes)
 set -eu
 
 build_packages="cmake ninja-build g++ pkg-config
@@ -11,10 +12,13 @@ libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core ccache"
 test_packages="xvfb xcompmgr dbus dbus-x11 pulseaudio pulseaudio-utils xdotool ffmpeg openbox x11-utils
 trayer xauth xclip x11-xserver-utils"
 
+fuzz_packages="clang libclang-rt-14-dev"
+
 packages=$build_packages
-if [ "${1:-run}" = test ]; then
-    packages="$packages $test_packages"
-fi
+case "${1:-run}" in
+test) packages="$packages $test_packages" ;;
+fuzz) packages="$packages $fuzz_packages" ;;
+esac
 
 missing=""
 for p in $packages; do

@@ -39,6 +39,21 @@ struct Deadline
 
 constexpr float kImportPeak = 0.8f;
 
+float peakOf(const std::vector<float> &samples)
+{
+    float peak = 0;
+    for (const float v : samples)
+        peak = std::max(peak, std::abs(v));
+    return peak;
+}
+
+// Divides rather than multiplies by the inverse: the inverse of a peak near the largest float is not normal.
+void divide(std::vector<float> &samples, float by)
+{
+    for (float &v : samples)
+        v /= by;
+}
+
 Error failure(const char *reason)
 {
     return Error {QString::fromUtf8(reason)};
@@ -83,22 +98,25 @@ Expected<std::vector<float>> finished(const QString &path, std::vector<float> mo
         qCWarning(lcSound).noquote() << QStringLiteral("%1 holds %2 values that are not numbers; they play as silence")
                                             .arg(path)
                                             .arg(notNumbers);
-    float peak = 0;
-    for (const float v : mono)
-        peak = std::max(peak, std::abs(v));
-    if (peak > 1) {
-        // Beyond full scale no sound is meant to be: it would only overload the mix.
-        const float gain = kImportPeak / peak;
-        for (float &v : mono)
-            v *= gain;
-        qCWarning(lcSound).noquote() << QStringLiteral(
-            "%1 goes beyond full scale (peak %2); it plays at the level of an imported sound")
-                                            .arg(path)
-                                            .arg(double(peak), 0, 'g', 3);
-    }
+    // The level is judged at 48 kHz, as the mixer gets the sound: converting the rate can raise the peak
+    // (an 8 kHz sound at full scale comes out at 1.5). The conversion is linear, so a sound beyond full scale
+    // is first brought to it, which keeps the converter's sums finite, and its level set afterwards.
+    const float filePeak = peakOf(mono);
+    if (filePeak > 1)
+        divide(mono, filePeak);
     std::optional<std::vector<float>> resampled = resampleTo48k(std::move(mono), rate);
     if (!resampled)
         return failure("its sample rate can't be converted");
+    const float resampledPeak = peakOf(*resampled);
+    const double peak = double(resampledPeak) * std::max(double(filePeak), 1.0); // the file's own level
+    if (peak > 1) {
+        // Beyond full scale no sound is meant to be: it would only overload the mix.
+        divide(*resampled, resampledPeak / kImportPeak);
+        qCWarning(lcSound).noquote() << QStringLiteral(
+            "%1 goes beyond full scale (peak %2); it plays at the level of an imported sound")
+                                            .arg(path)
+                                            .arg(peak, 0, 'g', 3);
+    }
     return std::move(*resampled);
 }
 

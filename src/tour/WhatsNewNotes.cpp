@@ -198,14 +198,17 @@ QUrl WhatsNewNotes::pageURL(const QString &version) const
 
 bool WhatsNewNotes::versionBefore(const QString &a, const QString &b)
 {
+    // Only ASCII digits make numbers: another script's digit ("١") compared by value with "10" but by code
+    // with a letter, which left the order without transitivity.
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     qsizetype i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
             // Compare the runs by value: skip leading zeros, then the longer run is larger, else digit by digit.
             qsizetype ei = i, ej = j;
-            while (ei < a.size() && a[ei].isDigit())
+            while (ei < a.size() && isDigit(a[ei]))
                 ++ei;
-            while (ej < b.size() && b[ej].isDigit())
+            while (ej < b.size() && isDigit(b[ej]))
                 ++ej;
             qsizetype si = i, sj = j;
             while (si < ei - 1 && a[si] == QLatin1Char('0'))

@@ -49,8 +49,8 @@ struct WhatsNewNotes
     // make a valid reference (a version with a space).
     QUrl pageURL(const QString &version) const;
 
-    // Whether version `a` orders strictly before `b`: runs of digits compare by value, other characters by
-    // code, and a string that ends first is the smaller.
+    // Whether version `a` orders strictly before `b`: runs of ASCII digits compare by value, other characters
+    // (other scripts' digits too) by code, and a string that ends first is the smaller. A strict weak order.
     static bool versionBefore(const QString &a, const QString &b);
     // The stored form of a kind ("new", "improved", "fixed").
     static QString kindName(Kind kind);

@@ -1,6 +1,9 @@
 // Custom-sound audio: the clean-up rules on small fixtures, reading real files of several kinds (made
-// with ffmpeg), hostile and broken files, and the WAV we write as ffprobe sees it.
+// with ffmpeg), sounds at or beyond full scale before or after the rate conversion, hostile and broken
+// files, and the WAV we write as ffprobe sees it.
 #include "feedback/CustomAudio.h"
+#include "support/BuildTree.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +108,47 @@ TEST(CustomAudio, ReadsRealFilesAsMono48k)
     const auto fromMp3 = CustomAudio::read(mp3, 20);
     ASSERT_TRUE(fromMp3);
     EXPECT_NEAR(double(fromMp3->size()), 24000.0, 2400.0);
+}
+
+// What is read never goes beyond full scale at 48 kHz, whatever the file's own rate: an 8 kHz sound at full
+// scale came out of the rate conversion at 1.5 and was played so, since only the file's own samples were
+// checked. A sound that goes beyond is brought to an import's level (0.8) with one warning; one within full
+// scale is kept as it is.
+TEST(CustomAudio, ReadSoundsStayWithinFullScale)
+{
+    QTemporaryDir dir;
+    const QString sine48k = dir.filePath(QStringLiteral("sine 48k.wav"));
+    ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        QStringLiteral("aevalsrc=0.9*sin(2*PI*1000*t):s=48000:d=0.2"), QStringLiteral("-c:a"),
+        QStringLiteral("pcm_f32le"), sine48k}));
+    const QString loud = dir.filePath(QStringLiteral("loud 22k.wav"));
+    ASSERT_TRUE(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        QStringLiteral("aevalsrc=3*sin(2*PI*500*t):s=22050:d=0.2"), QStringLiteral("-c:a"),
+        QStringLiteral("pcm_f32le"), loud}));
+    struct Case
+    {
+        QString path;
+        float peak; // what is read
+        bool warned;
+    };
+    const Case cases[] = {
+        {BuildTree::fixture("over-full-scale-after-resampling.wav"), 0.8f, true},
+        {loud, 0.8f, true},
+        {sine48k, 0.9f, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        LogCapture log;
+        const auto samples = CustomAudio::read(c.path, 20);
+        ASSERT_TRUE(samples);
+        float peak = 0;
+        for (float s : *samples)
+            peak = std::max(peak, std::abs(s));
+        EXPECT_NEAR(peak, c.peak, 0.001f);
+        EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[sound] notice: ") + c.path
+                      + QStringLiteral(" goes beyond full scale (peak ")),
+            c.warned ? 1 : 0);
+    }
 }
 
 TEST(CustomAudio, BrokenAndForeignFilesGiveNothing)

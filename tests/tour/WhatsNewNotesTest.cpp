@@ -115,10 +115,37 @@ TEST(WhatsNewNotes, VersionOrder)
         {"0.9", "1.0", true},
         {"1.0b", "1.0c", true},
         {"99999999999999999999.1", "100000000000000000000.0", true},
+        // Another script's digits are characters like any other, ordered by code after every ASCII letter.
+        {"\u0661", "10", false},
+        {"10", "\u0661", true},
+        {"t", "\u0661", true},
+        {"1.\u0669", "1.10", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
-        EXPECT_EQ(WhatsNewNotes::versionBefore(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.before);
+        EXPECT_EQ(WhatsNewNotes::versionBefore(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.before);
+    }
+
+    // The order is transitive, and so is being neither before nor after ("1.02" and "1.2"), over versions
+    // that mix digits of two scripts, letters, leading zeros and strings that end early.
+    const QStringList versions = {QStringLiteral("\u0661"), QStringLiteral("10"), QStringLiteral("t"),
+        QStringLiteral("1.02"), QStringLiteral("1.2"), QStringLiteral("1.2a"), QStringLiteral("1.\u0662"),
+        QStringLiteral("1."), QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("1.10"), QStringLiteral("")};
+    const auto before = &WhatsNewNotes::versionBefore;
+    const auto same = [&](const QString &a, const QString &b) { return !before(a, b) && !before(b, a); };
+    for (const QString &a : versions) {
+        EXPECT_FALSE(before(a, a)) << a.toStdString();
+        for (const QString &b : versions) {
+            for (const QString &c : versions) {
+                SCOPED_TRACE(QString(a + QStringLiteral(" / ") + b + QStringLiteral(" / ") + c).toStdString());
+                if (before(a, b) && before(b, c)) {
+                    EXPECT_TRUE(before(a, c));
+                }
+                if (same(a, b) && same(b, c)) {
+                    EXPECT_TRUE(same(a, c));
+                }
+            }
+        }
     }
 }
 

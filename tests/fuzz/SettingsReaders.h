@@ -1,0 +1,16 @@
+// SettingsReaders.h: every reader of a stored preference, run over one UserDefaults as the program's parts
+// run them at start (the settings, the click shortcuts, the pet, the recorder, the recordings, the recording
+// look's way back, the what's-new version), with the promises of each: values within
+// their ranges, and what a writer makes of a value reads back as that value.
+#pragma once
+
+class UserDefaults;
+
+namespace SettingsReaders {
+
+// The keys the readers read, for putting one value under each.
+const char *const *keys();
+
+void check(UserDefaults &defaults);
+
+} // namespace SettingsReaders
