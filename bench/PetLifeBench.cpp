@@ -7,14 +7,15 @@
 //   and the paints the windows handed to the X server with their pixels. Once for each look: standing still
 //   (Reduce Motion: no loops, only the idle blinks), awake (breathing and the halo), dozing (breathing and
 //   the z glyphs) and awake while recording (breathing, the halo and the REC dot).
+// - BM_EmptyTimer: the same process waking 20 times a second for nothing, the floor under the loops' figures.
 // - BM_PetOnScreen, likewise: the CPU and frames over 10 s of the pointer circling near the pet (following)
 //   and over a 3 s drag across the screen, the CPU per frame, and with Reduce Motion the frames in 3 s once
 //   the pet stands still (none expected).
 //   Run them in the test desktop, pinned to two cores:
 //     taskset -c 6,7 tests/desktop/test-desktop.sh build/bench/pet_life_bench --benchmark_filter=OnScreen
 //   ZINNET_PET_IDLE_SECONDS changes the 30 s of the loops. The X server's and compositor's own work is not
-//   counted. Under callgrind (--collect-atstart=no) only the measured spans are collected, so its instruction
-//   count over the frames reported gives the cost of a frame whatever the machine's load.
+//   counted. Under callgrind every measured span is dumped on its own (the file ending in .1 holds the first),
+//   so its instruction count over the frames reported gives the cost of a frame whatever the machine's load.
 #include "pet/DesktopPet.h"
 #include "pet/NibboRig.h"
 #include "pet/PetSettings.h"
@@ -41,9 +42,11 @@
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
-#define ZINNET_COLLECT_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#define ZINNET_SPAN_BEGINS() CALLGRIND_ZERO_STATS
+#define ZINNET_SPAN_ENDS() CALLGRIND_DUMP_STATS_AT("measured span")
 #else
-#define ZINNET_COLLECT_TOGGLE() ((void)0)
+#define ZINNET_SPAN_BEGINS() ((void)0)
+#define ZINNET_SPAN_ENDS() ((void)0)
 #endif
 
 #include <array>
@@ -84,12 +87,12 @@ Span measure(Animator &animator, int milliseconds, const std::function<void()> &
 {
     const long framesBefore = animator.frameCount();
     const double cpuBefore = cpuSeconds();
-    ZINNET_COLLECT_TOGGLE();
+    ZINNET_SPAN_BEGINS();
     if (during)
         during();
     else
         runFor(milliseconds);
-    ZINNET_COLLECT_TOGGLE();
+    ZINNET_SPAN_ENDS();
     return {cpuSeconds() - cpuBefore, animator.frameCount() - framesBefore};
 }
 
@@ -267,6 +270,33 @@ BENCHMARK(BM_PetLoops)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// The floor under BM_PetLoops on this machine now: the CPU of waking for an empty timer at the loops' rate, with
+// no pet at all. Waking a process costs far more on a busy (or virtual) machine than on an idle one.
+static void BM_EmptyTimer(benchmark::State &state)
+{
+    const int seconds = qEnvironmentVariableIsSet("ZINNET_PET_IDLE_SECONDS")
+        ? std::max(1, qEnvironmentVariableIntValue("ZINNET_PET_IDLE_SECONDS"))
+        : 30;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(int(std::lround(1000.0 / double(state.range(0)))));
+    long ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    for (auto _ : state) {
+        timer.start();
+        runFor(1000);
+        const long before = ticks;
+        const double cpuBefore = cpuSeconds();
+        runFor(seconds * 1000);
+        const double cpu = cpuSeconds() - cpuBefore;
+        timer.stop();
+        state.SetIterationTime(seconds);
+        state.counters["cpu_percent"] = 100 * cpu / seconds;
+        state.counters["timer_fps"] = double(ticks - before) / seconds;
+    }
+}
+BENCHMARK(BM_EmptyTimer)->ArgName("fps")->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 static void BM_PetOnScreen(benchmark::State &state)
 {
