@@ -40,6 +40,11 @@ public:
     Qt::TextElideMode elideMode() const { return m_elideMode; }
     // What a one-line label draws at its present width: the font and the whole or elided text.
     Theme::FittedText fitted() const;
+    // Every digit of a one-line label takes the width of the widest, as tabular figures do, so that a number
+    // keeps its width and place as it changes ("70%", "100%"): for values that change under the user's hand.
+    // Fonts whose digits already share one width draw as they are.
+    void setTabularDigits(bool tabular);
+    bool tabularDigits() const { return m_tabularDigits; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -59,4 +64,5 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeading | Qt::AlignTop;
     qreal m_shrinkFactor = 1;
     Qt::TextElideMode m_elideMode = Qt::ElideRight;
+    bool m_tabularDigits = false;
 };
