@@ -7,11 +7,11 @@
 // Run it inside the test desktop:
 //   tests/desktop/test-desktop.sh build/bench/audio_latency_bench [presses] [burst|engine]
 // The figure includes the monitor recording's own 1 ms blocks, so it errs on the long side.
+#include "base/Clock.h"
+#include "base/Scheduler.h"
 #include "feedback/LiveSoundOutput.h"
 #include "feedback/SoundEngine.h"
 #include "platform/AudioStream.h"
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
 #include "support/BurstRenderer.h"
 #include "support/SoundCapture.h"
 

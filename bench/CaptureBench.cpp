@@ -7,7 +7,7 @@
 // frame by stage (grab, conversion, handing to the encoder, and the rest: the encoder's threads, sound and
 // muxing), the load averages, and the ratio of our CPU to the command line's. On a shared machine the CPU
 // times are the figures to compare; run it pinned (taskset -c 0,1) to see what two cores reach.
-#include "platform/CaptureSession.h"
+#include "media/CaptureSession.h"
 
 #include "support/MovieProbe.h"
 #include "support/Pactl.h"

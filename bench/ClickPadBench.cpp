@@ -1,17 +1,17 @@
 // ClickPadBench.cpp: what one frame of the settings window's try-it pad costs: the face with its rim, the dot
 // grid, eight glows and a sample ripple caught mid-flight, painted into an image at a device pixel ratio of 1
 // and of 2 (the argument). Runs offscreen in virtual time.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
-#include "platform/Animator.h"
-#include "platform/FrameTimer.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
+#include "motion/Animator.h"
+#include "motion/FrameTimer.h"
 #include "platform/UserDefaults.h"
-#include "settings-ui/AnimatedValue.h"
 #include "settings-ui/ClickPad.h"
-#include "settings-ui/PadCanvas.h"
 #include "settings-ui/RipplePreview.h"
+#include "theme/AnimatedValue.h"
+#include "theme/PadCanvas.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,8 +3,8 @@
 // threshold at the null sink's monitor; then it reads the program's resident memory and its CPU use while
 // nothing happens. Run it inside the test desktop:
 //   tests/desktop/test-desktop.sh build/bench/click_road_bench [clicks] [idle-seconds]
+#include "base/Clock.h"
 #include "input/XTestDisplay.h"
-#include "platform/Clock.h"
 #include "support/SoundCapture.h"
 #include "support/ZinnetProcess.h"
 

@@ -5,8 +5,8 @@
 // area is reported, to show that only the two cells are drawn again). Runs offscreen.
 #include "StatsFixture.h"
 
-#include "app/Settings.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
+#include "model/Settings.h"
 #include "platform/UserDefaults.h"
 #include "stats-ui/ClicksStats.h"
 #include "stats-ui/HeatMap.h"

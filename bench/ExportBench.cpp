@@ -4,8 +4,8 @@
 // ZINNET_EXPORT_BENCH_SECONDS sets the movie's length (60 by default). Needs ffmpeg on the path.
 #include "recordings/RecordingExportJob.h"
 
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "base/Clock.h"
+#include "base/Scheduler.h"
 
 #include <QElapsedTimer>
 #include <QFile>

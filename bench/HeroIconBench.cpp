@@ -1,7 +1,7 @@
 // HeroIconBench.cpp: what one frame of the tour's hero icon costs at a device pixel ratio of 2: the faded dot
 // grid, the pressed icon with its shadow, and the ripple ring with its echo (the loop frozen at 0.2 s, when
 // both rings show), painted into an image the size of the welcome page's hero band. Runs offscreen.
-#include "app/BrandImages.h"
+#include "theme/BrandImages.h"
 #include "tour/FrozenTime.h"
 #include "tour/HeroIcon.h"
 

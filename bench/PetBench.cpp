@@ -2,10 +2,10 @@
 // layer made) happens only when the body size, the skin or the screen's scale changes; a frame is both
 // surfaces painted as the windows paint them. The large pet at scale 2 is the dearest case. Runs offscreen
 // in virtual time at 60 frames a second.
+#include "base/Scheduler.h"
+#include "motion/Animator.h"
+#include "motion/LayerHost.h"
 #include "pet/NibboRig.h"
-#include "platform/Animator.h"
-#include "platform/LayerHost.h"
-#include "platform/Scheduler.h"
 
 #include <QGuiApplication>
 

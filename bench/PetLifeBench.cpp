@@ -16,16 +16,16 @@
 //   ZINNET_PET_IDLE_SECONDS changes the 30 s of the loops. The X server's and compositor's own work is not
 //   counted. Under callgrind every measured span is dumped on its own (the file ending in .1 holds the first),
 //   so its instruction count over the frames reported gives the cost of a frame whatever the machine's load.
+#include "base/Clock.h"
+#include "base/Scheduler.h"
+#include "motion/Animator.h"
+#include "motion/FrameTimer.h"
+#include "motion/OverlayWindow.h"
 #include "pet/DesktopPet.h"
 #include "pet/NibboRig.h"
 #include "pet/PetSettings.h"
 #include "pet/PetView.h"
-#include "platform/Animator.h"
 #include "platform/Appearance.h"
-#include "platform/Clock.h"
-#include "platform/FrameTimer.h"
-#include "platform/OverlayWindow.h"
-#include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 
 #include "EventLoopTime.h"

@@ -2,8 +2,8 @@
 // and its clock counting, for 10 s, measured as the process's CPU time (user and system) over that time. It runs
 // beside a capture, so it should stay well under 1 % of one core. Needs a display: run it under
 // tests/desktop/test-desktop.sh. The X server's and compositor's own work is not counted.
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "base/Clock.h"
+#include "base/Scheduler.h"
 #include "recorder/PillModel.h"
 #include "recorder/RecorderPanel.h"
 #include "recorder/RecordingPillView.h"

@@ -2,7 +2,7 @@
 // movie that ffmpeg makes): scanning the folders for the list, and the open window's first paint, which makes
 // cards only for the rows in view. Runs offscreen; the first paint's cards read no movies (their posters load
 // afterwards, off the main thread).
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "recordings/RecordingActions.h"
 #include "recordings/RecordingLibrary.h"

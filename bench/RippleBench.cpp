@@ -3,10 +3,10 @@
 // an offscreen image the size of the screen, as the overlay window's backing store would. One benchmark per
 // style. Runs offscreen in virtual time (60 frames a second). CPU time counts every thread of the process
 // (the drawing runs on a pool thread). Goal: under 2 ms per frame.
+#include "base/Scheduler.h"
 #include "feedback/RippleRenderer.h"
-#include "platform/Animator.h"
-#include "platform/LayerHost.h"
-#include "platform/Scheduler.h"
+#include "motion/Animator.h"
+#include "motion/LayerHost.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -3,10 +3,10 @@
 // 10 s, measured as the process's CPU time (user and system) over that time. Then one quiet second, in
 // which no frame may run. Needs a display: run it under tests/desktop/test-desktop.sh (or on any X
 // display with a compositing manager). The X server's and compositor's own work is not counted.
+#include "base/Clock.h"
+#include "base/Scheduler.h"
 #include "feedback/RippleOverlay.h"
-#include "platform/Animator.h"
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "motion/Animator.h"
 
 #include "EventLoopTime.h"
 

@@ -1,6 +1,6 @@
 // How long the settings' hot reads take: the active preset is worked out on every read by the views.
-#include "app/Preset.h"
-#include "app/Settings.h"
+#include "model/Preset.h"
+#include "model/Settings.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>

@@ -3,10 +3,10 @@
 // the five takes of a single sound, at 48 kHz on one core. Each sound's noise-independent layers are
 // prepared once (SoundRecipe) and its takes rendered against the ten shared noise sources, as the engine
 // does; the "unprepared" variant renders each take from scratch for comparison.
-#include "feedback/Moment.h"
-#include "feedback/ScrollStyle.h"
 #include "feedback/SoundBank.h"
 #include "feedback/SoundRecipe.h"
+#include "model/Moment.h"
+#include "model/ScrollStyle.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,26 +1,29 @@
 # Helpers shared by the folders' CMakeLists.
 
-# zinnet_add_test(<name> SOURCES ... [LIBS ...] [GUI] [DESKTOP])
+# zinnet_add_test(<name> SOURCES ... [LIBS ...] [GUI] [DESKTOP] [RUN_WITH <command> ...])
 #   One GoogleTest binary per folder. Plain tests get a QCoreApplication; GUI tests a QApplication on
 #   the offscreen platform; DESKTOP tests a QApplication on the test desktop's X server, and they take
-#   the "desktop" resource lock because they share its screen, pointer and sound sink.
+#   the "desktop" resource lock because they share its screen, pointer and sound sink. RUN_WITH runs the
+#   binary (listing its tests too) through a command, such as env with variables for it.
 function(zinnet_add_test name)
-    cmake_parse_arguments(ARG "GUI;DESKTOP" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+    cmake_parse_arguments(ARG "GUI;DESKTOP" "" "SOURCES;LIBS;RUN_WITH" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} zinnet_testsupport GTest::gtest GTest::gmock)
     if(ARG_DESKTOP)
-        target_compile_definitions(${name} PRIVATE ZINNET_TEST_KIND=2)
-        target_link_libraries(${name} PRIVATE Qt6::Widgets)
+        target_link_libraries(${name} PRIVATE zinnet_testmain_desktop)
         set(props LABELS desktop RESOURCE_LOCK desktop)
     elseif(ARG_GUI)
-        target_compile_definitions(${name} PRIVATE ZINNET_TEST_KIND=1)
-        target_link_libraries(${name} PRIVATE Qt6::Widgets)
+        target_link_libraries(${name} PRIVATE zinnet_testmain_gui)
         set(props LABELS gui ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     else()
-        target_compile_definitions(${name} PRIVATE ZINNET_TEST_KIND=0)
+        target_link_libraries(${name} PRIVATE zinnet_testmain_unit)
         set(props LABELS unit)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    if(ARG_RUN_WITH)
+        # GoogleTest's discovery runs and lists the tests through the target's emulator.
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_RUN_WITH}")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

@@ -1,7 +1,7 @@
 // AboutPanel.cpp: layout of the about window.
 #include "app/AboutPanel.h"
 
-#include "app/AppModel.h"
+#include "model/AppModel.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,19 +2,19 @@
 #include "app/AppDelegate.h"
 
 #include "app/AboutPanel.h"
-#include "app/Alerts.h"
-#include "app/AppModel.h"
-#include "app/BrandImages.h"
+#include "platform/Alerts.h"
+#include "model/AppModel.h"
+#include "theme/BrandImages.h"
 #include "app/GestureHUD.h"
-#include "app/LaunchAtLogin.h"
+#include "model/LaunchAtLogin.h"
 #include "app/MainMenu.h"
 #include "app/MenuBarController.h"
-#include "app/Runtime.h"
-#include "app/Seasonal.h"
-#include "app/Settings.h"
+#include "model/Runtime.h"
+#include "theme/Seasonal.h"
+#include "model/Settings.h"
 #include "app/SettingsWindowController.h"
 #include "app/ToggleHUD.h"
-#include "app/WindowCoordinator.h"
+#include "model/WindowCoordinator.h"
 #include "feedback/CustomAudio.h"
 #include "feedback/CustomSounds.h"
 #include "feedback/LiveSoundOutput.h"
@@ -34,15 +34,16 @@
 #include "platform/ActiveWindowWatcher.h"
 #include "platform/AudioSources.h"
 #include "platform/CompositingWatcher.h"
-#include "platform/Animator.h"
+#include "motion/Animator.h"
 #include "platform/DesktopApps.h"
-#include "platform/FrameTimer.h"
-#include "platform/Log.h"
+#include "motion/FrameTimer.h"
+#include "base/Log.h"
 #include "platform/Paths.h"
 #include "platform/PowerSaverWatcher.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "platform/Screens.h"
 #include "platform/SessionEvents.h"
+#include "platform/SleepInhibitor.h"
 #include "platform/SystemClockWatcher.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11DesktopWindows.h"
@@ -990,6 +991,12 @@ void AppDelegate::wireStats()
         &RecorderAutomation::evaluate);
     updateFrontmostApp();
 
+    // Sleep waits for a save in progress or to come: logind's delay lock is held while one is, and the
+    // announced sleep brings the save forward; its end lets go of the lock.
+    m_sleepLock = std::make_unique<SleepInhibitor>(QDBusConnection::systemBus(), QStringLiteral("Saving click statistics"));
+    const auto holdWhileSaving = [stats, lock = m_sleepLock.get()] { lock->setHeld(stats->store().savePending()); };
+    connect(stats, &ClickStats::saveStateChanged, m_sleepLock.get(), holdWhileSaving);
+    holdWhileSaving();
     connect(m_sessionEvents.get(), &SessionEvents::goingToSleep, stats, [stats] { stats->store().saveSoon(); });
     connect(m_sessionEvents.get(), &SessionEvents::shuttingDown, stats, [stats] { stats->store().saveSoon(); });
     // The midnight timer runs on the monotonic clock, which stands still while the machine sleeps.

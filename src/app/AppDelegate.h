@@ -4,11 +4,11 @@
 #pragma once
 
 #include "app/MenuBarActions.h"
-#include "input/Button.h"
+#include "base/Clock.h"
 #include "input/ClickShortcutAction.h"
 #include "input/Input.h"
 #include "input/QuietAppWatcher.h"
-#include "platform/Clock.h"
+#include "model/Button.h"
 #include "tour/OnboardingModel.h"
 
 #include <QObject>
@@ -56,6 +56,7 @@ class ScreenCapturePermission;
 class ScreenRecorder;
 class Seasonal;
 class SessionEvents;
+class SleepInhibitor;
 class SoundEngine;
 class Settings;
 class SettingsWindowController;
@@ -165,6 +166,7 @@ private:
     std::unique_ptr<Animator> m_animator;
     std::unique_ptr<RippleOverlay> m_ripples;
     std::unique_ptr<SessionEvents> m_sessionEvents;
+    std::unique_ptr<SleepInhibitor> m_sleepLock; // held while the statistics have a save to do
     std::unique_ptr<ClickStats> m_stats;
     std::unique_ptr<HoverPreviewer> m_hoverPreviewer;
     std::unique_ptr<DesktopApps> m_desktopApps;

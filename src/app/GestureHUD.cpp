@@ -1,12 +1,12 @@
 // GestureHUD.cpp: the click-shortcut indicator's messages, look and place.
 #include "app/GestureHUD.h"
 
-#include "app/Runtime.h"
-#include "app/Settings.h"
-#include "feedback/ScrollSound.h"
 #include "feedback/SoundEngine.h"
-#include "feedback/SoundProfile.h"
-#include "settings-ui/Theme.h"
+#include "model/Runtime.h"
+#include "model/ScrollSound.h"
+#include "model/Settings.h"
+#include "model/SoundProfile.h"
+#include "theme/Theme.h"
 
 #include <QCursor>
 

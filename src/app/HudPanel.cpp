@@ -1,15 +1,15 @@
 // HudPanel.cpp: the panel's window, the capsule's layers, and the show, fade and order-out timing.
 #include "app/HudPanel.h"
 
-#include "platform/Animation.h"
-#include "platform/Animator.h"
+#include "motion/Animation.h"
+#include "motion/Animator.h"
+#include "motion/LayerWidget.h"
 #include "platform/CompositingWatcher.h"
 #include "platform/FloatingPanel.h"
-#include "platform/LayerWidget.h"
 #include "platform/WindowShape.h"
 #include "platform/WindowStack.h"
-#include "settings-ui/HudMaterial.h"
-#include "settings-ui/Icons.h"
+#include "theme/HudMaterial.h"
+#include "theme/Icons.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

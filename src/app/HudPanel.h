@@ -5,9 +5,9 @@
 // its look, place and timing. Main thread only.
 #pragma once
 
-#include "platform/Layer.h"
-#include "platform/Scheduler.h"
-#include "platform/ShapeLayer.h"
+#include "base/Scheduler.h"
+#include "motion/Layer.h"
+#include "motion/ShapeLayer.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,26 +1,28 @@
 // MenuBarController.cpp: the tray icon's states, the menu's items in their order, their refresh and actions.
 #include "app/MenuBarController.h"
 
-#include "app/AppModel.h"
-#include "app/BrandImages.h"
-#include "app/LaunchAtLogin.h"
 #include "app/MenuBarActions.h"
 #include "app/MenuHeaderView.h"
 #include "app/MenuVolumeView.h"
-#include "app/Seasonal.h"
-#include "app/Settings.h"
 #include "app/TrayMenuStyle.h"
 #include "feedback/CustomSounds.h"
 #include "feedback/ProfileCatalog.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
+#include "platform/TrayColors.h"
 #include "stats/StatsFormat.h"
+#include "theme/BrandImages.h"
+#include "theme/Icons.h"
+#include "theme/Seasonal.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QWidgetAction>
 
@@ -34,6 +36,7 @@ constexpr qreal kSwatchDiameter = 12;
 constexpr int kVolumeLevelStep = 10; // percent between the plain volume submenu's levels
 constexpr int kStreakKeptAt = 50; // clicks in a day that keep a streak going
 constexpr qreal kFamilyHeaderSize = 11;
+constexpr double kTrayColourReads[] = {0.5, 2}; // seconds after the icon shows
 
 // Never a count text: after the recording look the next count rule redraws whatever it wants.
 const QString &redrawCount()
@@ -105,11 +108,16 @@ MenuBarController::MenuBarController(Settings &settings, LaunchAtLogin &launchAt
     tintSymbols();
     // A new appearance brings a new palette: the icon and the item symbols follow it.
     connect(&Appearance::shared(), &Appearance::colorSchemeChanged, this, [this] {
+        readTrayColours();
         applyIcon();
         tintSymbols();
     });
     refresh();
     m_tray->show();
+    // A tray that embeds the icon can be read once it has taken the icon in and drawn around it.
+    if (m_rows == Rows::Widgets)
+        for (const double after : kTrayColourReads)
+            m_scheduler.after(after, this, [this] { readTrayColours(); });
 }
 
 MenuBarController::~MenuBarController()
@@ -426,6 +434,9 @@ void MenuBarController::applyIcon()
 {
     TrayIconLook look;
     look.scheme = Appearance::shared().panelColorScheme();
+    look.ink = m_trayInk;
+    look.outlined = !m_trayInk.isValid();
+    look.symbolic = m_rows == Rows::PlainItems && symbolicIconInstalled();
     look.highlighted = m_highlighted;
     if (showingRecording()) {
         look.kind = TrayIconLook::Kind::Recording;
@@ -440,6 +451,35 @@ void MenuBarController::applyIcon()
     m_drawnLook = look;
     m_iconDrawn = true;
     m_tray->setIcon(TrayIconArt::icon(look));
+}
+
+bool MenuBarController::symbolicIconInstalled()
+{
+    static const bool installed = !QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+        QStringLiteral("icons/hicolor/symbolic/apps/%1.svg").arg(TrayIconArt::kSymbolicName))
+                                       .isEmpty();
+    return installed;
+}
+
+void MenuBarController::readTrayColours()
+{
+    // Only a tray that embeds the icon can be asked; a tray drawn from D-Bus tints the symbolic icon itself
+    // or shows the outlined pictures.
+    QColor ink;
+    if (m_rows == Rows::Widgets) {
+        if (const std::optional<QColor> published = TrayColors::publishedForeground()) {
+            ink = *published;
+        } else if (const std::optional<QRect> frame = iconScreenFrame()) {
+            if (const std::optional<QColor> background = TrayColors::backgroundAround(*frame)) {
+                const ColorScheme panel = background->lightnessF() < 0.5 ? ColorScheme::Dark : ColorScheme::Light;
+                ink = Theme::primary().resolve(panel);
+            }
+        }
+    }
+    if (ink == m_trayInk)
+        return;
+    m_trayInk = ink;
+    applyIcon();
 }
 
 void MenuBarController::applyToolTip()
@@ -529,6 +569,7 @@ void MenuBarController::setPetItem(QAction *item, const QString &symbol)
 
 void MenuBarController::menuWillOpen()
 {
+    readTrayColours();
     m_launchAtLogin.refresh();
     tintSymbols();
     refresh();

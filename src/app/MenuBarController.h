@@ -7,7 +7,7 @@
 #pragma once
 
 #include "app/TrayIconArt.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 
 #include <QColor>
 #include <QList>
@@ -119,6 +119,9 @@ private:
     void tintSymbols();
     void applyCount();
     void applyIcon();
+    // Reads the colour that reads on the tray (XEmbed trays only) and redraws the icon when it changed.
+    void readTrayColours();
+    static bool symbolicIconInstalled();
     void applyToolTip();
     void trayActivated(int reason);
 
@@ -188,6 +191,7 @@ private:
     std::optional<QString> m_recordingElapsed;
     bool m_highlighted = false;
     TrayIconLook m_drawnLook;
+    QColor m_trayInk; // what reads on the tray, when it could be told; invalid: the outlined glyph
     bool m_iconDrawn = false;
     Scheduler::TaskId m_previewTimer = 0;
 };

@@ -1,10 +1,10 @@
 // MenuHeaderView.cpp: the header's layout, its update and the switch.
 #include "app/MenuHeaderView.h"
 
-#include "app/BrandImages.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/BrandImages.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QEvent>

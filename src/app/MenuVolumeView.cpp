@@ -1,8 +1,8 @@
 // MenuVolumeView.cpp: the row's layout, its symbols and the slider.
 #include "app/MenuVolumeView.h"
 
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 // SettingsWindowController.cpp: the settings window and its saved position.
 #include "app/SettingsWindowController.h"
 
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
 #include "platform/UserDefaults.h"
 
 #include <QEvent>

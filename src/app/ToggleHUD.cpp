@@ -1,7 +1,7 @@
 // ToggleHUD.cpp: the on/off indicator's look and place.
 #include "app/ToggleHUD.h"
 
-#include "settings-ui/Theme.h"
+#include "theme/Theme.h"
 
 #include <QCursor>
 

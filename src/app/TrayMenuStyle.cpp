@@ -1,8 +1,9 @@
 // TrayMenuStyle.cpp: the check-mark column, the icon drawn beside it and the inline streak symbol.
 #include "app/TrayMenuStyle.h"
 
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
+#include "theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -105,14 +106,13 @@ QStyleOptionMenuItem withInlineGap(const QStyleOptionMenuItem &item)
 } // namespace
 
 TrayMenuStyle::TrayMenuStyle()
-    : QProxyStyle(QStringLiteral("fusion"))
+    : QProxyStyle(new ThemeStyle)
 {
 }
 
 bool TrayMenuStyle::suits()
 {
-    return QApplication::style()
-        && QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    return ThemeStyle::isFusion(QApplication::style());
 }
 
 void TrayMenuStyle::drawControl(

@@ -15,7 +15,8 @@ class TrayMenuStyle : public QProxyStyle
 public:
     TrayMenuStyle();
 
-    // Whether the application draws its widgets with Fusion, the only style this one is made for.
+    // Whether the application draws its widgets with Fusion (alone or under the theme's style), the only style
+    // this one is made for. It stands in front of the theme's style (ThemeStyle).
     static bool suits();
 
     // Where an item's text holds this character, the streak symbol is drawn inline.

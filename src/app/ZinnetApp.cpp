@@ -1,12 +1,13 @@
 // ZinnetApp.cpp: the entry point. Hands off to a copy that already runs, sets up logging and the
 // application object, then lets the delegate start everything and runs the event loop.
 #include "app/AppDelegate.h"
-#include "platform/FfmpegLog.h"
-#include "platform/Log.h"
+#include "base/Log.h"
+#include "media/FfmpegLog.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11Connection.h"
 #include "platform/X11Painting.h"
+#include "theme/ApplicationLook.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -90,6 +91,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZINNET_VERSION));
     // The program lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Menus, alerts, dialogs and tooltips in the theme's style and the appearance's palette.
+    ApplicationLook::install();
 
     SingleInstance instance;
     if (instance.claim() == SingleInstance::Role::HandedOff) {

@@ -2,7 +2,7 @@
 // designed with the audio-EQ-cookbook formulas. The synthesizer makes a fresh one per noise layer.
 #pragma once
 
-#include "feedback/SoundProfile.h"
+#include "model/SoundProfile.h"
 
 struct Biquad {
     // Coefficients already divided by a0.

@@ -1,8 +1,8 @@
 // CustomAudio.cpp: reading, clean-up and WAV writing of custom sounds.
 #include "feedback/CustomAudio.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/AudioFileReader.h"
+#include "base/AtomicFile.h"
+#include "media/AudioFileReader.h"
 
 #include <QtEndian>
 

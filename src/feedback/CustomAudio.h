@@ -2,7 +2,7 @@
 // samples, cleaning it up into a short normalised click, and writing it as a 48 kHz mono float WAV.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QString>
 

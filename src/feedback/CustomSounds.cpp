@@ -1,10 +1,10 @@
 // CustomSounds.cpp: the three slots, their files and their names.
 #include "feedback/CustomSounds.h"
 
+#include "base/AtomicFile.h"
+#include "base/Log.h"
 #include "feedback/CustomAudio.h"
 #include "feedback/Waveform.h"
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
 #include "platform/Paths.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 // reloads the engine's custom takes from onChange. Owned by the application; main thread only.
 #pragma once
 
-#include "platform/CaseNames.h"
+#include "base/CaseNames.h"
 
 #include <QObject>
 #include <QString>

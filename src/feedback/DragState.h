@@ -3,7 +3,7 @@
 // while a drag sound exists and steps it from its 60 Hz drag timer; main thread.
 #pragma once
 
-#include "feedback/DragStyle.h"
+#include "model/DragStyle.h"
 
 struct DragState
 {

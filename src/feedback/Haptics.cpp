@@ -1,8 +1,8 @@
 // Haptics.cpp: pulse rules and the self-test.
 #include "feedback/Haptics.h"
 
-#include "platform/Log.h"
-#include "platform/Scheduler.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
 #include "platform/UserDefaults.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 // everywhere. Owned by the application; main thread only.
 #pragma once
 
-#include "feedback/HapticStrength.h"
+#include "model/HapticStrength.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // LiveSoundOutput.cpp: the stream, its configuration changes and the program's engine configuration.
 #include "feedback/LiveSoundOutput.h"
 
-#include "platform/AudioFileReader.h"
+#include "media/AudioFileReader.h"
 #include "platform/Paths.h"
 
 LiveSoundOutput::LiveSoundOutput(Render render)

@@ -2,7 +2,7 @@
 // and the swatch that stands for the user's custom sound. Built once on first use; main thread.
 #pragma once
 
-#include "feedback/SoundProfile.h"
+#include "model/SoundProfile.h"
 
 #include <QString>
 

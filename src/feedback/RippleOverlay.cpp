@@ -1,11 +1,11 @@
 // RippleOverlay.cpp: the panels over the screens, target lookup and the press rule.
 #include "feedback/RippleOverlay.h"
 
-#include "app/Runtime.h"
-#include "app/Settings.h"
+#include "model/Runtime.h"
+#include "model/Settings.h"
+#include "motion/OverlayWindow.h"
 #include "platform/Appearance.h"
 #include "platform/CompositingWatcher.h"
-#include "platform/OverlayWindow.h"
 #include "platform/Screens.h"
 
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "feedback/RippleRenderer.h"
-#include "input/Button.h"
+#include "model/Button.h"
 
 #include <QList>
 #include <QObject>

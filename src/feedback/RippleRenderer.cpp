@@ -1,9 +1,9 @@
 // RippleRenderer.cpp: the pool of ripple units and the press, hold, release and reduced-motion animations.
 #include "feedback/RippleRenderer.h"
 
-#include "app/Runtime.h"
+#include "base/Scheduler.h"
 #include "feedback/RippleUnit.h"
-#include "platform/Scheduler.h"
+#include "model/Runtime.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 // its owner sets its look. Main thread only.
 #pragma once
 
-#include "app/Settings.h"
-#include "input/Button.h"
-#include "platform/CubicBezier.h"
+#include "model/Button.h"
+#include "model/Settings.h"
+#include "motion/CubicBezier.h"
 
 #include <QColor>
 #include <QObject>

@@ -3,10 +3,10 @@
 // ripples. Only RippleRenderer changes it; tests read it. Main thread only.
 #pragma once
 
-#include "app/Settings.h"
-#include "input/Button.h"
-#include "platform/GradientLayer.h"
-#include "platform/ShapeLayer.h"
+#include "model/Button.h"
+#include "model/Settings.h"
+#include "motion/GradientLayer.h"
+#include "motion/ShapeLayer.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // SoundEngine.cpp: start-up, the play rules, the drag sound, idling and waking.
 #include "feedback/SoundEngine.h"
 
-#include "app/Runtime.h"
-#include "app/Settings.h"
-#include "feedback/StereoMode.h"
-#include "platform/Log.h"
+#include "base/Log.h"
+#include "model/Runtime.h"
+#include "model/Settings.h"
+#include "model/StereoMode.h"
 
 #include <algorithm>
 #include <cmath>

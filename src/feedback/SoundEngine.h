@@ -6,15 +6,15 @@
 // tests make offline ones and render them by hand. Main thread only, except what Mixer says of itself.
 #pragma once
 
+#include "base/CaseNames.h"
+#include "base/Expected.h"
+#include "base/Scheduler.h"
 #include "feedback/DragState.h"
 #include "feedback/Mixer.h"
 #include "feedback/ScrollFeel.h"
-#include "feedback/ScrollSound.h"
 #include "feedback/SoundLibrary.h"
 #include "feedback/SoundOutput.h"
-#include "platform/CaseNames.h"
-#include "platform/Expected.h"
-#include "platform/Scheduler.h"
+#include "model/ScrollSound.h"
 
 #include <QObject>
 #include <QRandomGenerator>

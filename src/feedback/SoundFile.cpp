@@ -1,7 +1,7 @@
 // SoundFile.cpp: finding and reading a recorded sound.
 #include "feedback/SoundFile.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QFileInfo>
 

@@ -3,8 +3,8 @@
 // files only), so this stays free of file-format code. Main thread.
 #pragma once
 
+#include "base/Expected.h"
 #include "feedback/Synth.h"
-#include "platform/Expected.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 // SoundLibrary.cpp: building takes, preparing the settings' sounds, the custom sound and the waveforms.
 #include "feedback/SoundLibrary.h"
 
-#include "app/Settings.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
 #include "feedback/SoundRecipe.h"
 #include "feedback/Waveform.h"
-#include "platform/Log.h"
-#include "platform/Scheduler.h"
+#include "model/Settings.h"
 
 #include <QElapsedTimer>
 

@@ -4,13 +4,13 @@
 // the sound engine; main thread only.
 #pragma once
 
-#include "feedback/DragStyle.h"
-#include "feedback/Moment.h"
-#include "feedback/ScrollStyle.h"
 #include "feedback/SoundBank.h"
-#include "feedback/SoundChoice.h"
 #include "feedback/SoundFile.h"
 #include "feedback/Takes.h"
+#include "model/DragStyle.h"
+#include "model/Moment.h"
+#include "model/ScrollStyle.h"
+#include "model/SoundChoice.h"
 
 #include <QHash>
 

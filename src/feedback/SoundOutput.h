@@ -4,7 +4,7 @@
 // Every method is [main]; the render function runs on the output's thread.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <cstddef>
 #include <functional>

@@ -4,8 +4,8 @@
 // seamless loops of the drag styles. No shared state; any thread may call these.
 #pragma once
 
-#include "feedback/DragStyle.h"
-#include "feedback/SoundProfile.h"
+#include "model/DragStyle.h"
+#include "model/SoundProfile.h"
 
 #include <cstdint>
 #include <memory>

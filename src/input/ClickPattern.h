@@ -3,7 +3,7 @@
 // 4 forward, higher for further buttons). A plain value; its JSON object is what the shortcut store keeps.
 #pragma once
 
-#include "platform/CaseNames.h"
+#include "base/CaseNames.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -2,7 +2,7 @@
 // and detail line that the settings and the pattern recorder show for each.
 #pragma once
 
-#include "platform/CaseNames.h"
+#include "base/CaseNames.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // ClickShortcuts.cpp: matching the ring of recent presses against the armed rhythms.
 #include "input/ClickShortcuts.h"
 
+#include "base/Log.h"
 #include "input/ClickShortcutStore.h"
-#include "platform/Log.h"
 
 #include <algorithm>
 #include <cmath>

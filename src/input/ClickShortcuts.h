@@ -5,9 +5,9 @@
 // thread only, timers through the Scheduler.
 #pragma once
 
+#include "base/Scheduler.h"
 #include "input/ClickPattern.h"
 #include "input/ClickShortcutAction.h"
-#include "platform/Scheduler.h"
 
 #include <QMetaObject>
 #include <QObject>

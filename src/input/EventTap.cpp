@@ -1,9 +1,9 @@
 // EventTap.cpp: the order of the feeds, the watchdogs and the wake tap.
 #include "input/EventTap.h"
 
-#include "app/Runtime.h"
-#include "app/Settings.h"
-#include "platform/Log.h"
+#include "base/Log.h"
+#include "model/Runtime.h"
+#include "model/Settings.h"
 #include "platform/SessionEvents.h"
 #include "platform/X11PointerSource.h"
 

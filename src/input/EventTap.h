@@ -8,13 +8,13 @@
 // Owned by the application; main thread only.
 #pragma once
 
-#include "input/Button.h"
+#include "base/Expected.h"
+#include "base/Scheduler.h"
 #include "input/ClickCounter.h"
 #include "input/Input.h"
 #include "input/ScrollAccumulator.h"
-#include "platform/Expected.h"
+#include "model/Button.h"
 #include "platform/PointerSource.h"
-#include "platform/Scheduler.h"
 
 #include <QByteArray>
 #include <QList>

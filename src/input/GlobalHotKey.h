@@ -3,7 +3,7 @@
 // when the choice differs from current(). Owned by the application; main thread only.
 #pragma once
 
-#include "input/HotKeyChoice.h"
+#include "model/HotKeyChoice.h"
 
 #include <QObject>
 

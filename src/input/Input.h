@@ -3,7 +3,7 @@
 // Drags produce no input value; they reach only the side feeds that want them.
 #pragma once
 
-#include "input/Button.h"
+#include "model/Button.h"
 
 #include <QPointF>
 

@@ -1,7 +1,7 @@
 // MicWatcher.cpp: the flag, its log lines and the polling switch over MicrophoneActivity.
 #include "input/MicWatcher.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QMetaObject>
 

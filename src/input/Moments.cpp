@@ -1,8 +1,8 @@
 // Moments.cpp: double-click, hold and drag detection per button.
 #include "input/Moments.h"
 
-#include "app/Runtime.h"
-#include "app/Settings.h"
+#include "model/Runtime.h"
+#include "model/Settings.h"
 
 #include <QPointer>
 

@@ -5,10 +5,10 @@
 // live settings through Runtime. The application owns one and installs it as shared(); main thread only.
 #pragma once
 
-#include "feedback/DragStyle.h"
-#include "feedback/Moment.h"
-#include "input/Button.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
+#include "model/Button.h"
+#include "model/DragStyle.h"
+#include "model/Moment.h"
 
 #include <QObject>
 #include <QPointF>

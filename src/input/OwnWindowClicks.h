@@ -5,8 +5,8 @@
 // paths' reports for 0.25 s. Owned by the application; main thread only.
 #pragma once
 
-#include "input/Button.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
+#include "model/Button.h"
 
 #include <QList>
 #include <QObject>

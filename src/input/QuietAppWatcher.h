@@ -4,7 +4,7 @@
 // the common path, and with no rules nothing is asked at all. Owned by the application; main thread.
 #pragma once
 
-#include "input/QuietApp.h"
+#include "model/QuietApp.h"
 #include "platform/DesktopWindows.h"
 
 #include <QHash>

@@ -4,14 +4,14 @@
 
 #include <QPointer>
 
+#include "base/Log.h"
+#include "base/Scheduler.h"
+#include "motion/Animator.h"
 #include "pet/NibboRig.h"
 #include "pet/PetPlacement.h"
 #include "pet/PetView.h"
-#include "platform/Animator.h"
 #include "platform/Appearance.h"
 #include "platform/CompositingWatcher.h"
-#include "platform/Log.h"
-#include "platform/Scheduler.h"
 #include "platform/ScreenSaverWatcher.h"
 #include "platform/StickyWindow.h"
 #include "platform/WindowVisibilityWatcher.h"

@@ -2,13 +2,13 @@
 #include "pet/NibboPetSection.h"
 
 #include "pet/PetSettings.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SectionTitle.h"
-#include "settings-ui/SegmentedControl.h"
-#include "settings-ui/SettingRow.h"
-#include "settings-ui/SettingsGroup.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/Theme.h"
+#include "theme/RowDivider.h"
+#include "theme/SectionTitle.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SettingRow.h"
+#include "theme/SettingsGroup.h"
+#include "theme/SwitchToggle.h"
+#include "theme/Theme.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QSignalBlocker>

@@ -3,7 +3,7 @@
 
 #include "pet/NibboArt.h"
 #include "pet/NibboBitmaps.h"
-#include "settings-ui/Theme.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 

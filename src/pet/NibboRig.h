@@ -15,12 +15,12 @@
 // read as in a y-up world: a negative angle turns clockwise on screen.
 #pragma once
 
+#include "motion/Layer.h"
+#include "motion/ShapeLayer.h"
 #include "pet/NibboFace.h"
 #include "pet/NibboGeometry.h"
 #include "pet/NibboLids.h"
 #include "pet/NibboSkin.h"
-#include "platform/Layer.h"
-#include "platform/ShapeLayer.h"
 
 #include <QFont>
 #include <QObject>

@@ -1,9 +1,9 @@
 // NibboRigMotion.cpp: the rig's expressions, one-shot animations, idle loops, dozing and badge. The model is
 // y-up, so every value is used as the design gives it: a negative rotation turns clockwise on screen.
+#include "base/Scheduler.h"
 #include "pet/NibboArt.h"
 #include "pet/NibboBitmaps.h"
 #include "pet/NibboRig.h"
-#include "platform/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>

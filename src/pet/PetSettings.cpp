@@ -1,7 +1,7 @@
 // PetSettings.cpp: reading and writing the pet's keys.
 #include "pet/PetSettings.h"
 
-#include "platform/CNumber.h"
+#include "base/CNumber.h"
 #include "platform/UserDefaults.h"
 
 #include <QStringList>

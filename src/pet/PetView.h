@@ -4,7 +4,7 @@
 // menu go to the desktop pet. Made and owned by the desktop pet for one build; main thread only.
 #pragma once
 
-#include "platform/OverlayWindow.h"
+#include "motion/OverlayWindow.h"
 
 #include <QPainterPath>
 #include <QPointF>

@@ -3,7 +3,7 @@
 // item is one number.
 #include "pet/SVGPath.h"
 
-#include "platform/CNumber.h"
+#include "base/CNumber.h"
 
 #include <QTextBoundaryFinder>
 

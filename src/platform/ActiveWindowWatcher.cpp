@@ -1,7 +1,7 @@
 // ActiveWindowWatcher.cpp: PropertyNotify of _NET_ACTIVE_WINDOW on the root, read through a socket notifier.
 #include "platform/ActiveWindowWatcher.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/X11Connection.h"
 
 #include <QSocketNotifier>

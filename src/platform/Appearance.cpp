@@ -3,7 +3,7 @@
 // application palette.
 #include "platform/Appearance.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

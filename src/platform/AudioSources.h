@@ -3,7 +3,7 @@
 // [main]; asks the server synchronously with a short bound.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QList>
 #include <QString>

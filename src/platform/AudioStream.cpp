@@ -3,7 +3,7 @@
 // thread, which owns the stream's life (opening, corking, dropping) and tells the owner.
 #include "platform/AudioStream.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/PulseClient.h"
 
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // stream's thread, and it must not allocate, lock, log or block.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QObject>
 #include <QString>

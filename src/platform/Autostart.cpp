@@ -1,7 +1,7 @@
 // Autostart.cpp: reading and writing the autostart desktop entry.
 #include "platform/Autostart.h"
 
-#include "platform/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // on every question.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QString>
 #include <QStringList>

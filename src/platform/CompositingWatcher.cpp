@@ -1,7 +1,7 @@
 // CompositingWatcher.cpp: the compositing-manager selection, watched through XFixes selection events.
 #include "platform/CompositingWatcher.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>

@@ -1,7 +1,7 @@
 // KeyGrabber.cpp: XGrabKey under every lock state, read through a socket notifier.
 #include "platform/KeyGrabber.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/X11Connection.h"
 
 #include <QSocketNotifier>

@@ -2,9 +2,9 @@
 // know the monitors) and then the recording streams, and hand the answer to the main thread.
 #include "platform/MicrophoneActivity.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
 #include "platform/PulseClient.h"
-#include "platform/Scheduler.h"
 
 #include <QByteArray>
 #include <QMetaObject>

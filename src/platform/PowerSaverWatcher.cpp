@@ -1,7 +1,7 @@
 // PowerSaverWatcher.cpp: the daemon's ActiveProfile property, asked without blocking and then followed.
 #include "platform/PowerSaverWatcher.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

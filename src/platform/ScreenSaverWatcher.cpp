@@ -1,7 +1,7 @@
 // ScreenSaverWatcher.cpp: the screen saver's notify events and its state query.
 #include "platform/ScreenSaverWatcher.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>

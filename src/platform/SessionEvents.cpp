@@ -2,7 +2,7 @@
 // screen signals (each one reported; a screen that appears often brings several).
 #include "platform/SessionEvents.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>

@@ -1,7 +1,7 @@
 // SingleInstance.cpp: the D-Bus name and the local-socket fallback.
 #include "platform/SingleInstance.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,7 +1,7 @@
 // SystemClockWatcher.cpp: timerfd cancel-on-set and timedated's PropertiesChanged.
 #include "platform/SystemClockWatcher.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QSocketNotifier>
 

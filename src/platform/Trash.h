@@ -4,7 +4,7 @@
 // current working directory instead of failing. Any thread.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QString>
 

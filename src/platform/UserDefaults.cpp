@@ -1,8 +1,8 @@
 // UserDefaults.cpp: the layered preferences over a QSettings INI file.
 #include "platform/UserDefaults.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "base/AtomicFile.h"
+#include "base/Log.h"
 
 #include <QDir>
 #include <QFile>

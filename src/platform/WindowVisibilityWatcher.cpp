@@ -1,7 +1,7 @@
 // WindowVisibilityWatcher.cpp: structure and visibility events of one window, read on our own connection.
 #include "platform/WindowVisibilityWatcher.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/X11Connection.h"
 
 #include <QSocketNotifier>

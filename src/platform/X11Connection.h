@@ -4,7 +4,7 @@
 // For the platform's X11 .cpp files: it names Xlib's display structure but includes no X header.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>

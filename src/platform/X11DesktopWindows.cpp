@@ -3,8 +3,8 @@
 // inside it, and the frame-to-client answers are kept in a small cache.
 #include "platform/X11DesktopWindows.h"
 
+#include "base/Log.h"
 #include "platform/DesktopApps.h"
-#include "platform/Log.h"
 #include "platform/ScreenScaling.h"
 #include "platform/X11Connection.h"
 

@@ -10,7 +10,7 @@
 //    and measured in increments, and the steps the server makes from it are ignored.
 #include "platform/X11PointerSource.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/ScreenScaling.h"
 #include "platform/X11Connection.h"
 

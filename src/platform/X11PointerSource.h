@@ -3,7 +3,7 @@
 // pointer or a grab, and events made with XTEST count like any other. Main thread only.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 #include "platform/PointerSource.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 // ButtonMotion.cpp: both values start at rest and follow the button's state.
 #include "recorder/ButtonMotion.h"
 
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Theme.h"
 
 #include <QAbstractButton>
 #include <QPainter>

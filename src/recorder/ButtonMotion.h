@@ -3,7 +3,7 @@
 // Hover counts only while the button is enabled. Owned by its button; main thread only.
 #pragma once
 
-#include "settings-ui/Motion.h"
+#include "theme/Motion.h"
 
 #include <QRectF>
 

@@ -5,9 +5,9 @@
 #include "recorder/CountdownModel.h"
 #include "recorder/HudBackground.h"
 #include "recorder/RecorderStyle.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/HudMaterial.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/HudMaterial.h"
+#include "theme/Theme.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>

@@ -3,7 +3,7 @@
 #include "recorder/HudBackground.h"
 
 #include "recorder/RecorderStyle.h"
-#include "settings-ui/HudMaterial.h"
+#include "theme/HudMaterial.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,8 +3,8 @@
 
 #include "recorder/ButtonMotion.h"
 #include "recorder/RecorderStyle.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,7 +2,7 @@
 // lands on a whole second of the recording rather than drifting with the timer.
 #include "recorder/PillModel.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "recorder/ScreenRecorder.h"
 
 #include <cmath>

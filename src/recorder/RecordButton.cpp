@@ -3,8 +3,8 @@
 
 #include "recorder/ButtonMotion.h"
 #include "recorder/RecorderStyle.h"
-#include "settings-ui/HudMaterial.h"
-#include "settings-ui/Theme.h"
+#include "theme/HudMaterial.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -3,12 +3,12 @@
 // moves between the two states, normal and switched, that the stored "recordingRestore" tells apart.
 #include "recorder/RecorderAutomation.h"
 
-#include "app/Preset.h"
-#include "app/Runtime.h"
-#include "app/Settings.h"
-#include "platform/Log.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
+#include "model/Preset.h"
+#include "model/Runtime.h"
+#include "model/Settings.h"
 #include "platform/RunningProcesses.h"
-#include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 
 #include <QPointer>

@@ -6,8 +6,8 @@
 // Owned by AppDelegate and installed as shared(); main thread only.
 #pragma once
 
-#include "platform/Scheduler.h"
-#include "recorder/KnownRecorders.h"
+#include "base/Scheduler.h"
+#include "model/KnownRecorders.h"
 
 #include <QList>
 #include <QObject>

@@ -4,7 +4,7 @@
 // fields current and decides what the callbacks do; the bar only shows it and calls them. Main thread only.
 #pragma once
 
-#include "platform/CaseNames.h"
+#include "base/CaseNames.h"
 
 #include <QList>
 #include <QObject>

@@ -7,9 +7,9 @@
 #include "recorder/RecordButton.h"
 #include "recorder/RecorderBarModel.h"
 #include "recorder/RecorderStyle.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/SoftShadow.h"
-#include "settings-ui/Theme.h"
+#include "theme/Icons.h"
+#include "theme/SoftShadow.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 // RecorderController.cpp: the recorder's flow from the bar through the countdown to the pill, and its panels.
 #include "recorder/RecorderController.h"
 
-#include "platform/CaseNames.h"
-#include "platform/Log.h"
-#include "platform/Scheduler.h"
+#include "base/CaseNames.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "recorder/AreaOverlay.h"
 #include "recorder/AreaView.h"
@@ -12,7 +12,7 @@
 #include "recorder/RecorderPanel.h"
 #include "recorder/RecorderSources.h"
 #include "recorder/RecordingPillView.h"
-#include "settings-ui/AnimatedValue.h"
+#include "theme/AnimatedValue.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -6,9 +6,9 @@
 #include "platform/WindowShape.h"
 #include "platform/WindowStack.h"
 #include "recorder/HudBackground.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/HudMaterial.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/HudMaterial.h"
+#include "theme/Theme.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,16 +1,16 @@
 // RecorderSources.cpp: Qt's screens, FFmpeg's capture session and the movie reader for the recorder engine.
 #include "recorder/RecorderSources.h"
 
-#include "platform/Background.h"
-#include "platform/CaptureSession.h"
-#include "platform/MovieReader.h"
+#include "base/Background.h"
+#include "media/CaptureSession.h"
+#include "media/MovieReader.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace {
 
-// Long enough for a movie just finished on this machine, short enough not to hold up the interface.
+// Long enough for a movie just finished on this machine; a movie not checked by then is kept unchecked.
 constexpr double kMovieCheckSeconds = 5.0;
 
 } // namespace
@@ -38,19 +38,27 @@ std::uint32_t RecorderSources::displayAt(const QPoint &point)
     return ScreenRecorder::displayID(screen->name(), int(QGuiApplication::screens().indexOf(screen)) + 1);
 }
 
-bool RecorderSources::isReadableMovie(const QString &path)
+ScreenRecorder::MovieCheck RecorderSources::checkMovie(const QString &path)
 {
-    const std::unique_ptr<MovieReader> reader = MovieReader::open(path, kMovieCheckSeconds);
-    return reader && reader->hasVideo();
+    switch (MovieReader::check(path, kMovieCheckSeconds)) {
+    case MovieReader::Readability::Movie:
+        return ScreenRecorder::MovieCheck::Readable;
+    case MovieReader::Readability::NotMovie:
+        return ScreenRecorder::MovieCheck::NotAMovie;
+    case MovieReader::Readability::Undecided:
+        break;
+    }
+    return ScreenRecorder::MovieCheck::Undecided;
 }
 
 void RecorderSources::install(ScreenRecorder &recorder)
 {
     recorder.displays = &RecorderSources::displays;
-    recorder.isReadableMovie = [](const QString &path, const QObject *context, std::function<void(bool)> answer) {
-        Background::run(
-            context, [path] { return isReadableMovie(path); }, std::move(answer));
-    };
+    recorder.checkMovie
+        = [](const QString &path, const QObject *context, std::function<void(ScreenRecorder::MovieCheck)> answer) {
+              Background::run(
+                  context, [path] { return checkMovie(path); }, std::move(answer));
+          };
     recorder.createSession
         = [](const RecordingSession::Options &options) -> Expected<std::unique_ptr<RecordingSession>> {
         Expected<std::unique_ptr<CaptureSession>> session = CaptureSession::create(options);

@@ -12,8 +12,8 @@ public:
     static QList<ScreenRecorder::Display> displays();
     // The display id of the screen at a global point, or of the primary screen when none holds it.
     static std::uint32_t displayAt(const QPoint &point);
-    // Whether the file opens as a movie with a video stream (within a few seconds). Any thread.
-    static bool isReadableMovie(const QString &path);
+    // Whether the file opens as a movie with a video stream, looked at for a few seconds. Any thread.
+    static ScreenRecorder::MovieCheck checkMovie(const QString &path);
     // Sets the engine's screens, sessions and movie check to the real ones.
     static void install(ScreenRecorder &recorder);
 };

@@ -3,7 +3,7 @@
 // click-shortcut views. Each is made once, on first use. Main thread (read from any thread once made).
 #pragma once
 
-#include "settings-ui/Motion.h"
+#include "theme/Motion.h"
 
 #include <QColor>
 

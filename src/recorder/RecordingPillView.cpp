@@ -3,15 +3,15 @@
 // repaints only the dot, and only as often as its opacity visibly changes.
 #include "recorder/RecordingPillView.h"
 
-#include "platform/Animation.h"
-#include "platform/CubicBezier.h"
+#include "motion/Animation.h"
+#include "motion/CubicBezier.h"
 #include "recorder/BarDivider.h"
 #include "recorder/HudButton.h"
 #include "recorder/PillModel.h"
 #include "recorder/RecorderStyle.h"
-#include "settings-ui/HudMaterial.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
+#include "theme/HudMaterial.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

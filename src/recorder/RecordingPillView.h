@@ -4,7 +4,7 @@
 // timers run on the Scheduler it is given (tests step it in virtual time). Main thread only.
 #pragma once
 
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "recorder/HudBackground.h"
 
 class BarDivider;

@@ -2,6 +2,9 @@
 // locale) and its lenient reader.
 #include "recorder/RecordingTrack.h"
 
+#include "base/Log.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -13,11 +16,62 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cctype>
 #include <cmath>
 
 namespace {
 
 constexpr char kFormat[] = "zinnet.recording-track";
+
+// `text` as a JSON string. A lone surrogate (the file may hold one) is written as its escape, so that
+// what was read is written back unchanged.
+QByteArray quoted(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out.append('"');
+    const auto escape = [&out](unsigned unit) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", unit);
+        out.append(escaped);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSurrogate()) {
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                out.append(QStringView(text).mid(i, 2).toUtf8());
+                ++i;
+            } else {
+                escape(c.unicode());
+            }
+            continue;
+        }
+        switch (c.unicode()) {
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                escape(c.unicode());
+            else
+                out.append(QStringView(&c, 1).toUtf8());
+        }
+    }
+    out.append('"');
+    return out;
+}
 
 class Writer
 {
@@ -53,35 +107,7 @@ public:
     }
     Writer &string(const QString &text)
     {
-        m_out.append('"');
-        for (const char c : text.toUtf8()) {
-            switch (c) {
-            case '"':
-                m_out.append("\\\"");
-                break;
-            case '\\':
-                m_out.append("\\\\");
-                break;
-            case '\n':
-                m_out.append("\\n");
-                break;
-            case '\r':
-                m_out.append("\\r");
-                break;
-            case '\t':
-                m_out.append("\\t");
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
-                    m_out.append(escaped);
-                } else {
-                    m_out.append(c);
-                }
-            }
-        }
-        m_out.append('"');
+        m_out.append(quoted(text));
         return *this;
     }
 
@@ -271,7 +297,7 @@ std::optional<RecordingTrack> RecordingTrack::decode(const QByteArray &data, con
     const QJsonObject c = captureValue.toObject();
     const std::optional<double> width = numberOf(c.value(QLatin1String("width")));
     const std::optional<double> height = numberOf(c.value(QLatin1String("height")));
-    if (!width || !height || !(*width > 0) || !(*height > 0))
+    if (!width || !height || !(*width >= kMinimumCaptureSide) || !(*height >= kMinimumCaptureSide))
         return std::nullopt;
 
     RecordingTrack track;
@@ -308,12 +334,139 @@ QString RecordingTrack::trackPath(const QString &moviePath)
     return (hasExtension ? moviePath.left(dot) : moviePath) + QStringLiteral(".zinnet.json");
 }
 
-std::optional<RecordingTrack> RecordingTrack::readBeside(const QString &moviePath)
+std::optional<QByteArray> RecordingTrack::readFile(const QString &path)
 {
-    QFile file(trackPath(moviePath));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return decode(file.readAll(), QDateTime::currentDateTimeUtc());
+    if (file.size() > kMaxFileBytes) {
+        qCWarning(lcScreenRecording, "The pointer track %s is larger than %lld MiB and is not read",
+            qUtf8Printable(QFileInfo(path).fileName()), static_cast<long long>(kMaxFileBytes >> 20));
+        return std::nullopt;
+    }
+    return file.read(kMaxFileBytes);
+}
+
+std::optional<RecordingTrack> RecordingTrack::readBeside(const QString &moviePath)
+{
+    const std::optional<QByteArray> data = readFile(trackPath(moviePath));
+    if (!data)
+        return std::nullopt;
+    return decode(*data, QDateTime::currentDateTimeUtc());
+}
+
+std::optional<QString> RecordingTrack::videoName(const QByteArray &data)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(data);
+    const QJsonValue video = document.object().value(QLatin1String("video"));
+    if (!video.isString())
+        return std::nullopt;
+    const QString name = video.toString();
+    if (name.isEmpty() || !QStringView(name).isValidUtf16())
+        return std::nullopt;
+    return name;
+}
+
+bool RecordingTrack::belongsTo(const std::optional<QByteArray> &data, const QString &moviePath)
+{
+    const QFileInfo movie(moviePath);
+    if (const std::optional<QString> video = data ? videoName(*data) : std::nullopt) {
+        if (*video == movie.fileName())
+            return true;
+        if (!video->contains(QLatin1Char('/')) && QFileInfo(movie.dir(), *video).isFile())
+            return false; // the track of the other movie it names
+    }
+    return movie.suffix().compare(QLatin1String("mov"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QByteArray> RecordingTrack::withVideoName(const QByteArray &data, const QString &video)
+{
+    QJsonParseError error {};
+    if (!QJsonDocument::fromJson(data, &error).isObject() || error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    // The bytes are a valid JSON object, so the scan below only has to find its top-level members.
+    const qsizetype size = data.size();
+    const auto skipSpace = [&](qsizetype i) {
+        while (i < size && (data[i] == ' ' || data[i] == '\t' || data[i] == '\n' || data[i] == '\r'))
+            ++i;
+        return i;
+    };
+    const auto skipString = [&](qsizetype i) { // from the opening quote to past the closing one
+        for (++i; i < size && data[i] != '"'; ++i) {
+            if (data[i] == '\\')
+                ++i;
+        }
+        return i + 1;
+    };
+    const auto skipValue = [&](qsizetype i) {
+        if (data[i] == '"')
+            return skipString(i);
+        int depth = 0;
+        for (; i < size; ++i) {
+            const char c = data[i];
+            if (c == '"')
+                i = skipString(i) - 1;
+            else if (c == '{' || c == '[')
+                ++depth;
+            else if (c == '}' || c == ']') {
+                if (depth == 0)
+                    return i;
+                if (--depth == 0)
+                    return i + 1;
+            } else if (c == ',' && depth == 0)
+                return i;
+        }
+        return i;
+    };
+
+    struct Span
+    {
+        qsizetype begin;
+        qsizetype end;
+    };
+    std::vector<Span> videoValues;
+    bool hasMembers = false;
+    qsizetype i = skipSpace(0) + 1; // past the opening brace
+    qsizetype closing = -1;
+    while (i < size) {
+        i = skipSpace(i);
+        if (i >= size)
+            break;
+        if (data[i] == '}') {
+            closing = i;
+            break;
+        }
+        if (data[i] == ',') {
+            ++i;
+            continue;
+        }
+        const qsizetype keyBegin = i;
+        i = skipString(i);
+        const QByteArray key = data.mid(keyBegin, i - keyBegin);
+        i = skipSpace(i) + 1; // past the colon
+        i = skipSpace(i);
+        const qsizetype valueBegin = i;
+        i = skipValue(i);
+        qsizetype valueEnd = i; // without the spaces before the next comma or the brace
+        while (valueEnd > valueBegin && std::isspace(static_cast<unsigned char>(data[valueEnd - 1])))
+            --valueEnd;
+        hasMembers = true;
+        const bool isVideo = key.contains('\\')
+            ? QJsonDocument::fromJson("[" + key + "]").array().at(0).toString() == QLatin1String("video")
+            : key == "\"video\"";
+        if (isVideo)
+            videoValues.push_back({valueBegin, valueEnd});
+    }
+    if (closing < 0)
+        return std::nullopt;
+
+    QByteArray result = data;
+    const QByteArray value = quoted(video);
+    if (videoValues.empty())
+        result.insert(closing, (hasMembers ? QByteArrayLiteral(",\"video\":") : QByteArrayLiteral("\"video\":")) + value);
+    for (auto span = videoValues.rbegin(); span != videoValues.rend(); ++span)
+        result.replace(span->begin, span->end - span->begin, value);
+    return result;
 }
 
 QString RecordingTrack::firstFreeMoviePath(const std::function<QString(int n)> &candidate)

@@ -4,7 +4,7 @@
 // rename and copy read it. Pure value type; any thread.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -49,6 +49,10 @@ struct RecordingTrack
 
     static constexpr int kVersion = 1;
     static constexpr int kDefaultFps = 60;
+    // A filmed area narrower or lower than a point can't have been recorded: such a track is damaged.
+    static constexpr double kMinimumCaptureSide = 1;
+    // Far beyond a day's track (about 6 MB an hour); a larger file is not read.
+    static constexpr qint64 kMaxFileBytes = 64 << 20;
 
     QString video; // the movie's file name; empty when the movie had no file
     QDateTime createdAt;
@@ -72,9 +76,24 @@ struct RecordingTrack
     // The track file of a movie: its last extension replaced by "zinnet.json", in the same folder
     // (a.b.mov → a.b.zinnet.json).
     static QString trackPath(const QString &moviePath);
-    // The track file beside `moviePath`, read and decoded; none when it is missing or doesn't read as a
-    // track. Any thread.
+    // The track file beside `moviePath`, read and decoded; none when it is missing, larger than
+    // kMaxFileBytes (which is logged) or doesn't read as a track. Any thread, and never the main one:
+    // a long recording's track takes a while.
     static std::optional<RecordingTrack> readBeside(const QString &moviePath);
+    // A track file's bytes; none when it can't be read or is larger than kMaxFileBytes (logged).
+    static std::optional<QByteArray> readFile(const QString &path);
+
+    // The movie a track file names in its "video" field; none when the field is missing, empty, not text or
+    // not valid Unicode (a lone surrogate), or the bytes are not a JSON object.
+    static std::optional<QString> videoName(const QByteArray &data);
+    // Whether a track file (its bytes; none when it can't be read) is the track of the movie at `moviePath`:
+    // the movie its "video" names; when that names no movie in the folder (a copy, a movie renamed by hand)
+    // or can't be read, the QuickTime movie of its base name. So "Demo.mp4" saved beside "Demo.mov" never
+    // takes "Demo.mov"'s track.
+    static bool belongsTo(const std::optional<QByteArray> &data, const QString &moviePath);
+    // The same bytes with only the "video" field set to `video` (added when missing): every other value
+    // and byte stays as it was. None when the bytes are not a JSON object.
+    static std::optional<QByteArray> withVideoName(const QByteArray &data, const QString &video);
     // The first of the movie paths `candidate(1)`, `candidate(2)`, … where neither the movie nor its track
     // file exists, so a new movie never inherits an orphan track.
     static QString firstFreeMoviePath(const std::function<QString(int n)> &candidate);

@@ -2,10 +2,10 @@
 // the end, and the background write.
 #include "recorder/RecordingTrackRecorder.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Background.h"
-#include "platform/Log.h"
-#include "platform/Scheduler.h"
+#include "base/AtomicFile.h"
+#include "base/Background.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 // ScreenCapturePermission.cpp: the session check, the grab probe and the alert.
 #include "recorder/ScreenCapturePermission.h"
 
-#include "platform/Log.h"
-#include "platform/ScreenGrabber.h"
+#include "base/Log.h"
+#include "media/ScreenGrabber.h"
 
 ScreenCapturePermission::ScreenCapturePermission()
     : probe([] { return ScreenGrabber::probe(); })

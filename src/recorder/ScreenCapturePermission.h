@@ -3,7 +3,7 @@
 // session is X11 and a one-pixel grab of the display works. Owned by the recorder's owner; main thread only.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // ScreenRecorder.cpp: the recorder engine's state machine, its file names and what becomes of each movie.
 #include "recorder/ScreenRecorder.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "platform/Trash.h"
 #include "recorder/RecorderAutomation.h"
 #include "recorder/RecordingTrackRecorder.h"
@@ -302,9 +302,12 @@ void ScreenRecorder::sessionEnded(const RecordingSession::End &end)
     // everything it needs now.
     auto rest = std::make_shared<std::vector<std::function<void()>>>(std::move(stopped));
     const auto checked = [this, saved, name, bytes, hadStart, seconds, statsOptions, failure = end.error, rest](
-                             bool readable) {
+                             MovieCheck check) {
         const QString &path = saved.url;
-        if (!readable) {
+        // Only a definite answer throws a recording away: a movie that couldn't be checked in time is kept.
+        if (check == MovieCheck::Undecided)
+            qCWarning(lcScreenRecording, "%s could not be checked in time; it is kept", qUtf8Printable(name));
+        if (check == MovieCheck::NotAMovie) {
             qCCritical(lcScreenRecording, "%s is not a readable movie", qUtf8Printable(name));
             if (const Expected<void> moved = Trash::move(path); !moved)
                 qCCritical(lcScreenRecording, "Couldn't move %s to the trash: %s", qUtf8Printable(name),
@@ -332,10 +335,10 @@ void ScreenRecorder::sessionEnded(const RecordingSession::End &end)
         });
     };
     ++m_pendingSaves;
-    if (isReadableMovie)
-        isReadableMovie(path, this, checked);
+    if (checkMovie)
+        checkMovie(path, this, checked);
     else
-        checked(true);
+        checked(MovieCheck::Readable);
 }
 
 void ScreenRecorder::afterSaves(std::function<void()> then)

@@ -8,9 +8,9 @@
 // wires and tests replace. The application owns one and installs it as shared(); main thread only.
 #pragma once
 
-#include "platform/Expected.h"
-#include "platform/RecordingSession.h"
-#include "platform/Scheduler.h"
+#include "base/Expected.h"
+#include "base/Scheduler.h"
+#include "media/RecordingSession.h"
 #include "recorder/RecordingTrack.h"
 
 #include <QDateTime>
@@ -60,6 +60,13 @@ public:
         // Whether the capture heard the computer audio at all; false without computer audio.
         bool computerAudioHeard = false;
         bool microphone = false; // a microphone was mixed into the sound
+    };
+
+    // What the check of an ended recording's movie found.
+    enum class MovieCheck {
+        Readable,
+        NotAMovie, // the file was read and is no movie: it goes to the Trash
+        Undecided, // the check could not tell in time (a slow disk, a long movie): the movie is kept
     };
 
     enum class RecorderError { NoDisplay, Cancelled };
@@ -141,8 +148,8 @@ public:
     SessionFactory createSession;
     // Answers whether the movie at `path` can be read, on the main thread while `context` exists (the real
     // check reads the file in the background); unset: every file counts as readable.
-    std::function<void(const QString &path, const QObject *context, std::function<void(bool readable)> answer)>
-        isReadableMovie;
+    std::function<void(const QString &path, const QObject *context, std::function<void(MovieCheck)> answer)>
+        checkMovie;
     std::function<QString()> recordingsFolder;
     std::function<void(bool hidden)> hideOwnWindows;
     std::function<void(const QString &title, const QString &text)> alert;

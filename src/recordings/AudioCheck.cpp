@@ -1,8 +1,8 @@
 // AudioCheck.cpp: decodes to float through the movie reader and looks for one audible sample.
 #include "recordings/AudioCheck.h"
 
-#include "platform/Background.h"
-#include "platform/MovieReader.h"
+#include "base/Background.h"
+#include "media/MovieReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -49,7 +49,7 @@ CameraPath::CameraPath(
     , m_duration(std::isfinite(duration) ? std::clamp(duration, 0.0, kMaxDuration) : 0.0)
     , m_style(style)
 {
-    if (!track || !(track->capture.rect.width() > 0))
+    if (!track || !(track->capture.rect.width() > 0) || !(track->capture.rect.height() > 0))
         return;
     const double rw = track->capture.rect.width();
     const double rh = track->capture.rect.height();
@@ -57,12 +57,15 @@ CameraPath::CameraPath(
     const double h = videoSize.height();
     const double sx = w / rw;
     const double sy = h / rh;
+    // A damaged track can make any of these unbounded; such a track moves nothing.
+    if (!std::isfinite(sx) || !std::isfinite(sy))
+        return;
     const auto scaled = [&](const RecordingTrack::Event &e) {
         return QPointF(std::min(std::max(sx * e.x, 0.0), w), std::min(std::max(sy * e.y, 0.0), h));
     };
     m_moves.reserve(track->events.size());
     for (const RecordingTrack::Event &e : track->events) {
-        if (e.kind == RecordingTrack::Kind::Up)
+        if (e.kind == RecordingTrack::Kind::Up || !std::isfinite(e.t) || !std::isfinite(e.x) || !std::isfinite(e.y))
             continue;
         m_moves.push_back({e.t, scaled(e)});
         // A press outside the filmed area moves the pointer but is no click.
@@ -155,10 +158,21 @@ CameraPath::Path CameraPath::path() const
         const double z = std::max(zoom, 1.0);
         const double cw = base.width() / z;
         const double ch = base.height() / z;
-        path.rects.emplace_back(
+        const QRectF rect(
             std::min(std::max(x - cw / 2, 0.0), w - cw), std::min(std::max(y - ch / 2, 0.0), h - ch), cw, ch);
+        // Whatever went in, no crop that isn't a rectangle comes out: the camera stays where it was.
+        if (isFinite(rect))
+            path.rects.push_back(rect);
+        else
+            path.rects.push_back(path.rects.empty() ? QRectF(QPointF(0, 0), base) : path.rects.back());
     }
     return path;
+}
+
+bool CameraPath::isFinite(const QRectF &rect)
+{
+    return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
+        && std::isfinite(rect.height());
 }
 
 QRectF CameraPath::Path::crop(double t) const

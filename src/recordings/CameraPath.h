@@ -5,7 +5,7 @@
 // video pixels with the origin at the top left; immutable once built, so any thread may read it.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 #include "recorder/RecordingTrack.h"
 
 #include <QPointF>
@@ -68,6 +68,8 @@ public:
 
     // "The recording has no video track."
     static Error noVideoError();
+    // Whether every side and corner of `rect` is a finite number.
+    static bool isFinite(const QRectF &rect);
 
     // Never fails: a missing track (or one with an empty capture area) gives no clicks or moves; a
     // duration that is negative or not finite counts as 0, one over 24 hours as 24 hours.

@@ -2,7 +2,7 @@
 #include "recordings/ExportProgress.h"
 
 #include "recordings/PreviewButtonStyle.h"
-#include "settings-ui/Theme.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -11,7 +11,9 @@ QImage render(const QImage &source, const QRectF &crop, QSize output)
     if (frame.isNull())
         return frame;
     frame.fill(Qt::black);
-    if (source.isNull() || !(crop.width() > 0) || !(crop.height() > 0))
+    // A crop that isn't finite (from a damaged track, whatever the camera made of it) is no crop: Qt's
+    // scaling would read far outside the source.
+    if (source.isNull() || !CameraPath::isFinite(crop) || !(crop.width() > 0) || !(crop.height() > 0))
         return frame;
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -3,7 +3,7 @@
 // The exports and the preview's player share it, so what is previewed is what is saved. Any thread.
 #pragma once
 
-#include "platform/MoviePlayer.h"
+#include "media/MoviePlayer.h"
 #include "recordings/RenderPlan.h"
 
 #include <QImage>

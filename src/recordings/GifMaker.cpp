@@ -2,8 +2,8 @@
 // else the frame on screen at that time.
 #include "recordings/GifMaker.h"
 
-#include "platform/GifWriter.h"
-#include "platform/MovieReader.h"
+#include "media/GifWriter.h"
+#include "media/MovieReader.h"
 
 #include <algorithm>
 #include <cmath>

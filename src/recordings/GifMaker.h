@@ -3,7 +3,7 @@
 // job's worker thread; nothing is shared but the cancel flag.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QSize>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "recorder/ButtonMotion.h"
 #include "recordings/PreviewButtonStyle.h"
-#include "settings-ui/Theme.h"
+#include "theme/Theme.h"
 
 #include <QEvent>
 #include <QPainter>

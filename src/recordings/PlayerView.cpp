@@ -1,7 +1,7 @@
 // PlayerView.cpp: painting the current frame and starting the drag of the file.
 #include "recordings/PlayerView.h"
 
-#include "platform/MoviePlayer.h"
+#include "media/MoviePlayer.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "platform/MoviePlayer.h"
+#include "media/MoviePlayer.h"
 
 class PlayerView : public QWidget
 {

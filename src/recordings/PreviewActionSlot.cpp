@@ -3,8 +3,8 @@
 
 #include "recorder/RecorderStyle.h"
 #include "recordings/ExportProgress.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Theme.h"
 
 #include <QGraphicsOpacityEffect>
 

@@ -2,8 +2,8 @@
 #include "recordings/PreviewButtonStyle.h"
 
 #include "recorder/ButtonMotion.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

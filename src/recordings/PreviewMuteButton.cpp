@@ -1,7 +1,7 @@
 // PreviewMuteButton.cpp: the disc, its rim and the symbol.
 #include "recordings/PreviewMuteButton.h"
 
-#include "settings-ui/Icons.h"
+#include "theme/Icons.h"
 
 #include <QPainter>
 
@@ -10,8 +10,7 @@ PreviewMuteButton::PreviewMuteButton(QWidget *parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(kSide, kSide);
-    m_muted = false;
-    setMuted(true);
+    updateTexts();
 }
 
 void PreviewMuteButton::setMuted(bool muted)
@@ -19,13 +18,33 @@ void PreviewMuteButton::setMuted(bool muted)
     if (muted == m_muted)
         return;
     m_muted = muted;
-    setToolTip(muted ? QStringLiteral("Turn the sound on") : QStringLiteral("Mute"));
-    setAccessibleName(muted ? QStringLiteral("Sound off") : QStringLiteral("Sound on"));
+    updateTexts();
+}
+
+void PreviewMuteButton::setUnavailable(const std::optional<QString> &problem)
+{
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
+    updateTexts();
+}
+
+void PreviewMuteButton::updateTexts()
+{
+    if (m_problem) {
+        setToolTip(QStringLiteral("The sound can't play: %1").arg(*m_problem));
+        setAccessibleName(QStringLiteral("Sound unavailable"));
+    } else {
+        setToolTip(m_muted ? QStringLiteral("Turn the sound on") : QStringLiteral("Mute"));
+        setAccessibleName(m_muted ? QStringLiteral("Sound off") : QStringLiteral("Sound on"));
+    }
     update();
 }
 
 QString PreviewMuteButton::symbol() const
 {
+    if (m_problem)
+        return QStringLiteral("speaker.slash");
     return m_muted ? QStringLiteral("speaker.slash.fill") : QStringLiteral("speaker.wave.2.fill");
 }
 
@@ -48,5 +67,7 @@ void PreviewMuteButton::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
     const qreal side = Icons::sideForFontSize(11);
-    Icons::paint(painter, QRectF(disc.center().x() - side / 2, disc.center().y() - side / 2, side, side), symbol(), Qt::white);
+    // Unavailable, the symbol is faded as a disabled control's is.
+    const QColor ink = m_problem ? QColor::fromRgbF(1, 1, 1, 0.45f) : QColor(Qt::white);
+    Icons::paint(painter, QRectF(disc.center().x() - side / 2, disc.center().y() - side / 2, side, side), symbol(), ink);
 }

@@ -2,9 +2,9 @@
 #include "recordings/PreviewToast.h"
 
 #include "recorder/RecorderStyle.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/HudMaterial.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/HudMaterial.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,15 +1,15 @@
 // RecordingCard.cpp: the card's drawing, hover, click, drag and context menu.
 #include "recordings/RecordingCard.h"
 
+#include "base/StyledDateFormat.h"
 #include "platform/FileHandoff.h"
-#include "platform/StyledDateFormat.h"
 #include "recorder/ScreenRecorder.h"
 #include "recordings/RecordingActions.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/SoftShadow.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Icons.h"
+#include "theme/Shapes.h"
+#include "theme/SoftShadow.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -102,7 +102,12 @@ void RecordingCard::setItem(const RecordingLibrary::Item &item)
     setToolTip(QFileInfo(item.path).absoluteFilePath());
     update();
     if (sameFile && m_inView)
-        m_loader->start(m_item.path);
+        m_loader->start(m_item.path, stamp());
+}
+
+RecordingCardLoader::FileStamp RecordingCard::stamp() const
+{
+    return {m_item.size, m_item.modified};
 }
 
 void RecordingCard::setInView(bool inView)
@@ -111,7 +116,7 @@ void RecordingCard::setInView(bool inView)
         return;
     m_inView = inView;
     if (inView)
-        m_loader->start(m_item.path);
+        m_loader->start(m_item.path, stamp());
     else
         m_loader->cancel();
 }

@@ -41,7 +41,8 @@ public:
     double hoverProgress() const;
     const RecordingCardLoader &loader() const { return *m_loader; }
 
-    // The same file with a new date or size: loading starts again, keeping what was found.
+    // The same file with a new date, size or modification time: loading starts again, keeping what was
+    // found; the facts are read again when the file changed.
     void setItem(const RecordingLibrary::Item &item);
     // The grid shows the card (loading runs) or leaves it out of view (loading stops).
     void setInView(bool inView);
@@ -79,6 +80,7 @@ protected:
 
 private:
     QRectF pictureRect() const;
+    RecordingCardLoader::FileStamp stamp() const;
     static QPixmap shadowImage(const QSize &size, double hover, qreal ratio);
     void setHovering(bool hovering);
     void open();

@@ -1,7 +1,7 @@
 // RecordingCardLoader.cpp: the attempts, each a poster read then a facts read, and the growing waits.
 #include "recordings/RecordingCardLoader.h"
 
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 
 RecordingCardLoader::Readers RecordingCardLoader::movieReaders()
 {
@@ -22,8 +22,14 @@ RecordingCardLoader::~RecordingCardLoader()
 
 void RecordingCardLoader::start(const QString &path)
 {
+    start(path, FileStamp());
+}
+
+void RecordingCardLoader::start(const QString &path, const FileStamp &stamp)
+{
     cancel();
     m_path = path;
+    m_stamp = stamp;
     m_attempt = 0;
     m_running = true;
     attempt(m_run);
@@ -58,14 +64,19 @@ void RecordingCardLoader::readFacts(quint64 run)
 {
     if (run != m_run)
         return;
-    if (m_facts || !m_readers.facts) {
+    if (hasCurrentFacts() || !m_readers.facts) {
         finishAttempt(run);
         return;
     }
-    m_readers.facts(m_path, this, [this, run](std::optional<RecordingInfo::Facts> facts) {
-        if (facts && !m_facts) {
+    m_readers.facts(m_path, this, [this, run, stamp = m_stamp](std::optional<RecordingInfo::Facts> facts) {
+        // A late answer still fills in missing facts (it is the same file's); only the run under way
+        // replaces facts already found.
+        if (facts && (!m_facts || run == m_run)) {
+            const bool changed = facts != m_facts;
             m_facts = facts;
-            Q_EMIT factsChanged();
+            m_factsStamp = stamp;
+            if (changed)
+                Q_EMIT factsChanged();
         }
         finishAttempt(run);
     });
@@ -75,7 +86,7 @@ void RecordingCardLoader::finishAttempt(quint64 run)
 {
     if (run != m_run)
         return;
-    if ((m_poster && m_facts) || m_attempt + 1 >= kMaxAttempts) {
+    if ((m_poster && hasCurrentFacts()) || m_attempt + 1 >= kMaxAttempts) {
         end();
         return;
     }
@@ -92,4 +103,9 @@ void RecordingCardLoader::finishAttempt(quint64 run)
 void RecordingCardLoader::end()
 {
     m_running = false;
+}
+
+bool RecordingCardLoader::hasCurrentFacts() const
+{
+    return m_facts && m_factsStamp == m_stamp;
 }

@@ -1,11 +1,13 @@
 // RecordingCardLoader.h: fetches a recording card's poster and movie facts, trying again while the movie
 // can't be read yet (a recording still being written): at most four attempts, 1, 2 and 3 seconds apart on
-// the Scheduler. What was found stays and is never asked for again; a new start (the file changed) begins
-// the attempts afresh. Owned by its card; main thread only (the reads themselves run on pool threads).
+// the Scheduler. The poster found stays; the facts are read again when a start names a file that changed
+// (size or modification time) since they were found, as a movie still being written grows. A new start
+// begins the attempts afresh. Owned by its card; main thread only (the reads themselves run on pool threads).
 #pragma once
 
 #include "recordings/RecordingInfo.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -33,6 +35,15 @@ public:
 
     static constexpr int kMaxAttempts = 4;
 
+    // What the file looked like when listed.
+    struct FileStamp
+    {
+        qint64 size = 0;
+        QDateTime modified;
+
+        bool operator==(const FileStamp &) const = default;
+    };
+
     RecordingCardLoader(Scheduler &scheduler, Readers readers, QObject *parent = nullptr);
     ~RecordingCardLoader() override;
 
@@ -40,8 +51,10 @@ public:
     const std::optional<RecordingInfo::Facts> &facts() const { return m_facts; }
     bool isRunning() const { return m_running; }
 
-    // Starts the attempts for `path` from the first, cancelling a run under way; what was found stays.
-    void start(const QString &path);
+    // Starts the attempts for `path`, listed as `stamp`, from the first, cancelling a run under way; what
+    // was found stays, and facts found for another stamp are read again (shown until the new ones come).
+    void start(const QString &path, const FileStamp &stamp);
+    void start(const QString &path); // a file whose changes aren't known
     // Stops at the next step; a read under way still completes and fills in what it finds.
     void cancel();
 
@@ -54,12 +67,16 @@ private:
     void readFacts(quint64 run);
     void finishAttempt(quint64 run);
     void end();
+    // Facts were found for the file as the run under way knows it.
+    bool hasCurrentFacts() const;
 
     Scheduler &m_scheduler;
     Readers m_readers;
     QString m_path;
     std::optional<QImage> m_poster;
     std::optional<RecordingInfo::Facts> m_facts;
+    FileStamp m_stamp; // of the run under way
+    FileStamp m_factsStamp; // of the run that found the facts
     quint64 m_run = 0; // counts starts and cancels; a step of an older run does nothing
     int m_attempt = 0;
     std::uint64_t m_wait = 0; // the scheduled wait between attempts

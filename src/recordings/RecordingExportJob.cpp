@@ -2,10 +2,10 @@
 // and the hand-over of progress and outcome to the main thread.
 #include "recordings/RecordingExportJob.h"
 
-#include "platform/FrameMovieWriter.h"
-#include "platform/Log.h"
-#include "platform/MovieReader.h"
-#include "platform/MovieRemux.h"
+#include "base/Log.h"
+#include "media/FrameMovieWriter.h"
+#include "media/MovieReader.h"
+#include "media/MovieRemux.h"
 #include "recorder/RecordingTrack.h"
 #include "recordings/FrameRenderer.h"
 #include "recordings/GifMaker.h"

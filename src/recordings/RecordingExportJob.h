@@ -5,8 +5,8 @@
 // cancelled on the main thread, where its callbacks run; exactly one onFinish while the job exists.
 #pragma once
 
-#include "platform/Expected.h"
-#include "platform/Scheduler.h"
+#include "base/Expected.h"
+#include "base/Scheduler.h"
 #include "recordings/CameraPath.h"
 #include "recordings/RecordingFormat.h"
 

@@ -1,8 +1,8 @@
 // RecordingInfo.cpp: facts and posters through the movie reader, and the process-wide poster cache.
 #include "recordings/RecordingInfo.h"
 
-#include "platform/Background.h"
-#include "platform/MovieReader.h"
+#include "base/Background.h"
+#include "media/MovieReader.h"
 
 #include <QDir>
 #include <QCache>
@@ -35,6 +35,8 @@ namespace {
         const std::unique_ptr<MovieReader> reader = MovieReader::open(path);
         if (!reader || !reader->hasVideo() || reader->videoSize().isEmpty())
             return std::nullopt;
+        // Many cards ask at once, each on a pool thread: one decoding thread each.
+        reader->setDecodingThreads(1);
         const int rotation = reader->rotation();
         const QSize shown = posterSize(reader->videoSize(), rotation);
         const QSize decoded = rotation % 180 == 0 ? shown : shown.transposed();

@@ -5,7 +5,7 @@
 // logged.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 #include "recordings/RenderPlan.h"
 
 #include <QImage>

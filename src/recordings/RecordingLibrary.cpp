@@ -2,9 +2,9 @@
 // operations that keep a movie and its pointer track together.
 #include "recordings/RecordingLibrary.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Background.h"
-#include "platform/Log.h"
+#include "base/AtomicFile.h"
+#include "base/Background.h"
+#include "base/Log.h"
 #include "platform/Paths.h"
 #include "platform/Trash.h"
 #include "platform/UserDefaults.h"
@@ -232,7 +232,8 @@ QList<RecordingLibrary::Item> RecordingLibrary::scan(const QStringList &folders,
             QDateTime date = entry.birthTime();
             if (!date.isValid())
                 date = entry.lastModified();
-            items.append({entry.filePath(), date.isValid() ? date.toUTC() : kDistantPast, entry.size()});
+            items.append(
+                {entry.filePath(), date.isValid() ? date.toUTC() : kDistantPast, entry.size(), entry.lastModified().toUTC()});
         }
     }
     sortNewestFirst(items);
@@ -299,7 +300,8 @@ Expected<QString> RecordingLibrary::rename(const QString &moviePath, const QStri
     QString name = newName.trimmed();
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     name.replace(QLatin1Char(':'), QLatin1Char('-'));
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+    // A lone surrogate can't be a file name's character (it would be written as something else).
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || !QStringView(name).isValidUtf16())
         return Error {QStringLiteral("That name can't be used for a file.")};
 
     const QFileInfo movie(moviePath);
@@ -314,17 +316,21 @@ Expected<QString> RecordingLibrary::rename(const QString &moviePath, const QStri
     if (occupied(target) || occupied(targetTrack))
         return Error {QStringLiteral("There is already a recording called “%1”.").arg(name)};
 
+    // The track beside the movie goes with it only when it is the movie's (an MP4 saved beside its recording
+    // shares the recording's track file name).
+    const QString track = RecordingTrack::trackPath(moviePath);
+    const bool hasTrack = occupied(track);
+    const std::optional<QByteArray> trackData = hasTrack ? RecordingTrack::readFile(track) : std::nullopt;
+    const bool moveTrack = hasTrack && RecordingTrack::belongsTo(trackData, moviePath);
+
     QFile file(moviePath);
     if (!file.rename(target))
         return Error {file.errorString()};
 
-    const QString track = RecordingTrack::trackPath(moviePath);
-    if (QFile::exists(track) && QFile::rename(track, targetTrack)) {
-        if (std::optional<RecordingTrack> moved = RecordingTrack::readBeside(target)) {
-            moved->video = QFileInfo(target).fileName();
-            if (const Expected<QByteArray> bytes = moved->encoded())
-                AtomicFile::write(targetTrack, *bytes); // a failure leaves the moved file as it was
-        }
+    if (moveTrack && QFile::rename(track, targetTrack) && trackData) {
+        // Only the "video" field changes: every other byte of the file stays as it was.
+        if (const std::optional<QByteArray> renamed = RecordingTrack::withVideoName(*trackData, QFileInfo(target).fileName()))
+            AtomicFile::write(targetTrack, *renamed); // a failure leaves the moved file as it was
     }
     refresh();
     return target;
@@ -340,10 +346,11 @@ Expected<void> RecordingLibrary::trash(const QString &moviePath)
         if (occupied(moviePath))
             result = Error {reason};
     }
-    // The track goes only with its movie: a movie that stayed keeps its track.
+    // The track goes only with its movie: a movie that stayed keeps its track, and so does another movie
+    // of the same base name whose track it is.
     if (result) {
         const QString track = RecordingTrack::trackPath(moviePath);
-        if (QFile::exists(track)) {
+        if (QFile::exists(track) && RecordingTrack::belongsTo(RecordingTrack::readFile(track), moviePath)) {
             if (const Expected<void> moved = Trash::move(track); !moved)
                 qCWarning(lcScreenRecording).noquote()
                     << QStringLiteral("Could not trash %1: %2").arg(QFileInfo(track).fileName(), moved.error().message);
@@ -367,7 +374,8 @@ Expected<void> RecordingLibrary::copy(
         return copied;
 
     const QString sourceTrack = RecordingTrack::trackPath(source);
-    if (QFileInfo(destination).suffix().toLower() == QLatin1String("mov") && QFile::exists(sourceTrack))
+    if (QFileInfo(destination).suffix().toLower() == QLatin1String("mov") && QFile::exists(sourceTrack)
+        && RecordingTrack::belongsTo(RecordingTrack::readFile(sourceTrack), source))
         copyReplacing(
             sourceTrack, RecordingTrack::trackPath(destination), nullptr); // a track that can't follow is left
     return {};

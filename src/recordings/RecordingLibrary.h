@@ -5,7 +5,7 @@
 // scan, which run anywhere.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QDateTime>
 #include <QList>
@@ -31,6 +31,7 @@ public:
         QString path; // the movie, as the folder listing gave it
         QDateTime date; // birth time, else modification time; kDistantPast when neither can be read
         qint64 size = 0;
+        QDateTime modified = {}; // the modification time (a movie being written changes it), UTC
 
         bool operator==(const Item &) const = default;
     };
@@ -72,13 +73,14 @@ public:
     void watch();
     void stopWatching();
 
-    // Renames the movie (keeping its extension) and its pointer-track file; returns the new path or a
-    // sentence for the user.
+    // Renames the movie (keeping its extension) and, when it is the movie's (RecordingTrack::belongsTo), its
+    // pointer-track file, in which only the "video" field changes; returns the new path or a sentence for the
+    // user.
     Expected<QString> rename(const QString &moviePath, const QString &newName);
-    // Moves the movie to the trash and then its pointer-track file; fails, keeping both, when the movie
-    // could not be moved. A movie already gone counts as moved.
+    // Moves the movie to the trash and then its pointer-track file when it is the movie's; fails, keeping
+    // both, when the movie could not be moved. A movie already gone counts as moved.
     Expected<void> trash(const QString &moviePath);
-    // Copies a movie (and its pointer-track file when the destination is a MOV), replacing the
+    // Copies a movie (and its pointer-track file when it is the movie's and the destination is a MOV), replacing the
     // destination only once the copy is complete. A `cancelled` flag set before then stops it there: it
     // fails and the destination stays as it was. Any thread.
     static Expected<void> copy(

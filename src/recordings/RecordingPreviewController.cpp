@@ -2,11 +2,11 @@
 // read about the movie, the silence check, the live zoom and the actions of the panel.
 #include "recordings/RecordingPreviewController.h"
 
-#include "platform/Background.h"
+#include "base/Background.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
+#include "media/MoviePlayer.h"
 #include "platform/FileHandoff.h"
-#include "platform/Log.h"
-#include "platform/MoviePlayer.h"
-#include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowStack.h"
 #include "recorder/HudButton.h"
@@ -20,8 +20,8 @@
 #include "recordings/RecordingPreviewModel.h"
 #include "recordings/RecordingPreviewView.h"
 #include "recordings/RenderPlan.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Icons.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Icons.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -164,8 +164,9 @@ void RecordingPreviewController::showMovie(
 {
     close();
 
-    // The recording just saved brings its track along; anything else reads it from beside the movie, once.
-    m_track = track ? track : RecordingTrack::readBeside(path);
+    // The recording just saved brings its track along; anything else reads it from beside the movie, once,
+    // away from the interface (an hour's track is several megabytes).
+    m_track = track;
 
     auto *panel = new RecorderPanel(!composited || composited());
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -173,11 +174,19 @@ void RecordingPreviewController::showMovie(
     wire(*model);
     auto *player = new MoviePlayer(path);
     player->setMuted(true);
+    // A sound that can't play shows on the sound button, muted again: a click tries once more.
+    connect(player, &MoviePlayer::soundFailed, model, [player, model](const QString &reason) {
+        player->setMuted(true);
+        model->setMuted(true);
+        model->setSoundProblem(reason);
+    });
     panel->setWindowTitle(model->title());
 
     double aspect = kDefaultAspect;
     if (m_track && m_track->capture.videoHeight >= 1)
         aspect = double(m_track->capture.videoWidth) / m_track->capture.videoHeight;
+    else if (const QSize shown = player->shownSize(); !shown.isEmpty())
+        aspect = double(shown.width()) / shown.height(); // the track comes later: the movie's own
     auto *view = new RecordingPreviewView(*model, player, aspect);
     model->setParent(view); // the view shows the model until its panel is gone
     player->setParent(view);
@@ -216,6 +225,25 @@ void RecordingPreviewController::showMovie(
     if (playsMovies)
         player->play();
     load(m_track);
+    if (!track)
+        readTrack();
+}
+
+void RecordingPreviewController::readTrack()
+{
+    const QString path = m_model->url();
+    QPointer<RecordingPreviewModel> model(m_model);
+    Background::run(
+        this, [path] { return RecordingTrack::readBeside(path); },
+        [this, model, path](const std::optional<RecordingTrack> &track) {
+            // Only for the movie still shown under that name.
+            if (!model || m_model != model || model->url() != path || !track)
+                return;
+            m_track = track;
+            model->setClicks(int(track->clicks().size()));
+            if (model->zoomMode() != ZoomMode::Off)
+                applyZoom();
+        });
 }
 
 void RecordingPreviewController::slideIn(const QPoint &origin)
@@ -418,6 +446,7 @@ void RecordingPreviewController::wire(RecordingPreviewModel &model)
     model.onToggleMute = when([](RecordingPreviewController &c, RecordingPreviewModel &m) {
         if (!c.m_player)
             return;
+        m.setSoundProblem(std::nullopt); // tried again
         m.setMuted(!m.isMuted());
         c.m_player->setMuted(m.isMuted());
     });
@@ -467,6 +496,9 @@ void RecordingPreviewController::rename(const QString &name)
     const Expected<QString> renamed = library ? library->rename(model->url(), name)
                                               : Expected<QString>(Error {QStringLiteral("The recordings can't be renamed now.")});
     if (renamed) {
+        // The player opens the file again whenever its sound starts: it must know the new name.
+        if (m_player)
+            m_player->setPath(*renamed);
         model->setUrl(*renamed);
         model->setTitle(RecordingPreviewModel::titleFor(*renamed));
         model->setRenameError(std::nullopt);

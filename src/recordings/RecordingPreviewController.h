@@ -8,8 +8,8 @@
 // Owned by AppDelegate and installed as shared(); main thread only.
 #pragma once
 
-#include "platform/Expected.h"
-#include "platform/MoviePlayer.h"
+#include "base/Expected.h"
+#include "media/MoviePlayer.h"
 #include "recorder/RecorderPanel.h"
 #include "recorder/ScreenRecorder.h"
 #include "recordings/CameraPath.h"
@@ -117,6 +117,8 @@ Q_SIGNALS:
 private:
     void showMovie(const QString &path, QScreen *screen, QWidget *window, const std::optional<RecordingTrack> &track);
     void load(const std::optional<RecordingTrack> &track);
+    // Reads the shown movie's pointer track on a pool thread; the clicks and the zoom follow when it comes.
+    void readTrack();
     void slideIn(const QPoint &origin);
     void fitPanel();
     void wire(RecordingPreviewModel &model);

@@ -1,7 +1,7 @@
 // RecordingPreviewModel.cpp: the setters that notify only on a change, the summary line and the message's timer.
 #include "recordings/RecordingPreviewModel.h"
 
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "recorder/ScreenRecorder.h"
 
@@ -116,6 +116,11 @@ void RecordingPreviewModel::setClicks(std::optional<int> clicks)
 void RecordingPreviewModel::setMuted(bool muted)
 {
     assign(this, m_muted, muted, &RecordingPreviewModel::mutedChanged);
+}
+
+void RecordingPreviewModel::setSoundProblem(const std::optional<QString> &problem)
+{
+    assign(this, m_soundProblem, problem, &RecordingPreviewModel::soundProblemChanged);
 }
 
 void RecordingPreviewModel::setSilentWarning(bool warning)

@@ -56,6 +56,8 @@ public:
     qint64 fileSize() const { return m_fileSize; }
     std::optional<int> clicks() const { return m_clicks; }
     bool isMuted() const { return m_muted; }
+    // Why the sound can't play, once it was tried and failed; none while it can, as far as is known.
+    std::optional<QString> soundProblem() const { return m_soundProblem; }
     bool silentWarning() const { return m_silentWarning; }
     const std::optional<Export> &currentExport() const { return m_export; }
     std::optional<QString> toast() const { return m_toast; }
@@ -71,6 +73,7 @@ public:
     void setFileSize(qint64 bytes);
     void setClicks(std::optional<int> clicks);
     void setMuted(bool muted);
+    void setSoundProblem(const std::optional<QString> &problem);
     void setSilentWarning(bool warning);
     void setExport(const std::optional<Export> &save);
     void setToast(const std::optional<QString> &toast);
@@ -103,6 +106,7 @@ Q_SIGNALS:
     void fileSizeChanged();
     void clicksChanged();
     void mutedChanged();
+    void soundProblemChanged();
     void silentWarningChanged();
     void exportChanged();
     void toastChanged();
@@ -121,6 +125,7 @@ private:
     qint64 m_fileSize = 0;
     std::optional<int> m_clicks;
     bool m_muted = true;
+    std::optional<QString> m_soundProblem;
     bool m_silentWarning = false;
     std::optional<Export> m_export;
     std::optional<QString> m_toast;

@@ -14,10 +14,10 @@
 #include "recordings/ShareButton.h"
 #include "recordings/SilentWarning.h"
 #include "recordings/ZoomControls.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/SlideReveal.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/Icons.h"
+#include "theme/SlideReveal.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -148,8 +148,12 @@ RecordingPreviewView::RecordingPreviewView(RecordingPreviewModel &model, MoviePl
     connect(m_saveAs, &QAbstractButton::clicked, this, &RecordingPreviewView::showSaveAsMenu);
     connect(m_delete, &QAbstractButton::clicked, this, [this] { m_model.onDelete(); });
 
-    auto followMute = [this] { m_mute->setMuted(m_model.isMuted()); };
+    auto followMute = [this] {
+        m_mute->setMuted(m_model.isMuted());
+        m_mute->setUnavailable(m_model.soundProblem());
+    };
     connect(&m_model, &RecordingPreviewModel::mutedChanged, this, followMute);
+    connect(&m_model, &RecordingPreviewModel::soundProblemChanged, this, followMute);
     followMute();
     auto followToast = [this] {
         m_toast->setText(m_model.toast());

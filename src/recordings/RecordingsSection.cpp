@@ -3,11 +3,11 @@
 
 #include "platform/Paths.h"
 #include "recordings/RecordingLibrary.h"
-#include "settings-ui/CompactRow.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SectionTitle.h"
-#include "settings-ui/SettingsGroup.h"
+#include "theme/CompactRow.h"
+#include "theme/RowDivider.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SectionTitle.h"
+#include "theme/SettingsGroup.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

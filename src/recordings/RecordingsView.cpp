@@ -7,11 +7,11 @@
 #include "recordings/RecordingActions.h"
 #include "recordings/RecordingLibrary.h"
 #include "recordings/RecordingsGrid.h"
-#include "settings-ui/LinkButton.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/LinkButton.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -94,7 +94,8 @@ QWidget *RecordingsView::makeEmptyState()
     auto *headline = new TextLabel(
         QStringLiteral("No recordings yet"), Theme::font(15, QFont::DemiBold), Theme::text(Theme::TextRole::Primary));
     stack->addWidget(headline, 0, Qt::AlignHCenter);
-    auto *line = new TextLabel(QStringLiteral("Record your screen with every click in it: menu → Record Screen…."),
+    // The item's ellipsis ends the sentence: a full stop after it would read as a doubled stop.
+    auto *line = new TextLabel(QStringLiteral("Record your screen with every click in it: menu → Record Screen…"),
         Theme::font(12), Theme::text(Theme::TextRole::Secondary));
     stack->addWidget(line, 0, Qt::AlignHCenter);
     stack->addSpacing(4);

@@ -2,9 +2,9 @@
 #include "recordings/RenameField.h"
 
 #include "recordings/RecordingPreviewModel.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/SymbolImage.h"
+#include "theme/Theme.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

@@ -1,9 +1,9 @@
 // SilentWarning.cpp: the symbol beside the title and the text, on an orange wash.
 #include "recordings/SilentWarning.h"
 
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -4,13 +4,13 @@
 #include "recordings/PreviewButtonStyle.h"
 #include "recordings/RecordingPreviewModel.h"
 #include "recorder/RecorderStyle.h"
-#include "settings-ui/DisabledFade.h"
-#include "settings-ui/SegmentedControl.h"
-#include "settings-ui/SlideReveal.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/ThemeSlider.h"
+#include "theme/DisabledFade.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SlideReveal.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
+#include "theme/ThemeSlider.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

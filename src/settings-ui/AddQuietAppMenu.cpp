@@ -1,12 +1,12 @@
 // AddQuietAppMenu.cpp: the offered applications, the menu's entries and the chooser's answer.
 #include "settings-ui/AddQuietAppMenu.h"
 
-#include "app/Settings.h"
+#include "model/Settings.h"
 #include "platform/AppIcon.h"
 #include "platform/DesktopApps.h"
 #include "platform/SingleInstance.h"
 #include "settings-ui/AppChooserDialog.h"
-#include "settings-ui/Theme.h"
+#include "theme/Theme.h"
 
 #include <QCollator>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // choice appends to the quiet list (one write). Main thread only.
 #pragma once
 
-#include "input/QuietApp.h"
+#include "model/QuietApp.h"
 #include "platform/DesktopWindows.h"
 #include "settings-ui/AppChooserDialog.h"
 #include "settings-ui/MenuButton.h"

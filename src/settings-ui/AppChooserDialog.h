@@ -3,7 +3,7 @@
 // desktop's own menus show. Window-modal over the settings window. Main thread only.
 #pragma once
 
-#include "input/QuietApp.h"
+#include "model/QuietApp.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 // AppGlyph.cpp: the icon in colour and in grey, blended by the fade.
 #include "settings-ui/AppGlyph.h"
 
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Theme.h"
+#include "theme/AccessibleRole.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>

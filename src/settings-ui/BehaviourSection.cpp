@@ -1,21 +1,21 @@
 // BehaviourSection.cpp: the three groups and the quiet list that follows the settings.
 #include "settings-ui/BehaviourSection.h"
 
-#include "app/AppModel.h"
-#include "app/Settings.h"
-#include "input/HotKeyChoice.h"
+#include "model/AppModel.h"
+#include "model/HotKeyChoice.h"
+#include "model/Settings.h"
 #include "settings-ui/AddQuietAppMenu.h"
-#include "settings-ui/CompactRow.h"
-#include "settings-ui/GroupHeader.h"
-#include "settings-ui/PopUpPicker.h"
 #include "settings-ui/QuietAppRow.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SectionTitle.h"
 #include "settings-ui/SettingSwitch.h"
 #include "settings-ui/SettingsContext.h"
-#include "settings-ui/SettingsGroup.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/CompactRow.h"
+#include "theme/GroupHeader.h"
+#include "theme/PopUpPicker.h"
+#include "theme/RowDivider.h"
+#include "theme/SectionTitle.h"
+#include "theme/SettingsGroup.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>

@@ -4,8 +4,8 @@
 // themselves act elsewhere on the settings' change. Main thread only.
 #pragma once
 
-#include "input/QuietApp.h"
-#include "recorder/KnownRecorders.h"
+#include "model/KnownRecorders.h"
+#include "model/QuietApp.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 // BreathingDot.cpp: the breath's curve and its frame stepping on the animation scheduler.
 #include "settings-ui/BreathingDot.h"
 
-#include "platform/CubicBezier.h"
-#include "platform/Scheduler.h"
-#include "settings-ui/AnimatedValue.h"
+#include "base/Scheduler.h"
+#include "motion/CubicBezier.h"
+#include "theme/AnimatedValue.h"
 
 #include <QPainter>
 

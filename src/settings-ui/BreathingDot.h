@@ -4,7 +4,7 @@
 // so a change of appearance recolours it at once. Main thread only.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
+#include "theme/DynamicColor.h"
 
 #include <QWidget>
 

@@ -1,17 +1,17 @@
 // BringYourOwn.cpp: the group's rows and what shows when.
 #include "settings-ui/BringYourOwn.h"
 
-#include "app/AppModel.h"
-#include "app/Settings.h"
 #include "feedback/CustomSounds.h"
-#include "settings-ui/CompactRow.h"
+#include "model/AppModel.h"
+#include "model/Settings.h"
 #include "settings-ui/CustomSlotRow.h"
-#include "settings-ui/GroupHeader.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/CompactRow.h"
+#include "theme/GroupHeader.h"
+#include "theme/RowDivider.h"
+#include "theme/SwitchToggle.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>

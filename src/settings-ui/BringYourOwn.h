@@ -4,7 +4,7 @@
 // and plays a click of what is now chosen. Follows the custom-sounds store and the settings. Main thread only.
 #pragma once
 
-#include "settings-ui/SettingsGroup.h"
+#include "theme/SettingsGroup.h"
 
 #include <array>
 

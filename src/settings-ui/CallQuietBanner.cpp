@@ -1,13 +1,13 @@
 // CallQuietBanner.cpp: the banner's row and when it shows.
 #include "settings-ui/CallQuietBanner.h"
 
-#include "app/Settings.h"
 #include "input/MicWatcher.h"
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "model/Settings.h"
+#include "theme/AccessibleRole.h"
+#include "theme/Shapes.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,14 +1,14 @@
 // ClickPad.cpp: the pad's layers, its prompt by status, and the changes that play the sample ripple.
 #include "settings-ui/ClickPad.h"
 
-#include "app/Settings.h"
-#include "settings-ui/AnimatedValue.h"
+#include "model/Settings.h"
 #include "settings-ui/HeardChips.h"
-#include "settings-ui/PadCanvas.h"
 #include "settings-ui/PadMessage.h"
 #include "settings-ui/RipplePreview.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/PadCanvas.h"
+#include "theme/SecondaryButton.h"
+#include "theme/Theme.h"
 
 ClickPad::ClickPad(AppModel &model, Animator *animator, QWidget *parent)
     : QWidget(parent)

@@ -5,9 +5,9 @@
 // the program through the event tap like any other. Main thread only.
 #pragma once
 
-#include "app/AppModel.h"
-#include "settings-ui/RippleLook.h"
-#include "settings-ui/RippleSample.h"
+#include "model/AppModel.h"
+#include "theme/RippleLook.h"
+#include "theme/RippleSample.h"
 
 #include <QWidget>
 

@@ -2,17 +2,17 @@
 #include "settings-ui/ClickShortcutsSection.h"
 
 #include "input/ClickShortcutStore.h"
-#include "settings-ui/CompactRow.h"
 #include "settings-ui/PatternRecorder.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SectionTitle.h"
-#include "settings-ui/SettingsGroup.h"
 #include "settings-ui/ShortcutRow.h"
-#include "settings-ui/SlideReveal.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/CompactRow.h"
+#include "theme/RowDivider.h"
+#include "theme/SectionTitle.h"
+#include "theme/SettingsGroup.h"
+#include "theme/SlideReveal.h"
+#include "theme/SwitchToggle.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -4,10 +4,10 @@
 // action's recorder is open (at most one). The matcher follows the store on its own. Main thread only.
 #pragma once
 
-#include "feedback/ScrollSound.h"
 #include "input/ClickPattern.h"
 #include "input/ClickShortcutAction.h"
-#include "settings-ui/Motion.h"
+#include "model/ScrollSound.h"
+#include "theme/Motion.h"
 
 #include <QWidget>
 

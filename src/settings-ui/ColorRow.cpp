@@ -1,12 +1,12 @@
 // ColorRow.cpp: the row's pieces and what a swatch or a pick writes.
 #include "settings-ui/ColorRow.h"
 
-#include "app/HexColor.h"
-#include "app/Settings.h"
+#include "model/HexColor.h"
+#include "model/Settings.h"
 #include "settings-ui/ColorWell.h"
 #include "settings-ui/SwatchButton.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 

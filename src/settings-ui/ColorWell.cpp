@@ -1,10 +1,10 @@
 // ColorWell.cpp: the well's face and its dialog.
 #include "settings-ui/ColorWell.h"
 
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/FocusRing.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "theme/AccessibleRole.h"
+#include "theme/FocusRing.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QColorDialog>
 #include <QFocusEvent>

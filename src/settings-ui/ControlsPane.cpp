@@ -1,22 +1,22 @@
 // ControlsPane.cpp: the Basics column, in order, and the rows built here.
 #include "settings-ui/ControlsPane.h"
 
-#include "app/Settings.h"
+#include "model/Settings.h"
 #include "settings-ui/CallQuietBanner.h"
-#include "settings-ui/DisabledFade.h"
 #include "settings-ui/LaunchAtLoginRow.h"
 #include "settings-ui/PermissionRow.h"
-#include "settings-ui/PlayButton.h"
 #include "settings-ui/RippleSizeSlider.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SectionTitle.h"
-#include "settings-ui/SettingRow.h"
 #include "settings-ui/SettingSwitch.h"
 #include "settings-ui/SettingsContext.h"
-#include "settings-ui/SettingsGroup.h"
 #include "settings-ui/SoundPicker.h"
-#include "settings-ui/Theme.h"
 #include "settings-ui/VolumeRow.h"
+#include "theme/DisabledFade.h"
+#include "theme/PlayButton.h"
+#include "theme/RowDivider.h"
+#include "theme/SectionTitle.h"
+#include "theme/SettingRow.h"
+#include "theme/SettingsGroup.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 

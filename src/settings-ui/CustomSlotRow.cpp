@@ -1,13 +1,13 @@
 // CustomSlotRow.cpp: the row's texts and controls, the drop highlight, drags and the file chooser.
 #include "settings-ui/CustomSlotRow.h"
 
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/Shapes.h"
 #include "settings-ui/SymbolButton.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
 #include "settings-ui/WaveformGlyph.h"
+#include "theme/AnimatedValue.h"
+#include "theme/SecondaryButton.h"
+#include "theme/Shapes.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QDragEnterEvent>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 // EdgeFade.cpp: the gradient, in the pane background of the current appearance.
 #include "settings-ui/EdgeFade.h"
 
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/Theme.h"
+#include "theme/AccessibleRole.h"
+#include "theme/Theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,9 +1,9 @@
 // FamilyChip.cpp: the chip's label, its capsule hit area and its selected state for assistive technology.
 #include "settings-ui/FamilyChip.h"
 
-#include "settings-ui/FocusRing.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "theme/FocusRing.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QAccessibleWidget>
 #include <QFocusEvent>

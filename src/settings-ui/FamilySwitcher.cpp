@@ -1,13 +1,13 @@
 // FamilySwitcher.cpp: chip placement on the scrolled track, the pill and the centring.
 #include "settings-ui/FamilySwitcher.h"
 
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/AnimatedValue.h"
 #include "settings-ui/EdgeFade.h"
 #include "settings-ui/FamilyChip.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/SoftShadow.h"
-#include "settings-ui/Theme.h"
+#include "theme/AccessibleRole.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Shapes.h"
+#include "theme/SoftShadow.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 #include <QWheelEvent>

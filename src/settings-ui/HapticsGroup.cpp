@@ -1,13 +1,13 @@
 // HapticsGroup.cpp: the strength picker with its sample pulse, and the scroll row that follows it.
 #include "settings-ui/HapticsGroup.h"
 
-#include "app/Settings.h"
 #include "feedback/Haptics.h"
-#include "settings-ui/CompactRow.h"
-#include "settings-ui/GroupHeader.h"
-#include "settings-ui/PopUpPicker.h"
-#include "settings-ui/RowDivider.h"
+#include "model/Settings.h"
 #include "settings-ui/SettingSwitch.h"
+#include "theme/CompactRow.h"
+#include "theme/GroupHeader.h"
+#include "theme/PopUpPicker.h"
+#include "theme/RowDivider.h"
 
 HapticsGroup::HapticsGroup(Settings &settings, Haptics &haptics, QWidget *parent)
     : SettingsGroup(new GroupHeader(QStringLiteral("Haptics"), QStringLiteral("Experimental \u00B7 force-feedback touchpads")),

@@ -4,7 +4,7 @@
 // Main thread only.
 #pragma once
 
-#include "settings-ui/SettingsGroup.h"
+#include "theme/SettingsGroup.h"
 
 class CompactRow;
 class Haptics;

@@ -1,10 +1,10 @@
 // HeardChips.cpp: the chips' states, their pop, and their painting.
 #include "settings-ui/HeardChips.h"
 
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/HeardPop.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
+#include "theme/AccessibleRole.h"
+#include "theme/HeardPop.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -5,7 +5,7 @@
 // One element for assistive technology; takes no clicks. Main thread only.
 #pragma once
 
-#include "app/AppModel.h"
+#include "model/AppModel.h"
 
 #include <QWidget>
 

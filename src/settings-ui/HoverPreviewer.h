@@ -6,7 +6,7 @@
 // settings context. Time and delays come from the scheduler. Main thread only.
 #pragma once
 
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 
 #include <QObject>
 #include <QString>

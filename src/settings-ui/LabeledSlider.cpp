@@ -2,9 +2,9 @@
 #include "settings-ui/LabeledSlider.h"
 
 #include "settings-ui/PercentSlider.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/ThemeSlider.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
+#include "theme/ThemeSlider.h"
 
 #include <QHBoxLayout>
 

@@ -1,9 +1,9 @@
 // LaunchAtLoginRow.cpp: the switch over the autostart entry.
 #include "settings-ui/LaunchAtLoginRow.h"
 
-#include "app/LaunchAtLogin.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/Theme.h"
+#include "model/LaunchAtLogin.h"
+#include "theme/SwitchToggle.h"
+#include "theme/Theme.h"
 
 #include <QSignalBlocker>
 

@@ -3,7 +3,7 @@
 // really there). Linux asks no one to approve the entry, so the row has one state. Main thread only.
 #pragma once
 
-#include "settings-ui/SettingRow.h"
+#include "theme/SettingRow.h"
 
 class LaunchAtLogin;
 class SwitchToggle;

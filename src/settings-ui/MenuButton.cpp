@@ -1,11 +1,11 @@
 // MenuButton.cpp: the label, the chevron and the menu.
 #include "settings-ui/MenuButton.h"
 
-#include "settings-ui/FocusRing.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/PopUpPicker.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "theme/FocusRing.h"
+#include "theme/Icons.h"
+#include "theme/PopUpPicker.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>

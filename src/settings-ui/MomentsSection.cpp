@@ -1,20 +1,20 @@
 // MomentsSection.cpp: the moment rows, the drag picker and the haptics group.
 #include "settings-ui/MomentsSection.h"
 
-#include "app/AppModel.h"
-#include "app/Settings.h"
 #include "feedback/Haptics.h"
-#include "settings-ui/CompactRow.h"
+#include "model/AppModel.h"
+#include "model/Settings.h"
 #include "settings-ui/HapticsGroup.h"
-#include "settings-ui/PlayButton.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SectionTitle.h"
-#include "settings-ui/SegmentedControl.h"
 #include "settings-ui/SettingSwitch.h"
 #include "settings-ui/SettingsContext.h"
-#include "settings-ui/SettingsGroup.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/CompactRow.h"
+#include "theme/PlayButton.h"
+#include "theme/RowDivider.h"
+#include "theme/SectionTitle.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SettingsGroup.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 // OffNote.cpp: the symbol, the words and the link in one line.
 #include "settings-ui/OffNote.h"
 
-#include "settings-ui/LinkButton.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/LinkButton.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 

@@ -1,8 +1,8 @@
 // PadMessage.cpp: the prompt's layout and painting.
 #include "settings-ui/PadMessage.h"
 
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

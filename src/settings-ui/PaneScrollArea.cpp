@@ -1,9 +1,10 @@
 // PaneScrollArea.cpp: the column, and the overlay bar that mirrors the area's own (hidden) vertical bar.
 #include "settings-ui/PaneScrollArea.h"
 
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -128,6 +129,8 @@ PaneScrollArea::PaneScrollArea(const QMargins &padding, int spacing, QWidget *pa
     // takes the wheel, and the overlay draws it.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    // The column fits the pane's width: a sideways wheel or touchpad scroll never moves it.
+    horizontalScrollBar()->setEnabled(false);
 
     auto *content = new QWidget(this);
     m_column = new QVBoxLayout(content);
@@ -140,6 +143,17 @@ PaneScrollArea::PaneScrollArea(const QMargins &padding, int spacing, QWidget *pa
     m_bar = new OverlayBar(verticalScrollBar(), this);
     m_bar->setVisible(false);
     placeBar();
+}
+
+bool PaneScrollArea::focusNextPrevChild(bool next)
+{
+    // A focused control that an action hides ("Turn On" under a section that is off) hands the focus on.
+    // It stays with the pane rather than jumping to the next control, which would scroll the column there.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused) && !focused->isVisible()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QScrollArea::focusNextPrevChild(next);
 }
 
 void PaneScrollArea::addPiece(QWidget *piece, int topPadding)

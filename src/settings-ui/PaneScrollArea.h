@@ -1,7 +1,8 @@
 // PaneScrollArea.h: the scrolling column of a settings pane: vertical only, no frame, no background of its
 // own, with a thin scroll bar drawn over the column's right margin while the content is taller than the
 // pane, so the rows keep their full width whether or not it shows. Pieces are stacked top to bottom and the
-// rest of the height stays empty below them. Main thread only.
+// rest of the height stays empty below them; the column never scrolls sideways, and a focused control that
+// hides leaves the focus with the pane. Main thread only.
 #pragma once
 
 #include <QMargins>
@@ -30,6 +31,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void placeBar();

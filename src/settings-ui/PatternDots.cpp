@@ -1,10 +1,10 @@
 // PatternDots.cpp: placement, state and painting of the dots.
 #include "settings-ui/PatternDots.h"
 
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/SoftShadow.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Shapes.h"
+#include "theme/SoftShadow.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 #include <QStringList>

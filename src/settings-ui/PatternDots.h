@@ -5,7 +5,7 @@
 #pragma once
 
 #include "input/ClickPattern.h"
-#include "settings-ui/DynamicColor.h"
+#include "theme/DynamicColor.h"
 
 #include <QWidget>
 

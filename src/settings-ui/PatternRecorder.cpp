@@ -2,14 +2,14 @@
 #include "settings-ui/PatternRecorder.h"
 
 #include "input/ClickShortcuts.h"
-#include "settings-ui/AnimatedValue.h"
 #include "settings-ui/ClickCatcher.h"
-#include "settings-ui/Icons.h"
 #include "settings-ui/PatternDots.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Icons.h"
+#include "theme/SecondaryButton.h"
+#include "theme/Shapes.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -6,10 +6,10 @@
 // shortcut. Timers and press times come from the injected Scheduler. Main thread only.
 #pragma once
 
-#include "feedback/ScrollSound.h"
+#include "base/Scheduler.h"
 #include "input/ClickPattern.h"
 #include "input/ClickShortcutAction.h"
-#include "platform/Scheduler.h"
+#include "model/ScrollSound.h"
 
 #include <QWidget>
 

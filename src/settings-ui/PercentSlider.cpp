@@ -1,10 +1,10 @@
 // PercentSlider.cpp: the slider, its percentage and the let-go call.
 #include "settings-ui/PercentSlider.h"
 
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/ThemeSlider.h"
+#include "theme/AccessibleRole.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
+#include "theme/ThemeSlider.h"
 
 #include <QHBoxLayout>
 

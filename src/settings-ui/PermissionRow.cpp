@@ -1,12 +1,12 @@
 // PermissionRow.cpp: the row's two states.
 #include "settings-ui/PermissionRow.h"
 
-#include "app/AppModel.h"
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/IconTile.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/Theme.h"
+#include "model/AppModel.h"
+#include "theme/AccessibleRole.h"
+#include "theme/IconTile.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SymbolImage.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 

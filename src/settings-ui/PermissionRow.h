@@ -4,7 +4,7 @@
 // It follows the model while the window is open. Main thread only.
 #pragma once
 
-#include "settings-ui/SettingRow.h"
+#include "theme/SettingRow.h"
 
 class AppModel;
 class SecondaryButton;

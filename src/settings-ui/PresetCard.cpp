@@ -1,13 +1,13 @@
 // PresetCard.cpp: the card's face, painted in one pass so that the whole of it shrinks together when pressed.
 #include "settings-ui/PresetCard.h"
 
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/FocusRing.h"
-#include "settings-ui/Icons.h"
 #include "settings-ui/PresetGlyph.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "theme/AccessibleRole.h"
+#include "theme/AnimatedValue.h"
+#include "theme/FocusRing.h"
+#include "theme/Icons.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>

@@ -4,8 +4,8 @@
 // runs its action, also on the active card. Main thread only.
 #pragma once
 
-#include "app/Preset.h"
-#include "settings-ui/PressableButton.h"
+#include "model/Preset.h"
+#include "theme/PressableButton.h"
 
 class AnimatedValue;
 

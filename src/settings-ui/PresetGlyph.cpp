@@ -2,8 +2,8 @@
 // laid over the backdrop at the look's opacity, so a faint look stays faint where its halo and ring overlap.
 #include "settings-ui/PresetGlyph.h"
 
-#include "app/HexColor.h"
-#include "settings-ui/Theme.h"
+#include "model/HexColor.h"
+#include "theme/Theme.h"
 
 #include <QImage>
 #include <QPainter>

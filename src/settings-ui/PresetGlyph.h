@@ -4,7 +4,7 @@
 // a set of pure functions so that it can be checked without pixels. Main thread only.
 #pragma once
 
-#include "app/Preset.h"
+#include "model/Preset.h"
 #include "platform/Appearance.h"
 
 #include <QColor>

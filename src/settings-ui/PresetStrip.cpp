@@ -1,10 +1,10 @@
 // PresetStrip.cpp: the title, the cards, and the active mark kept in step with the settings.
 #include "settings-ui/PresetStrip.h"
 
-#include "app/AppModel.h"
-#include "app/Settings.h"
+#include "model/AppModel.h"
+#include "model/Settings.h"
 #include "settings-ui/PresetCard.h"
-#include "settings-ui/SectionTitle.h"
+#include "theme/SectionTitle.h"
 
 #include <QVBoxLayout>
 

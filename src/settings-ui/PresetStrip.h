@@ -3,7 +3,7 @@
 // marked, and the mark follows every change of the settings. Main thread only.
 #pragma once
 
-#include "app/Preset.h"
+#include "model/Preset.h"
 
 #include <QVector>
 #include <QWidget>

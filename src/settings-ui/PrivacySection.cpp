@@ -1,13 +1,13 @@
 // PrivacySection.cpp: the title and the group of three rows.
 #include "settings-ui/PrivacySection.h"
 
-#include "settings-ui/IconTile.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SectionTitle.h"
-#include "settings-ui/SettingRow.h"
-#include "settings-ui/SettingsGroup.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/IconTile.h"
+#include "theme/RowDivider.h"
+#include "theme/SectionTitle.h"
+#include "theme/SettingRow.h"
+#include "theme/SettingsGroup.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

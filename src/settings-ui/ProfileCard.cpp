@@ -2,12 +2,12 @@
 // press and release, and what assistive technology is told.
 #include "settings-ui/ProfileCard.h"
 
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/FocusRing.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
 #include "settings-ui/WaveformGlyph.h"
+#include "theme/AnimatedValue.h"
+#include "theme/FocusRing.h"
+#include "theme/Icons.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QAccessibleWidget>
 #include <QFocusEvent>

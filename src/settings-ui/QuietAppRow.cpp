@@ -1,12 +1,12 @@
 // QuietAppRow.cpp: the row's pieces and its two edits of the list.
 #include "settings-ui/QuietAppRow.h"
 
-#include "app/Settings.h"
+#include "model/Settings.h"
 #include "platform/AppIcon.h"
-#include "settings-ui/PopUpPicker.h"
 #include "settings-ui/SymbolButton.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/PopUpPicker.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // after its own write, so it never touches itself after writing. Main thread only.
 #pragma once
 
-#include "input/QuietApp.h"
+#include "model/QuietApp.h"
 
 #include <QWidget>
 

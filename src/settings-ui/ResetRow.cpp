@@ -1,8 +1,9 @@
 // ResetRow.cpp: the button and its question.
 #include "settings-ui/ResetRow.h"
 
-#include "app/AppModel.h"
-#include "settings-ui/QuietButton.h"
+#include "model/AppModel.h"
+#include "theme/AlertBox.h"
+#include "theme/QuietButton.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -41,17 +42,13 @@ void ResetRow::confirm()
 
 QMessageBox *ResetRow::makeQuestion(QWidget *parent, QAbstractButton **reset)
 {
-    auto *box = new QMessageBox(parent);
+    auto *box = new AlertBox(QStringLiteral("Reset Zinnet's settings?"),
+        QStringLiteral("Sound, ripple, levels, quiet apps and the shortcut go back to how Zinnet started. Your custom "
+                       "sound files stay."),
+        parent);
     box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Reset Zinnet's settings?"));
-    box->setText(QStringLiteral("Reset Zinnet's settings?"));
-    box->setInformativeText(QStringLiteral(
-        "Sound, ripple, levels, quiet apps and the shortcut go back to how Zinnet started. Your custom sound files stay."));
-    QPushButton *resetButton = box->addButton(QStringLiteral("Reset"), QMessageBox::DestructiveRole);
-    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
+    QPushButton *resetButton = box->addDestructiveButton(QStringLiteral("Reset"));
+    box->addCancelButton(true);
     if (reset)
         *reset = resetButton;
     return box;

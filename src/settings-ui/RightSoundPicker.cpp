@@ -2,11 +2,11 @@
 // the settings.
 #include "settings-ui/RightSoundPicker.h"
 
-#include "app/AppModel.h"
-#include "app/Settings.h"
 #include "feedback/CustomSounds.h"
 #include "feedback/ProfileCatalog.h"
-#include "input/Button.h"
+#include "model/AppModel.h"
+#include "model/Button.h"
+#include "model/Settings.h"
 
 RightSoundPicker::RightSoundPicker(AppModel &model, CustomSounds *customSounds, QWidget *parent)
     : PopUpPicker(parent)

@@ -4,8 +4,8 @@
 // right button's sound at once. Main thread only.
 #pragma once
 
-#include "feedback/SoundChoice.h"
-#include "settings-ui/PopUpPicker.h"
+#include "model/SoundChoice.h"
+#include "theme/PopUpPicker.h"
 
 #include <optional>
 

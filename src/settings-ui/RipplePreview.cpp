@@ -1,9 +1,9 @@
 // RipplePreview.cpp: configuring the sample's renderer and playing it.
 #include "settings-ui/RipplePreview.h"
 
-#include "app/HexColor.h"
-#include "platform/Scheduler.h"
-#include "settings-ui/Theme.h"
+#include "base/Scheduler.h"
+#include "model/HexColor.h"
+#include "theme/Theme.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "feedback/RippleRenderer.h"
-#include "platform/LayerWidget.h"
-#include "settings-ui/RippleLook.h"
-#include "settings-ui/RippleSample.h"
+#include "motion/LayerWidget.h"
+#include "theme/RippleLook.h"
+#include "theme/RippleSample.h"
 
 class Scheduler;
 

@@ -1,19 +1,19 @@
 // RippleSection.cpp: the two groups, the pickers' options and the note.
 #include "settings-ui/RippleSection.h"
 
-#include "app/Settings.h"
+#include "model/Settings.h"
 #include "settings-ui/ColorRow.h"
-#include "settings-ui/CompactRow.h"
-#include "settings-ui/DisabledFade.h"
-#include "settings-ui/GroupHeader.h"
 #include "settings-ui/OffNote.h"
 #include "settings-ui/PercentSlider.h"
 #include "settings-ui/RippleSizeSlider.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SectionTitle.h"
-#include "settings-ui/SegmentedControl.h"
 #include "settings-ui/SettingSwitch.h"
-#include "settings-ui/SettingsGroup.h"
+#include "theme/CompactRow.h"
+#include "theme/DisabledFade.h"
+#include "theme/GroupHeader.h"
+#include "theme/RowDivider.h"
+#include "theme/SectionTitle.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SettingsGroup.h"
 
 #include <QVBoxLayout>
 

@@ -1,12 +1,12 @@
 // RippleSizeSlider.cpp: the word, the slider, the circle and the size.
 #include "settings-ui/RippleSizeSlider.h"
 
-#include "app/Settings.h"
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/ThemeSlider.h"
+#include "model/Settings.h"
+#include "theme/AccessibleRole.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
+#include "theme/ThemeSlider.h"
 
 #include <QHBoxLayout>
 

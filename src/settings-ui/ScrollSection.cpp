@@ -1,24 +1,24 @@
 // ScrollSection.cpp: the chip grid with its hover and press previews, and the rows under it.
 #include "settings-ui/ScrollSection.h"
 
-#include "app/AppModel.h"
-#include "app/Settings.h"
-#include "settings-ui/CompactRow.h"
-#include "settings-ui/DisabledFade.h"
+#include "model/AppModel.h"
+#include "model/Settings.h"
 #include "settings-ui/HoverPreviewFilter.h"
 #include "settings-ui/HoverPreviewer.h"
 #include "settings-ui/OffNote.h"
-#include "settings-ui/PlayButton.h"
-#include "settings-ui/RowDivider.h"
 #include "settings-ui/ScrollStyleChip.h"
-#include "settings-ui/SectionTitle.h"
-#include "settings-ui/SegmentedControl.h"
 #include "settings-ui/SettingSwitch.h"
 #include "settings-ui/SettingsContext.h"
-#include "settings-ui/SettingsGroup.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/ThemeSlider.h"
+#include "theme/CompactRow.h"
+#include "theme/DisabledFade.h"
+#include "theme/PlayButton.h"
+#include "theme/RowDivider.h"
+#include "theme/SectionTitle.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SettingsGroup.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
+#include "theme/ThemeSlider.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -110,7 +110,8 @@ ScrollSection::ScrollSection(const SettingsContext &context, QWidget *parent)
     }
 
     m_density = new SegmentedControl({QStringLiteral("Every notch"), QStringLiteral("Every 2nd"), QStringLiteral("Every 3rd")});
-    m_density->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // At its ideal size where the row has room; narrower segments rather than a column wider than its pane.
+    m_density->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_density->setAccessibleName(QStringLiteral("Density"));
     connect(m_density, &SegmentedControl::activated, this, [&model](int index) {
         model.settings().setScrollEvery(index + 1);

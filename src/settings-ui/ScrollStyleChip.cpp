@@ -1,12 +1,12 @@
 // ScrollStyleChip.cpp: the chip's face, its hover shade and its state for assistive technology.
 #include "settings-ui/ScrollStyleChip.h"
 
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/FocusRing.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "theme/AccessibleRole.h"
+#include "theme/AnimatedValue.h"
+#include "theme/FocusRing.h"
+#include "theme/Icons.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>

@@ -4,8 +4,8 @@
 // is cut. Tooltip and accessible description are the sound's blurb. Main thread only.
 #pragma once
 
-#include "feedback/ScrollSound.h"
-#include "settings-ui/PressableButton.h"
+#include "model/ScrollSound.h"
+#include "theme/PressableButton.h"
 
 class AnimatedValue;
 

@@ -3,7 +3,7 @@
 // user's intent and show what it reads under a QSignalBlocker, so a refresh never writes. Main thread only.
 #pragma once
 
-#include "app/Settings.h"
+#include "model/Settings.h"
 
 template <class T>
 struct SettingBinding

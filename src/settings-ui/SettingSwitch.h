@@ -4,7 +4,7 @@
 #pragma once
 
 #include "settings-ui/SettingBinding.h"
-#include "settings-ui/SwitchToggle.h"
+#include "theme/SwitchToggle.h"
 
 class SettingSwitch : public SwitchToggle
 {

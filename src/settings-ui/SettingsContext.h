@@ -4,7 +4,7 @@
 // slot places nothing. Main thread only; the pointed-to objects outlive every window.
 #pragma once
 
-#include "app/AppModel.h"
+#include "model/AppModel.h"
 
 #include <QWidget>
 

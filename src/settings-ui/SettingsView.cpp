@@ -5,9 +5,9 @@
 #include "settings-ui/ControlsPane.h"
 #include "settings-ui/CustomizePane.h"
 #include "settings-ui/PaneScrollArea.h"
-#include "settings-ui/SegmentedControl.h"
 #include "settings-ui/StagePane.h"
-#include "settings-ui/Theme.h"
+#include "theme/SegmentedControl.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -5,7 +5,7 @@
 // this view honours once and then clears. Main thread only.
 #pragma once
 
-#include "app/AppModel.h"
+#include "model/AppModel.h"
 #include "settings-ui/SettingsContext.h"
 
 #include <QWidget>

@@ -4,9 +4,9 @@
 #include "input/ClickShortcutStore.h"
 #include "settings-ui/MenuButton.h"
 #include "settings-ui/PatternDots.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

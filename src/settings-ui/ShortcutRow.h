@@ -6,7 +6,7 @@
 
 #include "input/ClickPattern.h"
 #include "input/ClickShortcutAction.h"
-#include "settings-ui/DynamicColor.h"
+#include "theme/DynamicColor.h"
 
 #include <QWidget>
 

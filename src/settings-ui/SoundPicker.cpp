@@ -1,17 +1,17 @@
 // SoundPicker.cpp: which families and cards show, the cards' actions, and a family change coming in.
 #include "settings-ui/SoundPicker.h"
 
-#include "app/AppModel.h"
-#include "app/Settings.h"
 #include "feedback/CustomSounds.h"
-#include "settings-ui/AnimatedValue.h"
+#include "model/AppModel.h"
+#include "model/Settings.h"
 #include "settings-ui/FamilySwitcher.h"
 #include "settings-ui/HoverPreviewFilter.h"
 #include "settings-ui/HoverPreviewer.h"
 #include "settings-ui/ProfileCard.h"
 #include "settings-ui/SettingsContext.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "feedback/ProfileCatalog.h"
-#include "feedback/SoundChoice.h"
+#include "model/SoundChoice.h"
 
 #include <QWidget>
 

@@ -1,21 +1,21 @@
 // SoundSection.cpp: the two groups, their let-go previews, and the rows that follow the Basics switches.
 #include "settings-ui/SoundSection.h"
 
-#include "app/AppModel.h"
-#include "app/Settings.h"
+#include "model/AppModel.h"
+#include "model/Settings.h"
 #include "settings-ui/BringYourOwn.h"
-#include "settings-ui/CompactRow.h"
-#include "settings-ui/DisabledFade.h"
-#include "settings-ui/GroupHeader.h"
 #include "settings-ui/LabeledSlider.h"
 #include "settings-ui/PercentSlider.h"
 #include "settings-ui/RightSoundPicker.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SectionTitle.h"
-#include "settings-ui/SegmentedControl.h"
 #include "settings-ui/SettingSwitch.h"
 #include "settings-ui/SettingsContext.h"
-#include "settings-ui/SettingsGroup.h"
+#include "theme/CompactRow.h"
+#include "theme/DisabledFade.h"
+#include "theme/GroupHeader.h"
+#include "theme/RowDivider.h"
+#include "theme/SectionTitle.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SettingsGroup.h"
 
 #include <QVBoxLayout>
 

@@ -1,12 +1,12 @@
 // StageFooter.cpp: the two lines of the footer.
 #include "settings-ui/StageFooter.h"
 
-#include "app/AppModel.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/LinkButton.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "model/AppModel.h"
+#include "theme/Icons.h"
+#include "theme/LinkButton.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

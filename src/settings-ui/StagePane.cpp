@@ -1,14 +1,14 @@
 // StagePane.cpp: the sidebar's layout and the master switch.
 #include "settings-ui/StagePane.h"
 
-#include "app/AppModel.h"
-#include "app/Settings.h"
+#include "model/AppModel.h"
+#include "model/Settings.h"
 #include "settings-ui/AppGlyph.h"
 #include "settings-ui/StageFooter.h"
 #include "settings-ui/StatusLine.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>

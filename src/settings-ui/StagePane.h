@@ -4,7 +4,7 @@
 // tab header's top margin, which keeps the two level. Main thread only.
 #pragma once
 
-#include "settings-ui/VisualEffect.h"
+#include "theme/VisualEffect.h"
 
 class AppGlyph;
 class AppModel;

@@ -1,10 +1,10 @@
 // StatusLine.cpp: the three looks, and the line as one accessible element.
 #include "settings-ui/StatusLine.h"
 
-#include "settings-ui/AccessibleRole.h"
 #include "settings-ui/BreathingDot.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/AccessibleRole.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 

@@ -4,8 +4,8 @@
 // One element for assistive technology: "Status: " and the text. Main thread only.
 #pragma once
 
-#include "app/AppModel.h"
-#include "settings-ui/DynamicColor.h"
+#include "model/AppModel.h"
+#include "theme/DynamicColor.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 // SwatchButton.cpp: the dot, its rim, the selection ring and the round hit area.
 #include "settings-ui/SwatchButton.h"
 
-#include "app/HexColor.h"
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/FocusRing.h"
-#include "settings-ui/Theme.h"
+#include "model/HexColor.h"
+#include "theme/AccessibleRole.h"
+#include "theme/FocusRing.h"
+#include "theme/Theme.h"
 
 #include <QFocusEvent>
 #include <QPainter>

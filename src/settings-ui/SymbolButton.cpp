@@ -1,8 +1,8 @@
 // SymbolButton.cpp: sizing, the symbol and the focus ring.
 #include "settings-ui/SymbolButton.h"
 
-#include "settings-ui/FocusRing.h"
-#include "settings-ui/Icons.h"
+#include "theme/FocusRing.h"
+#include "theme/Icons.h"
 
 #include <QFocusEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // say what it does. Main thread only.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
+#include "theme/DynamicColor.h"
 
 #include <QAbstractButton>
 

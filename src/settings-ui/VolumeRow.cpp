@@ -1,14 +1,14 @@
 // VolumeRow.cpp: the volume's controls and its let-go preview.
 #include "settings-ui/VolumeRow.h"
 
-#include "app/AppModel.h"
-#include "app/Settings.h"
-#include "settings-ui/AccessibleRole.h"
+#include "model/AppModel.h"
+#include "model/Settings.h"
 #include "settings-ui/PercentSlider.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/ThemeSlider.h"
+#include "theme/AccessibleRole.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
+#include "theme/ThemeSlider.h"
 
 #include <QHBoxLayout>
 

@@ -4,7 +4,7 @@
 // end of the drag already sounds at it. Main thread only.
 #pragma once
 
-#include "settings-ui/SettingRow.h"
+#include "theme/SettingRow.h"
 
 class AppModel;
 class TextLabel;

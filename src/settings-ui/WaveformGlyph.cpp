@@ -2,11 +2,11 @@
 // reads the spring's progress at its own delay.
 #include "settings-ui/WaveformGlyph.h"
 
-#include "platform/Scheduler.h"
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "base/Scheduler.h"
+#include "theme/AccessibleRole.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 

@@ -1,11 +1,11 @@
 // BusiestApp.cpp: the corner's caption, name, count and icon, painted right-aligned.
 #include "stats-ui/BusiestApp.h"
 
-#include "settings-ui/Shapes.h"
-#include "settings-ui/SoftShadow.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/StatsApps.h"
 #include "stats/StatsFormat.h"
+#include "theme/Shapes.h"
+#include "theme/SoftShadow.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

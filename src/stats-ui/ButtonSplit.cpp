@@ -1,10 +1,10 @@
 // ButtonSplit.cpp: the bar's segments and the legend, painted.
 #include "stats-ui/ButtonSplit.h"
 
-#include "app/Settings.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "model/Settings.h"
 #include "stats/StatsFormat.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>

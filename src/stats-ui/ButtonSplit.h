@@ -3,7 +3,7 @@
 // double-clicks. Repaints whenever the settings change. Main thread only.
 #pragma once
 
-#include "input/Button.h"
+#include "model/Button.h"
 #include "stats/StatsCounts.h"
 
 #include <QColor>

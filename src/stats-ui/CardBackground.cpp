@@ -1,11 +1,12 @@
 // CardBackground.cpp: the card's fill, wash and rim.
 #include "stats-ui/CardBackground.h"
 
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPen>
 
 namespace CardBackground {
 
@@ -22,7 +23,8 @@ void paint(QPainter &painter, const QRectF &box, const QWidget *widget, const st
         gradient.setColorAt(1, wash->withOpacity(0).resolve(widget));
         painter.fillPath(shape, gradient);
     }
-    painter.fillPath(Shapes::insetStroke(box, kCornerRadius, 1), Theme::boxStroke().resolve(widget));
+    // The rim is a line along the inset edge: stroked, since filling its path would cover the whole box.
+    painter.strokePath(Shapes::insetStroke(box, kCornerRadius, 1), QPen(Theme::boxStroke().resolve(widget), 1));
     painter.restore();
 }
 

@@ -3,7 +3,7 @@
 // from the top-trailing corner to the middle. Main thread only.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
+#include "theme/DynamicColor.h"
 
 #include <QRectF>
 

@@ -1,8 +1,8 @@
 // ChartColumn.cpp: the column's track, bar and initial, painted.
 #include "stats-ui/ChartColumn.h"
 
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 // the hovered day by StatsCharts::Hover. Main thread only.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
 #include "stats-ui/StatsCharts.h"
+#include "theme/DynamicColor.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 // ClicksStats.cpp: the section's children in their order, and the tiles' captions.
 #include "stats-ui/ClicksStats.h"
 
-#include "settings-ui/GroupHeader.h"
-#include "settings-ui/SettingsGroup.h"
-#include "settings-ui/Theme.h"
+#include "theme/GroupHeader.h"
+#include "theme/SettingsGroup.h"
+#include "theme/Theme.h"
 #include "stats-ui/ButtonSplit.h"
 #include "stats-ui/FactsGroup.h"
 #include "stats-ui/HeatMapGroup.h"

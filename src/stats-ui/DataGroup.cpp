@@ -1,17 +1,17 @@
 // DataGroup.cpp: the three rows, the export through a save dialog and the confirmed reset.
 #include "stats-ui/DataGroup.h"
 
-#include "platform/AtomicFile.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SettingRow.h"
-#include "settings-ui/Theme.h"
+#include "base/AtomicFile.h"
 #include "stats-ui/StatsDates.h"
 #include "stats/ClickStats.h"
+#include "theme/AlertBox.h"
+#include "theme/RowDivider.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SettingRow.h"
+#include "theme/Theme.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -50,6 +50,13 @@ DataGroup::DataGroup(ClickStats &stats, QWidget *parent)
     connect(m_exportButton, &QAbstractButton::clicked, this, &DataGroup::exportStats);
     connect(m_resetButton, &QAbstractButton::clicked, this, &DataGroup::confirmReset);
     connect(&stats, &ClickStats::summaryChanged, this, &DataGroup::refresh);
+    // A reset whose save failed is saved by the store's next attempt: its failure is then past.
+    connect(&stats, &ClickStats::saveStateChanged, this, [this] {
+        if (m_resetError && !m_stats.store().resetPending()) {
+            m_resetError.reset();
+            refresh();
+        }
+    });
     refresh();
 }
 
@@ -77,9 +84,17 @@ void DataGroup::exportStats()
     dialog.setDefaultSuffix(QStringLiteral("json"));
     dialog.setDirectory(QDir::homePath());
     dialog.selectFile(proposedFileName(QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    exportTo(dialog.selectedFiles().constFirst());
+    // The window comes to the front for the dialog, and is in front again once it is done, showing how the
+    // export went, wherever the user was meanwhile.
+    const auto bringForward = [this] {
+        window()->raise();
+        window()->activateWindow();
+    };
+    bringForward();
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (chosen)
+        exportTo(dialog.selectedFiles().constFirst());
+    bringForward();
 }
 
 bool DataGroup::exportTo(const QString &path)
@@ -95,15 +110,12 @@ bool DataGroup::exportTo(const QString &path)
 
 void DataGroup::confirmReset()
 {
-    QMessageBox box(window());
-    box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(QStringLiteral("Reset your stats?"));
-    box.setText(QStringLiteral("Reset your stats?"));
-    box.setInformativeText(QStringLiteral("Every count, streak, record, recording stat and the app list are deleted "
-                                          "from this computer. This can't be undone."));
-    QPushButton *resetButton = box.addButton(QStringLiteral("Reset Stats"), QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
+    AlertBox box(QStringLiteral("Reset your stats?"),
+        QStringLiteral("Every count, streak, record, recording stat and the app list are deleted from this computer. "
+                       "This can't be undone."),
+        window());
+    QPushButton *resetButton = box.addDestructiveButton(QStringLiteral("Reset Stats"));
+    box.addCancelButton(true);
     box.exec();
     if (box.clickedButton() == resetButton)
         reset();

@@ -1,9 +1,10 @@
 // DataGroup.h: the "Your data" group of the Stats tab: where the statistics live, the export of every day's
 // counts as a JSON file the user places, and the reset after a confirmation. A failed export or reset shows
-// its reason in place of the row's subtitle until the next one succeeds. Main thread only.
+// its reason in place of the row's subtitle until the next one succeeds (for a reset, until the store's
+// next save has written the emptied record). Main thread only.
 #pragma once
 
-#include "settings-ui/SettingsGroup.h"
+#include "theme/SettingsGroup.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -28,7 +29,8 @@ public:
 
     // The name the save dialog proposes: "Zinnet Stats " and the local date of `instant` in `zone`.
     static QString proposedFileName(const QDateTime &instant, const QTimeZone &zone);
-    // Asks where to save and writes the export there; a cancelled dialog changes nothing.
+    // Asks where to save and writes the export there; a cancelled dialog changes nothing. The window is
+    // brought to the front for the dialog and again when it is done.
     void exportStats();
     // Writes the export to `path`, showing the failure (or clearing an earlier one). True when it worked.
     bool exportTo(const QString &path);

@@ -1,10 +1,10 @@
 // DayChart.cpp: the clicks of each day, their labels and the average of the past days.
 #include "stats-ui/DayChart.h"
 
-#include "settings-ui/Theme.h"
 #include "stats-ui/ChartColumn.h"
 #include "stats-ui/StatsDates.h"
 #include "stats/StatsFormat.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 

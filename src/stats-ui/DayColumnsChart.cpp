@@ -1,8 +1,8 @@
 // DayColumnsChart.cpp: the heading's room and text, and the row of columns under it.
 #include "stats-ui/DayColumnsChart.h"
 
-#include "settings-ui/Theme.h"
 #include "stats-ui/ChartColumn.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

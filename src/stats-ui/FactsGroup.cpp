@@ -1,10 +1,10 @@
 // FactsGroup.cpp: one row per fact, rebuilt when the facts change.
 #include "stats-ui/FactsGroup.h"
 
-#include "settings-ui/GroupHeader.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/GroupHeader.h"
+#include "theme/Icons.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -2,8 +2,8 @@
 // Clicks section shows it only while there is a fact. Main thread only.
 #pragma once
 
-#include "settings-ui/SettingsGroup.h"
 #include "stats/StatsInsights.h"
+#include "theme/SettingsGroup.h"
 
 class QVBoxLayout;
 

@@ -1,9 +1,9 @@
 // FavouriteSoundRow.cpp: the sound's name, swatch and share, painted.
 #include "stats-ui/FavouriteSoundRow.h"
 
-#include "feedback/SoundProfile.h"
-#include "settings-ui/Theme.h"
+#include "model/SoundProfile.h"
 #include "stats/StatsPercent.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,8 +2,8 @@
 // rounded share of every click counted with a sound. Main thread only.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
 #include "stats/StatsInsights.h"
+#include "theme/DynamicColor.h"
 
 #include <QWidget>
 

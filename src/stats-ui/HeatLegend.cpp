@@ -1,9 +1,9 @@
 // HeatLegend.cpp: the legend's words and swatches, painted.
 #include "stats-ui/HeatLegend.h"
 
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/HeatMap.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

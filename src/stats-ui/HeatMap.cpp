@@ -1,10 +1,10 @@
 // HeatMap.cpp: the grid's geometry, cells, labels, outline and tooltips, painted.
 #include "stats-ui/HeatMap.h"
 
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/StatsDates.h"
 #include "stats/StatsFormat.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>

@@ -1,13 +1,13 @@
 // HeatMapGroup.cpp: the group's header, placeholder, grid and the line under it.
 #include "stats-ui/HeatMapGroup.h"
 
-#include "settings-ui/GroupHeader.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/HeatLegend.h"
 #include "stats-ui/HeatMap.h"
 #include "stats-ui/StatsDates.h"
+#include "theme/GroupHeader.h"
+#include "theme/Icons.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

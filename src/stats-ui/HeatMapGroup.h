@@ -3,8 +3,8 @@
 // only.
 #pragma once
 
-#include "settings-ui/SettingsGroup.h"
 #include "stats/StatsInsights.h"
+#include "theme/SettingsGroup.h"
 
 #include <optional>
 

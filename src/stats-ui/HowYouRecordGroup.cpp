@@ -1,13 +1,13 @@
 // HowYouRecordGroup.cpp: the split rows (painted) and the clicks row.
 #include "stats-ui/HowYouRecordGroup.h"
 
-#include "settings-ui/GroupHeader.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/SymbolDisc.h"
 #include "stats-ui/YearRow.h"
 #include "stats/StatsFormat.h"
+#include "theme/GroupHeader.h"
+#include "theme/RowDivider.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,8 +2,8 @@
 // each as counts over a two-part bar, and the clicks made on camera. Main thread only.
 #pragma once
 
-#include "settings-ui/SettingsGroup.h"
 #include "stats/StatsInsights.h"
+#include "theme/SettingsGroup.h"
 
 class YearRow;
 

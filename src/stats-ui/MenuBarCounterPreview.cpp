@@ -1,12 +1,13 @@
 // MenuBarCounterPreview.cpp: the mock's capsule, glyph and sliding count.
 #include "stats-ui/MenuBarCounterPreview.h"
 
-#include "app/BrandImages.h"
-#include "app/Seasonal.h"
-#include "platform/CubicBezier.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "motion/CubicBezier.h"
+#include "theme/AccessibleRole.h"
+#include "theme/AnimatedValue.h"
+#include "theme/BrandImages.h"
+#include "theme/Seasonal.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -42,8 +43,9 @@ MenuBarCounterPreview::MenuBarCounterPreview(QWidget *parent)
         updateGeometry();
         update();
     };
+    static const bool hidden = (AccessibleRole::set("MenuBarCounterPreview", QAccessible::Graphic, true), true);
+    Q_UNUSED(hidden);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(QString());
     setFocusPolicy(Qt::NoFocus);
 }
 

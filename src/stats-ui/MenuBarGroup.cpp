@@ -1,13 +1,13 @@
 // MenuBarGroup.cpp: the one row of the tray group and what it follows.
 #include "stats-ui/MenuBarGroup.h"
 
-#include "app/Settings.h"
-#include "settings-ui/IconTile.h"
+#include "model/Settings.h"
 #include "settings-ui/SettingSwitch.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/MenuBarCounterPreview.h"
 #include "stats/StatsFormat.h"
+#include "theme/IconTile.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 
 #include "stats/StatsSummary.h"
 
-#include "settings-ui/SettingsGroup.h"
+#include "theme/SettingsGroup.h"
 
 class MenuBarCounterPreview;
 class Settings;

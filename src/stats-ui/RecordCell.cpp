@@ -1,8 +1,8 @@
 // RecordCell.cpp: the cell's disc and three lines, painted.
 #include "stats-ui/RecordCell.h"
 
-#include "settings-ui/Theme.h"
 #include "stats-ui/SymbolDisc.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

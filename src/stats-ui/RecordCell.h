@@ -2,7 +2,7 @@
 // 70 % before it is cut) and a detail line (to 85 %). One element for assistive technology. Main thread only.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
+#include "theme/DynamicColor.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 // RecordedAppsGroup.cpp: the rows, rebuilt from the recording figures.
 #include "stats-ui/RecordedAppsGroup.h"
 
-#include "settings-ui/GroupHeader.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/ShareRow.h"
 #include "stats-ui/StatsCharts.h"
 #include "stats/SaturatingSum.h"
 #include "stats/StatsFormat.h"
+#include "theme/GroupHeader.h"
+#include "theme/Theme.h"
 
 
 RecordedAppsGroup::RecordedAppsGroup(QWidget *parent)

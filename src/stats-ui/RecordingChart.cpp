@@ -1,10 +1,10 @@
 // RecordingChart.cpp: the recorded time of each day and its label.
 #include "stats-ui/RecordingChart.h"
 
-#include "settings-ui/Theme.h"
 #include "stats-ui/ChartColumn.h"
 #include "stats-ui/StatsDates.h"
 #include "stats/StatsFormat.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 

@@ -1,11 +1,11 @@
 // RecordingEmpty.cpp: the empty card's symbol, title and note.
 #include "stats-ui/RecordingEmpty.h"
 
-#include "settings-ui/Icons.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/CardBackground.h"
 #include "stats-ui/StatsCharts.h"
+#include "theme/Icons.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,11 +1,12 @@
 // RecordingHero.cpp: the card's two columns (painted), its chart and its washed box.
 #include "stats-ui/RecordingHero.h"
 
-#include "settings-ui/Theme.h"
 #include "stats-ui/CardBackground.h"
 #include "stats-ui/RecordingChart.h"
 #include "stats-ui/StatsCharts.h"
+#include "stats/SaturatingSum.h"
 #include "stats/StatsFormat.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -115,7 +116,7 @@ QString RecordingHero::clicksPerMinute(qint64 seconds, qint64 clicks)
         return QStringLiteral("–");
     const double perMinute = double(clicks) / (double(seconds) / 60.0);
     if (perMinute >= 10)
-        return QString::number(qint64(std::round(perMinute)));
+        return QString::number(StatsSum::rounded(perMinute));
     return QString::number(perMinute, 'f', 1);
 }
 

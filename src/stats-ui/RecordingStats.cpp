@@ -1,7 +1,6 @@
 // RecordingStats.cpp: the section's two states and the tiles' texts.
 #include "stats-ui/RecordingStats.h"
 
-#include "settings-ui/Theme.h"
 #include "stats-ui/HowYouRecordGroup.h"
 #include "stats-ui/RecordedAppsGroup.h"
 #include "stats-ui/RecordingEmpty.h"
@@ -9,6 +8,7 @@
 #include "stats-ui/StatTile.h"
 #include "stats-ui/StatsCharts.h"
 #include "stats/StatsFormat.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

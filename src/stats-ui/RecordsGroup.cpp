@@ -1,12 +1,12 @@
 // RecordsGroup.cpp: the grid, its rules and the four cells' texts.
 #include "stats-ui/RecordsGroup.h"
 
-#include "settings-ui/GroupHeader.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/RecordCell.h"
 #include "stats-ui/StatsDates.h"
 #include "stats/StatsFormat.h"
 #include "stats/StatsSummary.h"
+#include "theme/GroupHeader.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -2,8 +2,8 @@
 // of the last 30 days, in a two-by-two grid with hairlines between the cells. Main thread only.
 #pragma once
 
-#include "settings-ui/SettingsGroup.h"
 #include "stats/StatsInsights.h"
+#include "theme/SettingsGroup.h"
 
 class RecordCell;
 

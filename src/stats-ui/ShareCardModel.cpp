@@ -1,19 +1,19 @@
 // ShareCardModel.cpp: the texts and rules of the share image.
 #include "stats-ui/ShareCardModel.h"
 
-#include "settings-ui/Theme.h"
 #include "stats-ui/FavouriteSoundRow.h"
 #include "stats-ui/StatsApps.h"
 #include "stats-ui/StatsCharts.h"
 #include "stats-ui/StatsDates.h"
+#include "stats/SaturatingSum.h"
 #include "stats/StatsFormat.h"
 #include "stats/StatsInsights.h"
 #include "stats/StatsPercent.h"
 #include "stats/StatsSummary.h"
+#include "theme/Theme.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -150,9 +150,8 @@ void fillRecording(ShareCardModel &model, const StatsInsights &insights, bool sh
         StatsFormat::duration(totals.longest), std::nullopt});
     QString perMinute = kDash;
     if (totals.seconds >= 60) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.0f clicks", double(totals.clicks) / (double(totals.seconds) / 60.0));
-        perMinute = QString::fromLatin1(text);
+        perMinute = StatsFormat::number(StatsSum::rounded(double(totals.clicks) / (double(totals.seconds) / 60.0)))
+            + QStringLiteral(" clicks");
     }
     model.cells.append({QStringLiteral("cursorarrow.click"), lightBlue(), QStringLiteral("Per minute"), perMinute,
         std::nullopt});

@@ -3,10 +3,10 @@
 // A plain value; main thread only (it reads the locale, the calendar and the desktop's application names).
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
 #include "stats-ui/ShareKind.h"
 #include "stats-ui/SharePeriod.h"
 #include "stats/StatsCalendar.h"
+#include "theme/DynamicColor.h"
 
 #include <QList>
 #include <QString>

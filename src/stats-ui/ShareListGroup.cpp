@@ -1,8 +1,8 @@
 // ShareListGroup.cpp: the placeholder and the list of rows.
 #include "stats-ui/ShareListGroup.h"
 
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QVBoxLayout>
 

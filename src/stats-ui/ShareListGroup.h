@@ -3,8 +3,8 @@
 // thread only.
 #pragma once
 
-#include "settings-ui/SettingsGroup.h"
 #include "stats-ui/ShareRow.h"
+#include "theme/SettingsGroup.h"
 
 class TextLabel;
 class QVBoxLayout;

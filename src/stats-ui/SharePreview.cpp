@@ -1,9 +1,9 @@
 // SharePreview.cpp: the card painted through the same function as the image, scaled down.
 #include "stats-ui/SharePreview.h"
 
-#include "settings-ui/Shapes.h"
-#include "settings-ui/SoftShadow.h"
 #include "stats-ui/StatsShareCard.h"
+#include "theme/Shapes.h"
+#include "theme/SoftShadow.h"
 
 #include <QPainter>
 

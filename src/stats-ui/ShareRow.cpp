@@ -1,11 +1,11 @@
 // ShareRow.cpp: the row's icon or dot, text line and bar, painted.
 #include "stats-ui/ShareRow.h"
 
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/StatsApps.h"
 #include "stats/StatsPercent.h"
+#include "theme/RowDivider.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -4,7 +4,7 @@
 // assistive technology. Main thread only.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
+#include "theme/DynamicColor.h"
 
 #include <QIcon>
 #include <QWidget>

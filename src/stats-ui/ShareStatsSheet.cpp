@@ -1,19 +1,19 @@
 // ShareStatsSheet.cpp: the sheet's layout, its choices and the three image actions.
 #include "stats-ui/ShareStatsSheet.h"
 
-#include "platform/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "platform/FileHandoff.h"
 #include "platform/PrivateFolder.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/PrimaryButton.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SegmentedControl.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/SharePreview.h"
 #include "stats-ui/StatsShareRenderer.h"
 #include "stats/ClickStats.h"
+#include "theme/AnimatedValue.h"
+#include "theme/PrimaryButton.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>

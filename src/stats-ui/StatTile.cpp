@@ -1,12 +1,13 @@
 // StatTile.cpp: the tile's geometry, painted: badge row, value row on one baseline, caption line.
 #include "stats-ui/StatTile.h"
 
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/SymbolDisc.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPen>
 
 #include <cmath>
 
@@ -97,7 +98,8 @@ void StatTile::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
     painter.fillPath(Shapes::roundedRect(box, kCornerRadius), Theme::box().resolve(this));
-    painter.fillPath(Shapes::insetStroke(box, kCornerRadius, 1), Theme::boxStroke().resolve(this));
+    // The rim is a line along the inset edge: stroked, since filling its path would cover the whole box.
+    painter.strokePath(Shapes::insetStroke(box, kCornerRadius, 1), QPen(Theme::boxStroke().resolve(this), 1));
 
     const qreal left = kSidePadding;
     const qreal width = box.width() - 2 * kSidePadding;

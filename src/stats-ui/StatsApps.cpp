@@ -4,6 +4,7 @@
 #include "platform/AppIcon.h"
 #include "platform/DesktopApps.h"
 
+#include <QGuiApplication>
 #include <QHash>
 
 namespace StatsApps {
@@ -42,6 +43,11 @@ QString name(const QString &id)
 
 QIcon icon(const QString &id)
 {
+    // Zinnet's own windows are counted too; installed or not, they show the program's icon (a desktop entry
+    // that names it may be missing, and the window's class alone gives only a lettered tile).
+    if (!id.isEmpty() && (id == QGuiApplication::desktopFileName() || id == QCoreApplication::applicationName()))
+        if (const QIcon own = QGuiApplication::windowIcon(); !own.isNull())
+            return own;
     static QHash<QString, QIcon> s_icons;
     if (const auto found = s_icons.constFind(id); found != s_icons.cend())
         return *found;

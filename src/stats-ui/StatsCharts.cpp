@@ -1,7 +1,7 @@
 // StatsCharts.cpp: the shared chart colours, made once, and the weekday initial.
 #include "stats-ui/StatsCharts.h"
 
-#include "settings-ui/Theme.h"
+#include "theme/Theme.h"
 
 #include <QLocale>
 

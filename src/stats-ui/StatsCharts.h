@@ -2,8 +2,8 @@
 // faded form), the weekday initial under a column, and the hover rule of a day column. Main thread only.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
 #include "stats/StatsCalendar.h"
+#include "theme/DynamicColor.h"
 
 #include <QDateTime>
 #include <QString>

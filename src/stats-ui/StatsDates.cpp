@@ -1,7 +1,7 @@
 // StatsDates.cpp: each text is the locale's best pattern for a set of fields, in the calendar's zone.
 #include "stats-ui/StatsDates.h"
 
-#include "platform/SkeletonDateFormat.h"
+#include "base/SkeletonDateFormat.h"
 
 #include <QLocale>
 

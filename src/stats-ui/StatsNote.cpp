@@ -1,9 +1,9 @@
 // StatsNote.cpp: the note's band, symbol and sentence, painted.
 #include "stats-ui/StatsNote.h"
 
-#include "settings-ui/Icons.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/Theme.h"
+#include "theme/Icons.h"
+#include "theme/Shapes.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

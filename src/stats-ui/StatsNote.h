@@ -2,7 +2,7 @@
 // rounded band of the symbol's colour, exactly 28 high. Main thread only.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
+#include "theme/DynamicColor.h"
 
 #include <QWidget>
 

@@ -1,18 +1,18 @@
 // StatsPane.cpp: the column of the Stats tab, its section switch and its watch over the insights.
 #include "stats-ui/StatsPane.h"
 
-#include "app/Settings.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SectionTitle.h"
-#include "settings-ui/SegmentedControl.h"
+#include "model/Settings.h"
 #include "settings-ui/SettingsContext.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/ClicksStats.h"
 #include "stats-ui/DataGroup.h"
 #include "stats-ui/MenuBarGroup.h"
 #include "stats-ui/RecordingStats.h"
 #include "stats-ui/StatsNote.h"
 #include "stats/ClickStats.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SectionTitle.h"
+#include "theme/SegmentedControl.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QScrollBar>

@@ -2,14 +2,14 @@
 // takes them to pixels (twice for the PNG, scaled down for the sheet's preview).
 #include "stats-ui/StatsShareCard.h"
 
-#include "app/BrandImages.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/SoftShadow.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/ShareCardModel.h"
 #include "stats-ui/StatsApps.h"
 #include "stats-ui/StatsCharts.h"
+#include "theme/BrandImages.h"
+#include "theme/Icons.h"
+#include "theme/Shapes.h"
+#include "theme/SoftShadow.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // SymbolDisc.cpp: the disc and its centred symbol.
 #include "stats-ui/SymbolDisc.h"
 
-#include "settings-ui/Icons.h"
+#include "theme/Icons.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // 10 points, bold, in its colour, on a disc of that colour at 0.14. Main thread only.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
+#include "theme/DynamicColor.h"
 
 #include <QRectF>
 #include <QString>

@@ -2,7 +2,7 @@
 // bad, the colour that says it (drawn semibold); without a colour it is a quiet secondary line.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
+#include "theme/DynamicColor.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 // TodayCard.cpp: the card's count column (painted), its corner and chart, and its washed box.
 #include "stats-ui/TodayCard.h"
 
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Motion.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/BusiestApp.h"
 #include "stats-ui/CardBackground.h"
 #include "stats-ui/DayChart.h"
 #include "stats/StatsFormat.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Motion.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 // TopAppsGroup.cpp: the header's detail, and the rows rebuilt when the ranking changes.
 #include "stats-ui/TopAppsGroup.h"
 
-#include "settings-ui/GroupHeader.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/ShareRow.h"
 #include "stats-ui/StatsDates.h"
 #include "stats/StatsFormat.h"
+#include "theme/GroupHeader.h"
+#include "theme/Theme.h"
 
 
 TopAppsGroup::TopAppsGroup(QWidget *parent)

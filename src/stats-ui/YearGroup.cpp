@@ -1,12 +1,12 @@
 // YearGroup.cpp: the headline (painted), the rows and the texts they show.
 #include "stats-ui/YearGroup.h"
 
-#include "settings-ui/GroupHeader.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/Theme.h"
 #include "stats-ui/FavouriteSoundRow.h"
 #include "stats-ui/YearRow.h"
 #include "stats/StatsFormat.h"
+#include "theme/GroupHeader.h"
+#include "theme/RowDivider.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // YearRow.cpp: the row's disc, texts and value, painted.
 #include "stats-ui/YearRow.h"
 
-#include "settings-ui/Theme.h"
 #include "stats-ui/SymbolDisc.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // line, and the value at the trailing end. One element for assistive technology. Main thread only.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
+#include "theme/DynamicColor.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 // ClickStats.cpp: counting the tap's events, timing a recording's applications, coalesced refreshes.
 #include "stats/ClickStats.h"
 
-#include "app/Runtime.h"
-#include "app/Settings.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
+#include "model/Runtime.h"
+#include "model/Settings.h"
 #include "stats/StatsFile.h"
 
 #include <QLineF>
@@ -68,10 +68,15 @@ ClickStats::ClickStats(
     , m_now(std::move(now))
     , m_summary(m_store->summary(m_now(), kSummaryDays))
 {
+    // The store calls from its save thread too; the signal goes out from the main thread's event loop.
+    m_store->setSaveListener([this] {
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT saveStateChanged(); }, Qt::QueuedConnection);
+    });
 }
 
 ClickStats::~ClickStats()
 {
+    m_store->setSaveListener({});
     m_scheduler.cancel(m_refreshTask);
     m_scheduler.cancel(m_midnightTask);
     if (s_shared == this)

@@ -5,7 +5,7 @@
 // while a view watches them. One instance, installed by AppDelegate; main thread only.
 #pragma once
 
-#include "input/Button.h"
+#include "model/Button.h"
 #include "stats/StatsInsights.h"
 #include "stats/StatsStore.h"
 #include "stats/StatsSummary.h"
@@ -103,6 +103,9 @@ public:
 Q_SIGNALS:
     void summaryChanged(const StatsSummary &summary);
     void insightsChanged(const StatsInsights &insights);
+    // The store's saves moved on: a change now waits for a save, or a save was tried (see
+    // StatsStore::savePending and resetPending). Delivered on the main thread, after the fact.
+    void saveStateChanged();
     // Once per refresh in which the summary, the insights or both changed, after both are current: for
     // views that show both and would otherwise rebuild once for each.
     void statsChanged();

@@ -1,8 +1,8 @@
 // StatsFile.cpp: encoding, lenient decoding, and the file's life on disk.
 #include "stats/StatsFile.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "base/AtomicFile.h"
+#include "base/Log.h"
 #include "platform/Paths.h"
 
 #include <QDateTime>
@@ -13,7 +13,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -116,7 +120,7 @@ Decoded<StatsCounts> decodeCounts(const QJsonObject &object, const QString &wher
     return counts;
 }
 
-// A map of integers, taken as they are.
+// A map of integers; a negative count gives 0, as counters do (shares of a tally must not pass 100 %).
 Decoded<StatsTally> decodeTally(const QJsonValue &value, const QString &where)
 {
     if (!value.isObject())
@@ -127,7 +131,7 @@ Decoded<StatsTally> decodeTally(const QJsonValue &value, const QString &where)
         const auto number = integer(it.value());
         if (!number)
             return wrongType(where + QLatin1Char('.') + it.key(), "an integer");
-        tally.insert(it.key(), *number);
+        tally.insert(it.key(), std::max<qint64>(*number, 0));
     }
     return tally;
 }
@@ -141,6 +145,8 @@ StatsTally lenientTally(const QJsonValue &value)
     return failed(tally) ? StatsTally() : std::get<StatsTally>(std::move(tally));
 }
 
+// Every value read is one the writer writes back: what it leaves out (hours that are all 0, recordings of
+// a day without any) is read as absent, so the first save of an edited file changes nothing shown.
 QList<qint64> decodeHours(const QJsonValue &value)
 {
     const QJsonArray array = value.toArray();
@@ -154,6 +160,8 @@ QList<qint64> decodeHours(const QJsonValue &value)
             return {};
         hours.append(std::max<qint64>(*number, 0));
     }
+    if (std::all_of(hours.cbegin(), hours.cend(), [](qint64 h) { return h == 0; }))
+        return {};
     return hours;
 }
 
@@ -163,7 +171,7 @@ StatsRecordingDay decodeRecordingDay(const QJsonValue &value)
     const auto count = integer(object.value(QLatin1String("count")));
     const auto seconds = integer(object.value(QLatin1String("seconds")));
     const auto clicks = integer(object.value(QLatin1String("clicks")));
-    if (!count || !seconds || !clicks)
+    if (!count || !seconds || !clicks || *count == 0)
         return {};
     return {*count, *seconds, *clicks};
 }
@@ -225,6 +233,9 @@ StatsRecordingTotals decodeTotals(const QJsonValue &value)
             return {};
         *field = std::max<qint64>(*number, 0);
     }
+    // Recordings of an area, or with the microphone, are some of all recordings.
+    totals.area = std::min(totals.area, totals.count);
+    totals.microphone = std::min(totals.microphone, totals.count);
     totals.apps = lenientTally(object.value(QLatin1String("apps")));
     return totals;
 }
@@ -232,6 +243,25 @@ StatsRecordingTotals decodeTotals(const QJsonValue &value)
 Error systemError(const QString &what, const QFileDevice &file)
 {
     return Error {QStringLiteral("%1: %2").arg(what, file.errorString())};
+}
+
+// Links followed before a chain counts as a loop, as the system counts them.
+constexpr int kMostLinks = 40;
+
+// What a file that isn't a regular one is, for the message.
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISLNK(mode))
+        return QStringLiteral("a link in a loop");
+    return QStringLiteral("not a regular file");
 }
 
 } // namespace
@@ -261,6 +291,22 @@ StatsFile::StatsFile(QString path, Hooks hooks)
 QString StatsFile::siblingPath(const QString &name) const
 {
     return QFileInfo(m_path).dir().filePath(name);
+}
+
+QString StatsFile::writePath() const
+{
+    QString path = QFileInfo(m_path).absoluteFilePath();
+    for (int hops = 0; hops < kMostLinks && QFileInfo(path).isSymLink(); ++hops)
+        path = QFileInfo(path).symLinkTarget();
+    return path;
+}
+
+QStringList StatsFile::temporaryLeftovers() const
+{
+    QStringList found = AtomicFile::leftovers(m_path);
+    if (const QString target = writePath(); target != QFileInfo(m_path).absoluteFilePath())
+        found += AtomicFile::leftovers(target);
+    return found;
 }
 
 QByteArray StatsFile::encode(const StatsData &data, bool indented)
@@ -366,6 +412,14 @@ Expected<void> StatsFile::setAside()
 
 StatsData StatsFile::load()
 {
+    // A save killed between writing its temporary file and renaming it left a whole record there.
+    for (const QString &leftover : temporaryLeftovers()) {
+        if (QFile::remove(leftover))
+            qCInfo(lcStats).noquote() << QStringLiteral("Deleted %1, left by a save that was cut short").arg(leftover);
+        else
+            qCWarning(lcStats).noquote() << QStringLiteral("Could not delete %1, left by a save that was cut short").arg(leftover);
+    }
+
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink())
         return {};
@@ -406,12 +460,15 @@ StatsData StatsFile::load()
 Expected<void> StatsFile::removeLeftovers()
 {
     const QFileInfo file(m_path);
-    QStringList names = QDir(file.absolutePath()).entryList({QStringLiteral("stats-unreadable-*.json")}, QDir::Files);
-    names.append(kBackupName);
-    for (const QString &name : std::as_const(names)) {
-        QFile leftover(siblingPath(name));
+    QStringList paths;
+    for (const QString &name : QDir(file.absolutePath()).entryList({QStringLiteral("stats-unreadable-*.json")}, QDir::Files))
+        paths.append(siblingPath(name));
+    paths.append(siblingPath(kBackupName));
+    paths += temporaryLeftovers();
+    for (const QString &path : std::as_const(paths)) {
+        QFile leftover(path);
         if (leftover.exists() && !leftover.remove())
-            return systemError(QStringLiteral("could not delete %1").arg(name), leftover);
+            return systemError(QStringLiteral("could not delete %1").arg(QFileInfo(path).fileName()), leftover);
     }
     return {};
 }
@@ -456,5 +513,21 @@ Expected<void> StatsFile::write(Save &save)
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
         return Error {QStringLiteral("could not create the folder %1").arg(folder)};
-    return AtomicFile::write(m_path, bytes);
+    // Through a link into another folder (a synced one), the link stays and its target is replaced; the
+    // target's folder is not created. Only a regular file, or none, is ever replaced.
+    const QString target = writePath();
+    struct stat status
+    {
+    };
+    if (::lstat(QFile::encodeName(target).constData(), &status) == 0) {
+        if (!S_ISREG(status.st_mode)) {
+            const QString what = target == QFileInfo(m_path).absoluteFilePath()
+                ? QStringLiteral("stats.json")
+                : QStringLiteral("the target of stats.json, %1,").arg(target);
+            return Error {QStringLiteral("%1 is %2; it is left as it is").arg(what, kindOf(status.st_mode))};
+        }
+    } else if (const int code = errno; code != ENOENT) {
+        return Error {QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(std::strerror(code)))};
+    }
+    return AtomicFile::write(target, bytes);
 }

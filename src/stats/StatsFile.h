@@ -1,10 +1,12 @@
 // StatsFile.h: the statistics file, "stats.json" in the program's folder: its JSON format (compact, keys
 // sorted at every level, zero counters and empty parts left out), the lenient reader, the set-aside of a
-// file that can't be read, the one-time backup of a first-format file, atomic saves, and the indented
-// export. The store loads through it on the main thread and saves through it on its save thread.
+// file that can't be read, the one-time backup of a first-format file, atomic saves (through a symbolic
+// link to its target, never over anything but a regular file), the removal of what a killed save left,
+// and the indented export. The store loads through it on the main thread and saves through it on its save
+// thread.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 #include "stats/StatsStorage.h"
 
 #include <QByteArray>
@@ -34,9 +36,12 @@ public:
 
     // The record as the file gives it: a missing file gives a fresh record silently; one that can't be
     // read or decoded is moved aside as "stats-unreadable-<seconds>.json" and gives a fresh record; one of
-    // a newer format is read as far as this version understands it and never saved over. [main]
+    // a newer format is read as far as this version understands it and never saved over. Temporary files
+    // left by a save that was killed are deleted first. [main]
     StatsData load() override;
-    // Backs up a first-format file once, then replaces the file with the snapshot at once. [save]
+    // Backs up a first-format file once, then replaces the file with the snapshot at once. A symbolic link
+    // stays a link and its target is replaced; anything else that is not a regular file fails the save
+    // and is left as it is. [save]
     Expected<void> write(Save &save) override;
 
     // The JSON of a record: compact for the file, indented for the export. [any]
@@ -46,8 +51,12 @@ public:
 
 private:
     QString siblingPath(const QString &name) const;
+    // Where saves go: the file itself, or the end of its chain of symbolic links.
+    QString writePath() const;
+    // The temporary files killed saves left beside the file, or beside its link's target.
+    QStringList temporaryLeftovers() const;
     Expected<void> setAside(); // moves the file to the next free set-aside name
-    Expected<void> removeLeftovers(); // deletes the backup and the set-aside files
+    Expected<void> removeLeftovers(); // deletes the backup, the set-aside files and the temporary files
 
     QString m_path;
     Hooks m_hooks;

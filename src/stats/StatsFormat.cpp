@@ -1,8 +1,11 @@
 // StatsFormat.cpp: compact counts and locale-grouped numbers.
 #include "stats/StatsFormat.h"
 
+#include "stats/SaturatingSum.h"
+
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace StatsFormat {
@@ -18,7 +21,7 @@ QString compact(qint64 count)
         return QStringLiteral("%1k").arg(n / 1000);
     if (n <= 9'999'999)
         return QStringLiteral("%1.%2M").arg(n / 1'000'000).arg(n % 1'000'000 / 100'000);
-    return QStringLiteral("%1M").arg(n / 1'000'000);
+    return QStringLiteral("%1M").arg(std::min<qint64>(n / 1'000'000, 999));
 }
 
 QString number(qint64 value)
@@ -41,7 +44,7 @@ QString recordings(qint64 count, Digits digits)
 
 QString weekChange(double change)
 {
-    return (change > 0 ? QStringLiteral("↑ ") : QStringLiteral("↓ ")) + QString::number(qint64(std::round(std::abs(change) * 100)))
+    return (change > 0 ? QStringLiteral("↑ ") : QStringLiteral("↓ ")) + QString::number(StatsSum::rounded(std::abs(change) * 100))
         + QStringLiteral("% vs last week");
 }
 

@@ -8,7 +8,8 @@ namespace StatsFormat {
 
 // A count in at most four characters: up to 999 the number itself, then thousands with one decimal ("1.2k")
 // up to 9,999, whole thousands ("12k") up to 999,999, millions with one decimal ("1.2M") up to 9,999,999,
-// then whole millions ("12M"). Digits are cut, never rounded (1999 is "1.9k"); negative counts read as 0.
+// then whole millions ("12M"), held at "999M" (no one clicks a billion times a day; only an edited file
+// gets there). Digits are cut, never rounded (1999 is "1.9k"); negative counts read as 0.
 QString compact(qint64 count);
 // The number with the grouping separators of the user's locale; plain digits when the locale gives no text.
 QString number(qint64 value);

@@ -10,22 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
-// Rounded to the nearest whole number, halves away from zero, held inside the 64-bit range.
-qint64 rounded(double value)
-{
-    if (!(value == value))
-        return 0;
-    const double r = std::round(value);
-    if (r >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (r <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
-    return qint64(r);
-}
+using StatsSum::rounded;
 
 // The fraction dropped, held inside the 64-bit range.
 qint64 truncated(double value)

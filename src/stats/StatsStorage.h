@@ -2,7 +2,7 @@
 // snapshots of it on the save thread. The statistics file is the program's one; tests give their own.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 #include "stats/StatsData.h"
 
 class StatsStorage

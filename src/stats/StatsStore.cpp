@@ -1,7 +1,7 @@
 // StatsStore.cpp: counting under the lock, pruning, and the debounced save.
 #include "stats/StatsStore.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 #include "stats/SaturatingSum.h"
 #include "stats/SaveThread.h"
 #include "stats/StatsFile.h"
@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 StatsStore::StatsStore(std::unique_ptr<StatsStorage> storage, StatsCalendar calendar, double saveDelay,
     const QDateTime &now, std::unique_ptr<SerialQueue> io)
@@ -77,13 +78,45 @@ StatsData StatsStore::data() const
 
 QByteArray StatsStore::exportJSON() const
 {
-    return StatsFile::encode(data(), true);
+    // A record read from a newer version's file is exported in this version's layout, so it says so.
+    StatsData copy = data();
+    copy.version = StatsData::kCurrentVersion;
+    return StatsFile::encode(copy, true);
 }
 
 bool StatsStore::isDirty() const
 {
     const std::lock_guard lock(m_mutex);
     return m_dirty;
+}
+
+bool StatsStore::savePending() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_storage && (m_saveScheduled || m_saving);
+}
+
+bool StatsStore::resetPending() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_replaceKept || m_removeLeftovers;
+}
+
+void StatsStore::setSaveListener(std::function<void()> listener)
+{
+    const std::lock_guard lock(m_mutex);
+    m_saveListener = std::move(listener);
+}
+
+void StatsStore::notifySaveState()
+{
+    std::function<void()> listener;
+    {
+        const std::lock_guard lock(m_mutex);
+        listener = m_saveListener;
+    }
+    if (listener)
+        listener();
 }
 
 void StatsStore::record(StatsKind kind, qint64 amount, const std::optional<QString> &app,
@@ -229,6 +262,7 @@ void StatsStore::scheduleSave(double delay)
         if (alive.lock())
             saveIfDirty();
     });
+    notifySaveState();
 }
 
 void StatsStore::postSave()
@@ -252,13 +286,18 @@ Expected<void> StatsStore::saveIfDirty()
         save.replaceKept = m_replaceKept;
         save.removeLeftovers = m_removeLeftovers;
         m_dirty = false;
+        m_saving = true;
     }
+    const bool removeLeftovers = save.removeLeftovers;
     const Expected<void> written = m_storage->write(save);
     {
         const std::lock_guard lock(m_mutex);
+        m_saving = false;
         if (!save.backupPending)
             m_backupBeforeSave = false;
-        if (!save.removeLeftovers)
+        // Only a snapshot that carried the reset's request can have done it: one taken before the reset
+        // must leave the request to the reset's own save.
+        if (removeLeftovers && !save.removeLeftovers)
             m_removeLeftovers = false;
         if (!written) {
             m_dirty = true;
@@ -268,6 +307,7 @@ Expected<void> StatsStore::saveIfDirty()
     }
     if (!written)
         qCCritical(lcStats).noquote() << QStringLiteral("Could not save stats: %1").arg(written.error().message);
+    notifySaveState();
     return written;
 }
 
@@ -358,17 +398,20 @@ int StatsStore::streak(const StatsData &data, const QDateTime &date, const Stats
         cursor = cursor.addDays(-1);
         day = data.days.constFind(StatsCalendar::dayKey(cursor));
     }
-    // Days are in key order, so the day before is the entry before, when there is one for that date.
     int n = 0;
     while (day != data.days.cend() && counts(*day)) {
         if (++n >= StatsSummary::kLongestStreak)
             return StatsSummary::kLongestStreak;
         cursor = cursor.addDays(-1);
-        if (!cursor.isValid() || day == data.days.cbegin())
+        if (!cursor.isValid())
             break;
-        --day;
-        if (day.key() != StatsCalendar::dayKey(cursor))
-            break;
+        // The day before is usually the entry before; an edited file may hold keys that sort between two dates
+        // without being one, so any other entry there sends the walk to the day's own key.
+        const QString key = StatsCalendar::dayKey(cursor);
+        if (day != data.days.cbegin() && std::prev(day).key() == key)
+            --day;
+        else
+            day = data.days.constFind(key);
     }
     return n;
 }

@@ -6,7 +6,7 @@
 // The store never reads the wall clock: every call carries its instant.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 #include "stats/SerialQueue.h"
 #include "stats/StatsAppCount.h"
 #include "stats/StatsCalendar.h"
@@ -73,9 +73,18 @@ public:
         return fn(m_data, m_calendar);
     }
     bool hasStorage() const { return m_storage != nullptr; } // [any]
-    // The whole record as indented JSON, for the user's export. [main]
+    // The whole record as indented JSON in this version's format, for the user's export. [main]
     QByteArray exportJSON() const;
     bool isDirty() const; // [any]
+    // Whether a save is scheduled or being written: changes are on their way to the storage. Not after a
+    // failed save, which waits for the next change or an explicit save. [any]
+    bool savePending() const;
+    // Whether the record the last reset left has yet to be saved. [any]
+    bool resetPending() const;
+    // Called whenever savePending() or resetPending() may have changed: on the main thread when a change
+    // schedules a save, on the save thread once a save was tried. Keep it short; never call the store back
+    // from it on the save thread. [main]
+    void setSaveListener(std::function<void()> listener);
 
     // Adds one event of `kind`; the application, the sound and the hour are tallied for clicks only. [main]
     void record(StatsKind kind, qint64 amount, const std::optional<QString> &app, const std::optional<QString> &sound,
@@ -111,6 +120,7 @@ private:
     void scheduleSave(double delay); // lock not held
     Expected<void> saveIfDirty(); // [save]
     void postSave(); // [main]
+    void notifySaveState(); // lock not held
 
     const std::unique_ptr<StatsStorage> m_storage;
     const double m_saveDelay;
@@ -122,9 +132,11 @@ private:
     std::optional<QString> m_prunedFor;
     bool m_dirty = false;
     bool m_saveScheduled = false;
+    bool m_saving = false; // a snapshot is being written
     bool m_backupBeforeSave = false;
     bool m_replaceKept = false;
     bool m_removeLeftovers = false;
+    std::function<void()> m_saveListener;
 
     // Tasks queued on the save thread hold this weakly: a store that is gone saves nothing.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -1,8 +1,8 @@
 // BottomBar.cpp: which buttons show, what the primary one says and does, and the window's keys.
 #include "tour/BottomBar.h"
 
-#include "settings-ui/PrimaryButton.h"
-#include "settings-ui/QuietButton.h"
+#include "theme/PrimaryButton.h"
+#include "theme/QuietButton.h"
 #include "tour/OnboardingModel.h"
 
 #include <QHBoxLayout>

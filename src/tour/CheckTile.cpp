@@ -1,10 +1,10 @@
 // CheckTile.cpp: the tile's painting over its heard state.
 #include "tour/CheckTile.h"
 
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/HeardPop.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
+#include "theme/AccessibleRole.h"
+#include "theme/HeardPop.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

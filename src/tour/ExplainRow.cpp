@@ -1,10 +1,10 @@
 // ExplainRow.cpp: the tile and the two lines.
 #include "tour/ExplainRow.h"
 
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/IconTile.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/AccessibleRole.h"
+#include "theme/IconTile.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

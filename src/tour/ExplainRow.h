@@ -3,7 +3,7 @@
 // assistive technology, which reads the title and the detail together. Main thread only.
 #pragma once
 
-#include "settings-ui/DynamicColor.h"
+#include "theme/DynamicColor.h"
 
 #include <QWidget>
 

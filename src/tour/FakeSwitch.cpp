@@ -1,11 +1,11 @@
 // FakeSwitch.cpp: the capsule, the knob and their slide.
 #include "tour/FakeSwitch.h"
 
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/SoftShadow.h"
-#include "settings-ui/Theme.h"
+#include "theme/AccessibleRole.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Shapes.h"
+#include "theme/SoftShadow.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

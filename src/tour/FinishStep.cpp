@@ -1,7 +1,7 @@
 // FinishStep.cpp: the finish page's column and its two variants.
 #include "tour/FinishStep.h"
 
-#include "settings-ui/SettingsGroup.h"
+#include "theme/SettingsGroup.h"
 #include "tour/LaunchRow.h"
 #include "tour/MenuBarIllustration.h"
 #include "tour/OnboardingModel.h"

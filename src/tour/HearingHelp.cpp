@@ -1,15 +1,15 @@
 // HearingHelp.cpp: the help block's rows and the advice for an output.
 #include "tour/HearingHelp.h"
 
-#include "app/Permissions.h"
-#include "app/Settings.h"
-#include "settings-ui/IconTile.h"
+#include "model/Settings.h"
+#include "platform/Permissions.h"
 #include "settings-ui/PercentSlider.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/ThemeSlider.h"
+#include "theme/IconTile.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
+#include "theme/ThemeSlider.h"
 
 #include <QHBoxLayout>
 #include <QShowEvent>

@@ -1,11 +1,11 @@
 // HeroIcon.cpp: the loop's formulas, the masked grid and rings, the pressed icon and its frames.
 #include "tour/HeroIcon.h"
 
-#include "platform/CirclePainter.h"
-#include "platform/CubicBezier.h"
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/DotGrid.h"
-#include "settings-ui/Theme.h"
+#include "motion/CirclePainter.h"
+#include "motion/CubicBezier.h"
+#include "theme/AccessibleRole.h"
+#include "theme/DotGrid.h"
+#include "theme/Theme.h"
 #include "tour/FrozenTime.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // LaunchRow.cpp: the switch, bound both ways to the tour's choice, and the subtitle.
 #include "tour/LaunchRow.h"
 
-#include "app/LaunchAtLogin.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/Theme.h"
+#include "model/LaunchAtLogin.h"
+#include "theme/SwitchToggle.h"
+#include "theme/Theme.h"
 #include "tour/OnboardingModel.h"
 
 LaunchRow::LaunchRow(OnboardingModel &model, LaunchAtLogin &launchAtLogin, QWidget *parent)

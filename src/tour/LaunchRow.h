@@ -3,7 +3,7 @@
 // only.
 #pragma once
 
-#include "settings-ui/SettingRow.h"
+#include "theme/SettingRow.h"
 
 class LaunchAtLogin;
 class OnboardingModel;

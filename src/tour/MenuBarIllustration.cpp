@@ -1,13 +1,13 @@
 // MenuBarIllustration.cpp: the bar, its items and the halo's pulse.
 #include "tour/MenuBarIllustration.h"
 
-#include "app/BrandImages.h"
-#include "app/Seasonal.h"
-#include "platform/CubicBezier.h"
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/SoftShadow.h"
-#include "settings-ui/Theme.h"
+#include "motion/CubicBezier.h"
+#include "theme/AccessibleRole.h"
+#include "theme/BrandImages.h"
+#include "theme/Icons.h"
+#include "theme/Seasonal.h"
+#include "theme/SoftShadow.h"
+#include "theme/Theme.h"
 #include "tour/FrozenTime.h"
 
 #include <QPainter>

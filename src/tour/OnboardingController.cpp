@@ -1,17 +1,17 @@
 // OnboardingController.cpp: the tour window, its callbacks, page side effects, the heard check and the close.
 #include "tour/OnboardingController.h"
 
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Permissions.h"
-#include "app/Settings.h"
-#include "app/WindowCoordinator.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "platform/Permissions.h"
+#include "model/Settings.h"
+#include "model/WindowCoordinator.h"
 #include "input/EventTap.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "tour/OnboardingView.h"
 #include "tour/PointerPanel.h"
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -5,7 +5,7 @@
 // its callbacks. Main thread only.
 #pragma once
 
-#include "input/Button.h"
+#include "model/Button.h"
 #include "tour/OnboardingModel.h"
 
 #include <QObject>

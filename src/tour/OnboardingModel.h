@@ -4,7 +4,7 @@
 // controller owns it and fills its callbacks. Pure logic on QtCore; main thread only.
 #pragma once
 
-#include "input/Button.h"
+#include "model/Button.h"
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
 // OnboardingView.cpp: the page area with its exit picture, the dots and the bar.
 #include "tour/OnboardingView.h"
 
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Theme.h"
-#include "app/AppModel.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Theme.h"
+#include "model/AppModel.h"
 #include "tour/BottomBar.h"
 #include "tour/FinishStep.h"
 #include "tour/PageDots.h"

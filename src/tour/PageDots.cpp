@@ -1,8 +1,8 @@
 // PageDots.cpp: the dots, their sliding widths and colours, and the accessible label.
 #include "tour/PageDots.h"
 
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Theme.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

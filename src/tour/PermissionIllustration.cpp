@@ -1,13 +1,13 @@
 // PermissionIllustration.cpp: the row's drawing, the check mark and the switch's loop.
 #include "tour/PermissionIllustration.h"
 
-#include "platform/Scheduler.h"
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Shapes.h"
-#include "settings-ui/SoftShadow.h"
-#include "settings-ui/Theme.h"
+#include "base/Scheduler.h"
+#include "theme/AccessibleRole.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Icons.h"
+#include "theme/Shapes.h"
+#include "theme/SoftShadow.h"
+#include "theme/Theme.h"
 #include "tour/FakeSwitch.h"
 #include "tour/FrozenTime.h"
 

@@ -1,7 +1,7 @@
 // PermissionStep.cpp: the page's column, its title by phase and its rows.
 #include "tour/PermissionStep.h"
 
-#include "settings-ui/Theme.h"
+#include "theme/Theme.h"
 #include "tour/ExplainRow.h"
 #include "tour/PermissionIllustration.h"
 #include "tour/Rise.h"

@@ -1,9 +1,9 @@
 // PointerPanel.cpp: placement, the bob and the painted arrow with its label.
 #include "tour/PointerPanel.h"
 
-#include "platform/CubicBezier.h"
-#include "settings-ui/SoftShadow.h"
-#include "settings-ui/Theme.h"
+#include "motion/CubicBezier.h"
+#include "theme/SoftShadow.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // PrivacyPill.cpp: the badge's size and painting.
 #include "tour/PrivacyPill.h"
 
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,9 +1,9 @@
 // Rise.cpp: the delayed reveal, its placement and its opacity.
 #include "tour/Rise.h"
 
-#include "platform/Scheduler.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Theme.h"
+#include "base/Scheduler.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Theme.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QSizePolicy>

@@ -1,7 +1,7 @@
 // StepBody.cpp: centred lines with extra spacing, laid out with QTextLayout.
 #include "tour/StepBody.h"
 
-#include "settings-ui/Theme.h"
+#include "theme/Theme.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 // StepTitle.cpp: the title's font, alignment and role.
 #include "tour/StepTitle.h"
 
-#include "settings-ui/AccessibleRole.h"
-#include "settings-ui/Theme.h"
+#include "theme/AccessibleRole.h"
+#include "theme/Theme.h"
 
 StepTitle::StepTitle(const QString &text, QWidget *parent)
     : TextLabel(text, Theme::font(26, QFont::DemiBold), Theme::primary(), Lines::Wrap, parent)

@@ -2,7 +2,7 @@
 // reported as a heading to assistive technology. Main thread only.
 #pragma once
 
-#include "settings-ui/TextLabel.h"
+#include "theme/TextLabel.h"
 
 class StepTitle : public TextLabel
 {

@@ -4,7 +4,7 @@
 // a popup under it. Nothing here counts: the model's heard counts come from the event tap. Main thread only.
 #pragma once
 
-#include "app/AppModel.h"
+#include "model/AppModel.h"
 
 #include <QWidget>
 

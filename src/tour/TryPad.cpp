@@ -1,11 +1,11 @@
 // TryPad.cpp: the tour pad's message by status, its tiles and its layout.
 #include "tour/TryPad.h"
 
-#include "app/Settings.h"
-#include "settings-ui/PadCanvas.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "model/Settings.h"
+#include "theme/PadCanvas.h"
+#include "theme/SecondaryButton.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 #include "tour/CheckTile.h"
 #include "tour/OnboardingModel.h"
 

@@ -5,7 +5,7 @@
 // pad itself counts nothing. Main thread only.
 #pragma once
 
-#include "app/AppModel.h"
+#include "model/AppModel.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 // Updater.cpp: the unavailable state's log line and alert.
 #include "tour/Updater.h"
 
-#include "app/Alerts.h"
-#include "platform/Log.h"
+#include "base/Log.h"
+#include "platform/Alerts.h"
 
 Updater::Updater()
     : showAlert([](const QString &title, const QString &text) { Alerts::show(title, text); })

@@ -1,9 +1,9 @@
 // UpdatesRow.cpp: the row's controls over the updater's state.
 #include "tour/UpdatesRow.h"
 
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/Theme.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SwitchToggle.h"
+#include "theme/Theme.h"
 #include "tour/Updater.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // is checked, and "Check Now" explains why. Main thread only.
 #pragma once
 
-#include "settings-ui/SettingRow.h"
+#include "theme/SettingRow.h"
 
 class SecondaryButton;
 class SwitchToggle;

@@ -1,10 +1,10 @@
 // WhatsNew.cpp: the check after start-up, the on-demand path and the window.
 #include "tour/WhatsNew.h"
 
-#include "app/WindowCoordinator.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
+#include "model/WindowCoordinator.h"
 #include "platform/UserDefaults.h"
-#include "settings-ui/PrimaryButton.h"
+#include "theme/PrimaryButton.h"
 #include "tour/WhatsNewView.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 // WhatsNewNotes.cpp: strict decoding of the release notes and the version order.
 #include "tour/WhatsNewNotes.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QFile>
 #include <QJsonArray>

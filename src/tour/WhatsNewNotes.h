@@ -4,7 +4,7 @@
 // address of its changelog entry, and the order of version strings. Pure logic on QtCore.
 #pragma once
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,10 +1,10 @@
 // WhatsNewRow.cpp: a note's layout, painting and entrance.
 #include "tour/WhatsNewRow.h"
 
-#include "platform/Scheduler.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
+#include "base/Scheduler.h"
+#include "theme/AnimatedValue.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
 #include "tour/StepBody.h"
 
 #include <QGraphicsOpacityEffect>

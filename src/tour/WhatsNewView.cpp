@@ -1,10 +1,10 @@
 // WhatsNewView.cpp: the what's-new window's column, its small hero icon and its bottom bar.
 #include "tour/WhatsNewView.h"
 
-#include "settings-ui/PrimaryButton.h"
-#include "settings-ui/QuietButton.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/PrimaryButton.h"
+#include "theme/QuietButton.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 #include "tour/HeroIcon.h"
 #include "tour/Rise.h"
 #include "tour/StepTitle.h"

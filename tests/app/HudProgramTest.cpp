@@ -10,10 +10,10 @@
 #include "app/ToggleHUD.h"
 #include "platform/KeyGrabber.h"
 #include "platform/Screens.h"
-#include "settings-ui/Theme.h"
 #include "support/DesktopTools.h"
 #include "support/SoundCapture.h"
 #include "support/ZinnetProcess.h"
+#include "theme/Theme.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -5,16 +5,16 @@
 // focused, made once, and shaped without fades when no compositing manager runs. What the real program
 // shows on the desktop is checked from outside in HudProgramTest.
 #include "app/GestureHUD.h"
-#include "app/Runtime.h"
-#include "app/Settings.h"
 #include "app/ToggleHUD.h"
-#include "platform/Animator.h"
+#include "base/Scheduler.h"
+#include "model/Runtime.h"
+#include "model/Settings.h"
+#include "motion/Animator.h"
+#include "motion/FrameTimer.h"
 #include "platform/FloatingPanel.h"
-#include "platform/FrameTimer.h"
-#include "platform/Scheduler.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/Theme.h"
 #include "support/TempDefaults.h"
+#include "theme/Icons.h"
+#include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QImage>

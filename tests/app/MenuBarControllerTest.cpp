@@ -3,23 +3,23 @@
 // time; the status line, the tooltips and the icon's states (dimmed, count, recording, Halloween, flash); the
 // today line; Launch at Login following the autostart file; nothing happening once the application is gone.
 // The exported D-Bus menu and the embedded tray are covered on the test desktop (TrayDesktopTest).
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
 #include "app/MenuBarActions.h"
 #include "app/MenuBarController.h"
 #include "app/MenuHeaderView.h"
 #include "app/MenuVolumeView.h"
-#include "app/Seasonal.h"
-#include "app/Settings.h"
 #include "app/TrayMenuStyle.h"
+#include "base/Scheduler.h"
 #include "feedback/CustomAudio.h"
 #include "feedback/CustomSounds.h"
 #include "feedback/ProfileCatalog.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "platform/Autostart.h"
-#include "platform/Scheduler.h"
-#include "settings-ui/SwitchToggle.h"
 #include "stats/StatsFormat.h"
 #include "support/TempDefaults.h"
+#include "theme/Seasonal.h"
+#include "theme/SwitchToggle.h"
 #include "TrayTestSupport.h"
 
 #include <QFile>
@@ -477,6 +477,7 @@ TEST_F(MenuBarControllerTest, NoCountBeforeStatisticsExist)
 TEST_F(MenuBarControllerTest, FlashesInterleaveAndEndPlain)
 {
     make();
+    scheduler.advance(3); // past the reads of the tray's colours after the icon shows
     const double start = scheduler.now();
     std::vector<std::pair<double, bool>> seen;
     controller->flashIcon();

@@ -2,9 +2,9 @@
 // status cut at the end while the switch keeps its place, and the slider's start and range.
 #include "app/MenuHeaderView.h"
 #include "app/MenuVolumeView.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QLayout>
 #include <QSignalSpy>

@@ -5,14 +5,14 @@
 // Event and opening the menu with AboutToShow work as from a panel; the real program keeps its exported menu
 // in step with the settings and its today line with the clicks it counts, and its "Recordings…" opens the
 // recordings window. Runs only on the test desktop.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
 #include "app/MenuBarActions.h"
 #include "app/MenuBarController.h"
-#include "app/Settings.h"
+#include "base/Scheduler.h"
 #include "feedback/CustomSounds.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "platform/Autostart.h"
-#include "platform/Scheduler.h"
 #include "support/DesktopTools.h"
 #include "support/MovieMaker.h"
 #include "support/TempDefaults.h"

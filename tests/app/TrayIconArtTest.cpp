@@ -2,7 +2,7 @@
 // highlighted, the count under a smaller glyph, the red recording symbol, and a picture for every tray size.
 // Saved as test artefacts for people to look at.
 #include "app/TrayIconArt.h"
-#include "settings-ui/Theme.h"
+#include "theme/Theme.h"
 
 #include <QDir>
 #include <QPainter>

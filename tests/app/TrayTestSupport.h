@@ -4,11 +4,11 @@
 // something while the event loop runs.
 #pragma once
 
-#include "app/AppModel.h"
 #include "app/MenuBarActions.h"
 #include "app/MenuHeaderView.h"
 #include "app/MenuVolumeView.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
+#include "model/AppModel.h"
 
 #include <QAction>
 #include <QCoreApplication>

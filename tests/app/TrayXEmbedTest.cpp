@@ -2,18 +2,18 @@
 // glyph where the tray put it (iconScreenFrame); a click on it opens the menu with the header and volume rows
 // as widgets, and a real click on the header's switch turns the clicks off. The screenshot of the icon and
 // the opened menu is saved as a test artefact. Runs only on the test desktop.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
 #include "app/MenuBarActions.h"
 #include "app/MenuBarController.h"
 #include "app/MenuHeaderView.h"
 #include "app/MenuVolumeView.h"
-#include "app/Settings.h"
+#include "base/Scheduler.h"
 #include "feedback/CustomSounds.h"
-#include "platform/Scheduler.h"
-#include "settings-ui/SwitchToggle.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "support/DesktopTools.h"
 #include "support/TempDefaults.h"
+#include "theme/SwitchToggle.h"
 #include "TrayTestSupport.h"
 
 #include <QDeadlineTimer>

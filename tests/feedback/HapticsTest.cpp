@@ -1,7 +1,7 @@
 // Haptics rules: the lab gate read once, the scroll throttle, off never pulsing, and the self-test's
 // lines and timing in virtual time.
+#include "base/Scheduler.h"
 #include "feedback/Haptics.h"
-#include "platform/Scheduler.h"
 #include "support/TempDefaults.h"
 
 #include <gtest/gtest.h>

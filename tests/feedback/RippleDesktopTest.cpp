@@ -6,10 +6,10 @@
 #include "feedback/RippleOverlay.h"
 #include "support/BuildTree.h"
 
+#include "base/Scheduler.h"
 #include "feedback/RippleUnit.h"
-#include "platform/Animator.h"
-#include "platform/OverlayWindow.h"
-#include "platform/Scheduler.h"
+#include "motion/Animator.h"
+#include "motion/OverlayWindow.h"
 #include "support/DesktopTools.h"
 #include "support/PrivateDisplay.h"
 

@@ -5,9 +5,9 @@
 #include "feedback/RippleOverlay.h"
 
 #include "RippleStage.h"
-#include "app/Runtime.h"
-#include "app/Settings.h"
-#include "platform/OverlayWindow.h"
+#include "model/Runtime.h"
+#include "model/Settings.h"
+#include "motion/OverlayWindow.h"
 #include "support/TempDefaults.h"
 
 #include <gtest/gtest.h>

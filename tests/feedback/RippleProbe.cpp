@@ -3,10 +3,10 @@
 // press (virtual time, frames stepped by hand), saves a screenshot of the root window and exits. It prints
 // "shaped=1" when the overlay drew shaped (no compositing manager), else "shaped=0".
 //   ripple_probe <screenshot.png> <x> <y>
+#include "base/Scheduler.h"
 #include "feedback/RippleOverlay.h"
-#include "platform/Animator.h"
-#include "platform/OverlayWindow.h"
-#include "platform/Scheduler.h"
+#include "motion/Animator.h"
+#include "motion/OverlayWindow.h"
 
 #include <QApplication>
 #include <QImage>

@@ -5,8 +5,8 @@
 // Pixels are checked in RipplePixelTest.cpp.
 #include "RippleStage.h"
 
-#include "app/Runtime.h"
-#include "app/Settings.h"
+#include "model/Runtime.h"
+#include "model/Settings.h"
 #include "support/TempDefaults.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // ripple tests.
 #pragma once
 
+#include "base/Scheduler.h"
 #include "feedback/RippleRenderer.h"
 #include "feedback/RippleUnit.h"
-#include "platform/Animator.h"
-#include "platform/LayerHost.h"
-#include "platform/Scheduler.h"
+#include "motion/Animator.h"
+#include "motion/LayerHost.h"
 
 #include <QImage>
 #include <QPainter>

@@ -7,7 +7,7 @@
 #include "feedback/LiveSoundOutput.h"
 #include "feedback/SoundEngine.h"
 
-#include "app/Runtime.h"
+#include "model/Runtime.h"
 #include "support/LogCapture.h"
 #include "support/Pactl.h"
 #include "support/PrivateSoundServer.h"

@@ -7,9 +7,9 @@
 // recordings keeping it awake, a failed start. The live output itself is tested on the test desktop.
 #include "feedback/SoundEngine.h"
 
-#include "app/Runtime.h"
-#include "app/Settings.h"
 #include "feedback/PeakLimiter.h"
+#include "model/Runtime.h"
+#include "model/Settings.h"
 #include "support/LogCapture.h"
 #include "support/TempDefaults.h"
 

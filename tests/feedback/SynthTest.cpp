@@ -5,11 +5,11 @@
 // catalogue's shortest and longest clicks, and that a release with neutral factors is its press. Not
 // covered: whether the sounds are pleasant.
 #include "feedback/Biquad.h"
-#include "feedback/Moment.h"
-#include "feedback/ScrollStyle.h"
 #include "feedback/SoundBank.h"
 #include "feedback/SoundRecipe.h"
 #include "feedback/Synth.h"
+#include "model/Moment.h"
+#include "model/ScrollStyle.h"
 
 #include <gtest/gtest.h>
 

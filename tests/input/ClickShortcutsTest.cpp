@@ -2,9 +2,9 @@
 // actions that must fire and when (pause before a rhythm, loose and strict gaps, the 1.5 s window, chords,
 // waiting for a longer rhythm, cooldown, suspension); the ring cleared even when nothing happened; arming
 // and needsTapWhilePaused following the store; the log line. The indicator and the recorder are not here.
+#include "base/Log.h"
 #include "input/ClickShortcutStore.h"
 #include "input/ClickShortcuts.h"
-#include "platform/Log.h"
 #include "support/TempDefaults.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // Real X input is tested on the test desktop (EventTapX11Test).
 #include "FakePointerSource.h"
 #include "support/LogCapture.h"
-#include "app/Settings.h"
+#include "model/Settings.h"
 #include "input/EventTap.h"
 #include "platform/SessionEvents.h"
 #include "support/TempDefaults.h"

@@ -5,7 +5,7 @@
 // Not covered: corked and level-meter (peak-detect) streams, which pactl and parecord cannot make.
 #include "input/MicWatcher.h"
 
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
 #include "support/SoundCapture.h"

@@ -1,9 +1,9 @@
 // Moments in virtual time: the double-click sound on the second press only, which presses get moments at
 // all, the hold sound after 0.45 s and what cancels it, the drag sound's start distance, one driving
 // button, speed smoothing and rest, and the fade on the right release. The engine is the recorded calls.
-#include "app/Runtime.h"
-#include "app/Settings.h"
 #include "input/Moments.h"
+#include "model/Runtime.h"
+#include "model/Settings.h"
 #include "support/TempDefaults.h"
 
 #include <gtest/gtest.h>

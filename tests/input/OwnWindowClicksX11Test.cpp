@@ -1,8 +1,8 @@
 // The program's own windows on the test desktop: every press Qt delivers to one of them is heard at once,
 // the second press of a double-click too (Qt delivers that one only as a double-click event).
+#include "base/Clock.h"
+#include "base/Scheduler.h"
 #include "input/OwnWindowClicks.h"
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
 
 #include <QProcess>
 #include <QTest>

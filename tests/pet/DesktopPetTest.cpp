@@ -6,12 +6,12 @@
 // the recorder and "Hide in Recordings" takes both windows away while a capture runs.
 #include "pet/DesktopPet.h"
 
+#include "base/Scheduler.h"
 #include "input/Input.h"
+#include "motion/Animator.h"
+#include "motion/FrameTimer.h"
 #include "pet/NibboRig.h"
 #include "pet/PetView.h"
-#include "platform/Animator.h"
-#include "platform/FrameTimer.h"
-#include "platform/Scheduler.h"
 #include "support/TempDefaults.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // The two surfaces at the three body sizes, the effects offset and the design transform's orientation
 // (y up on the surface, so the tile sits higher than its middle by the room left for its shadow).
+#include "base/Scheduler.h"
 #include "pet/NibboGeometry.h"
 #include "pet/NibboRig.h"
-#include "platform/Scheduler.h"
 
 #include <gtest/gtest.h>
 

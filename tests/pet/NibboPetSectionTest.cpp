@@ -5,16 +5,16 @@
 #include "pet/NibboPetSection.h"
 #include "support/BuildTree.h"
 
+#include "base/Scheduler.h"
+#include "motion/Animator.h"
+#include "motion/FrameTimer.h"
 #include "pet/DesktopPet.h"
-#include "platform/Animator.h"
 #include "platform/Appearance.h"
-#include "platform/FrameTimer.h"
-#include "platform/Scheduler.h"
-#include "settings-ui/SectionTitle.h"
-#include "settings-ui/SegmentedControl.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/Theme.h"
 #include "support/TempDefaults.h"
+#include "theme/SectionTitle.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SwitchToggle.h"
+#include "theme/Theme.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,11 +2,11 @@
 // show it, shared by the pet tests.
 #pragma once
 
+#include "base/Scheduler.h"
+#include "motion/Animator.h"
+#include "motion/LayerHost.h"
 #include "pet/NibboBitmaps.h"
 #include "pet/NibboRig.h"
-#include "platform/Animator.h"
-#include "platform/LayerHost.h"
-#include "platform/Scheduler.h"
 #include "support/BuildTree.h"
 
 #include <QDir>

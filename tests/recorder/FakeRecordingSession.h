@@ -2,7 +2,7 @@
 // test gives it as the movie and sends the answers a test asks for. For the engine's and the controller's tests.
 #pragma once
 
-#include "platform/RecordingSession.h"
+#include "media/RecordingSession.h"
 
 #include <QFile>
 

@@ -7,10 +7,10 @@
 #include "support/BuildTree.h"
 
 #include "../input/TestWindowManager.h"
-#include "app/Preset.h"
-#include "app/Settings.h"
+#include "base/Scheduler.h"
+#include "model/Preset.h"
+#include "model/Settings.h"
 #include "platform/DesktopApps.h"
-#include "platform/Scheduler.h"
 #include "platform/X11DesktopWindows.h"
 #include "support/TempDefaults.h"
 

@@ -5,9 +5,9 @@
 // Real processes and windows: RecorderAutomationDesktopTest.
 #include "recorder/RecorderAutomation.h"
 
-#include "app/Preset.h"
-#include "app/Settings.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
+#include "model/Preset.h"
+#include "model/Settings.h"
 #include "support/LogCapture.h"
 #include "support/TempDefaults.h"
 

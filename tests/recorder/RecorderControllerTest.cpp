@@ -5,7 +5,7 @@
 #include "recorder/RecorderController.h"
 
 #include "FakeRecordingSession.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "recorder/AreaOverlay.h"
 #include "recorder/AreaView.h"
 #include "recorder/RecorderPanel.h"

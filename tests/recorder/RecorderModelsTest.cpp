@@ -1,7 +1,7 @@
 // The models of the recorder's floating views: the bar's tiles, texts and Record state for each combination of
 // mode, area, computer audio and microphone (titles cut by what a reader counts as characters), the pill's
 // clock over whole seconds of the recording, and the elapsed-time text.
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "recorder/PillModel.h"
 #include "recorder/RecorderBarModel.h"
 #include "recorder/ScreenRecorder.h"

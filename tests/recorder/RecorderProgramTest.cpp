@@ -6,7 +6,7 @@
 // and its track before the program ends; the new recording opens in the preview panel at the screen's corner, where renaming
 // it renames the files. Read frame by frame, the movie shows a window turning white at a press within a tenth of
 // a second of the press in the track, and its first frame shows no countdown.
-#include "platform/MovieReader.h"
+#include "media/MovieReader.h"
 #include "recorder/RecordingTrack.h"
 #include "support/DesktopTools.h"
 #include "support/MovieProbe.h"

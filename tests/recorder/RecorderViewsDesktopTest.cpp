@@ -7,8 +7,8 @@
 // and without compositing.
 #include "../input/TestWindowManager.h"
 #include "../input/XTestDisplay.h"
-#include "../settings-ui/ScreenshotSupport.h"
-#include "../settings-ui/ThemeTestSupport.h"
+#include "../theme/ScreenshotSupport.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include "recorder/AreaOverlay.h"
 #include "recorder/CountdownModel.h"

@@ -3,7 +3,7 @@
 // and the crossing numbers; the pill's clock, which counts whole seconds from the start, and its buttons while a
 // stop is under way; the panel's Esc; the screen under the pointer on shared and outer edges. On the real
 // desktop: RecorderViewsDesktopTest.
-#include "../settings-ui/ThemeTestSupport.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include "recorder/CountdownModel.h"
 #include "recorder/CountdownView.h"

@@ -5,7 +5,7 @@
 // nothing behind. What the real pointer reads (QCursor) is left to the program's own tests.
 #include "recorder/RecordingTrackRecorder.h"
 
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "support/LogCapture.h"
 
 #include <QCoreApplication>

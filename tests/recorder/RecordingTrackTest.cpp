@@ -3,6 +3,10 @@
 // file's place beside the movie. The JSON parser itself is Qt's and is not tested here.
 #include "recorder/RecordingTrack.h"
 
+#include "support/LogCapture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -95,6 +99,95 @@ TEST(RecordingTrack, EscapesTheVideoName)
     EXPECT_EQ(back->video, track.video);
 }
 
+TEST(RecordingTrack, KeepsALoneSurrogateInTheVideoName)
+{
+    // Read from a file it can only be an escape; written back the same way, never as "?".
+    const QByteArray bytes = file(R"(,"video":"a\ud800b.mov")");
+    const std::optional<RecordingTrack> read = RecordingTrack::decode(bytes, kNow);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->video, QString(QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b.mov")));
+    const Expected<QByteArray> written = read->encoded();
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->contains(R"("video":"a\ud800b.mov")")) << written->constData();
+    const std::optional<RecordingTrack> back = RecordingTrack::decode(*written, kNow);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->video, read->video);
+    // A pair stays a character, in UTF-8.
+    RecordingTrack track = goldenTrack();
+    track.video = QStringLiteral("\U0001F3AC.mov");
+    EXPECT_TRUE(track.encoded()->contains("\"video\":\"\xf0\x9f\x8e\xac.mov\""));
+}
+
+TEST(RecordingTrack, SetsTheVideoNameLeavingEveryOtherByte)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray before;
+        QByteArray after; // with the video name "New.mov"
+    };
+    const Case cases[] = {
+        {"written by us", *goldenTrack().encoded(),
+            goldenTrack().encoded()->replace("Zinnet Recording 2025-03-04 at 09.05.07.mov", "New.mov")},
+        {"no video field", R"({"capture":{"width":0.04,"height":720},"events":[[0,"move",0,0]]})",
+            R"({"capture":{"width":0.04,"height":720},"events":[[0,"move",0,0]],"video":"New.mov"})"},
+        {"spaces kept, video in the middle", " {\n \"a\" : 1.50 ,\"video\" : \"Old.mov\" , \"b\":[1e-320]\n}\n",
+            " {\n \"a\" : 1.50 ,\"video\" : \"New.mov\" , \"b\":[1e-320]\n}\n"},
+        {"a video inside another value stays", R"({"capture":{"video":"x"},"s":"\"video\":","video":null })",
+            R"({"capture":{"video":"x"},"s":"\"video\":","video":"New.mov" })"},
+        {"a number, and a key twice", R"({"video": 12 ,"x":[{"a":"}"}],"video":{"b":[1,2]}})",
+            R"({"video": "New.mov" ,"x":[{"a":"}"}],"video":"New.mov"})"},
+        {"an escaped key", R"({"vid\u0065o":"a\ud800b.mov","n":-0.000})", R"({"vid\u0065o":"New.mov","n":-0.000})"},
+        {"empty object", "{}", R"({"video":"New.mov"})"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QByteArray> renamed = RecordingTrack::withVideoName(c.before, QStringLiteral("New.mov"));
+        ASSERT_TRUE(renamed);
+        EXPECT_EQ(*renamed, c.after);
+    }
+    for (const char *notAnObject : {"", "[1]", "{\"video\":", "not json"}) {
+        SCOPED_TRACE(notAnObject);
+        EXPECT_FALSE(RecordingTrack::withVideoName(notAnObject, QStringLiteral("New.mov")));
+    }
+}
+
+TEST(RecordingTrack, BelongsToTheMovieItNamesElseToTheMovOfItsName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *movie : {"Demo.mov", "Demo.mp4", "Copy.MOV", "Solo.mp4"})
+        QFile(dir.filePath(QString::fromLatin1(movie))).open(QIODevice::WriteOnly);
+    struct Case
+    {
+        const char *track; // its bytes; null for a file that can't be read
+        const char *movie;
+        bool belongs;
+    };
+    const Case cases[] = {
+        {R"({"video":"Demo.mov"})", "Demo.mov", true},
+        {R"({"video":"Demo.mov"})", "Demo.mp4", false}, // the MP4 saved beside its recording
+        {R"({"video":"Demo.mp4"})", "Demo.mp4", true},
+        {R"({"video":"Demo.mp4"})", "Demo.mov", false},
+        {R"({"events":[]})", "Demo.mov", true}, // no name: the QuickTime movie's
+        {R"({"events":[]})", "Demo.mp4", false},
+        {"damaged", "Demo.mov", true},
+        {"damaged", "Demo.mp4", false},
+        {nullptr, "Demo.mov", true},
+        {nullptr, "Demo.mp4", false},
+        {R"({"video":"a\ud800b.mov"})", "Demo.mov", true}, // a name that isn't Unicode can't be read
+        {R"({"video":"a\ud800b.mov"})", "Demo.mp4", false},
+        {R"({"video":"Take.mov"})", "Copy.MOV", true}, // a copy names its original, which isn't here
+        {R"({"video":"Take.mov"})", "Solo.mp4", false},
+        {R"({"video":"../Demo.mov"})", "Demo.mov", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.track ? c.track : "(unreadable)") + " beside " + c.movie);
+        const std::optional<QByteArray> data = c.track ? std::optional<QByteArray>(c.track) : std::nullopt;
+        EXPECT_EQ(RecordingTrack::belongsTo(data, dir.filePath(QString::fromLatin1(c.movie))), c.belongs);
+    }
+}
+
 TEST(RecordingTrack, ReadsWhatItWroteUpToTheRounding)
 {
     RecordingTrack track;
@@ -140,6 +233,9 @@ TEST(RecordingTrack, RefusesFilesThatAreNotTracks)
         {"width 0", file("", R"({"width":0,"height":50})")},
         {"height missing", file("", R"({"width":10})")},
         {"width as text", file("", R"({"width":"10","height":50})")},
+        // Sides below a point can't have been filmed; 1e-320 once made the camera's scale infinite.
+        {"width below a point", file("", R"({"width":0.04,"height":720})")},
+        {"height a denormal", file("", R"({"width":1280,"height":1e-320})")},
     };
     for (const auto &[name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -243,4 +339,25 @@ TEST(RecordingTrack, LivesBesideItsMovie)
     };
     for (const auto &[movie, track] : cases)
         EXPECT_EQ(RecordingTrack::trackPath(QString::fromUtf8(movie)), QString::fromUtf8(track));
+}
+
+TEST(RecordingTrack, AFileAboveTheLimitIsNotReadAndSaysSo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString movie = dir.filePath(QStringLiteral("Long.mov"));
+    const QByteArray track = *goldenTrack().encoded();
+    QFile file(RecordingTrack::trackPath(movie));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(track);
+    file.close();
+    EXPECT_TRUE(RecordingTrack::readBeside(movie)) << "within the limit";
+
+    // Grown past the limit (a sparse file: nothing is written), it is unreadable, and the log says why.
+    ASSERT_TRUE(file.resize(RecordingTrack::kMaxFileBytes + 1));
+    LogCapture log;
+    EXPECT_FALSE(RecordingTrack::readBeside(movie));
+    EXPECT_EQ(log.count(QStringLiteral("zinnet[screen-recording] notice: The pointer track Long.zinnet.json is larger "
+                                       "than 64 MiB and is not read")),
+        1);
 }

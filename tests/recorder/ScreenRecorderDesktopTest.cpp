@@ -5,10 +5,10 @@
 // recording in the trash with nothing beside it.
 #include "recorder/ScreenRecorder.h"
 
-#include "app/Settings.h"
-#include "app/WindowCoordinator.h"
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "base/Clock.h"
+#include "base/Scheduler.h"
+#include "model/Settings.h"
+#include "model/WindowCoordinator.h"
 #include "recorder/RecorderAutomation.h"
 #include "recorder/RecorderSources.h"
 #include "recorder/RecordingTrackRecorder.h"

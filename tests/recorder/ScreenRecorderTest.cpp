@@ -6,7 +6,7 @@
 #include "recorder/ScreenRecorder.h"
 
 #include "FakeRecordingSession.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "recorder/RecordingTrackRecorder.h"
 #include "support/LogCapture.h"
 
@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -66,9 +67,10 @@ protected:
             sessions.push_back(session.get());
             return std::unique_ptr<RecordingSession>(std::move(session));
         };
-        recorder.isReadableMovie = [this](const QString &path, const QObject *, std::function<void(bool)> answer) {
-            answer(!unreadable.contains(path));
-        };
+        recorder.checkMovie
+            = [this](const QString &path, const QObject *, std::function<void(ScreenRecorder::MovieCheck)> answer) {
+                  answer(movieChecks.value(path, ScreenRecorder::MovieCheck::Readable));
+              };
         recorder.hideOwnWindows = [this](bool hidden) { hiddenChanges.push_back(hidden); };
         recorder.alert = [this](const QString &title, const QString &text) {
             alerts.push_back({title, text});
@@ -131,7 +133,7 @@ protected:
     ScreenRecorder recorder {scheduler};
     QList<ScreenRecorder::Display> screens {{7, QRect(0, 0, 1920, 1080)}, {9, QRect(1920, 0, 1280, 1024)}};
     std::optional<Error> refuse;
-    QStringList unreadable;
+    QHash<QString, ScreenRecorder::MovieCheck> movieChecks; // what the check answers; unlisted: readable
     std::vector<FakeSession *> sessions;
     std::vector<std::optional<Error>> prepared;
     std::vector<bool> hiddenChanges;
@@ -354,10 +356,11 @@ TEST_F(ScreenRecorderTest, WhatWaitsForTheSavesWaitsForTheCheckAndTheTrack)
     EXPECT_EQ(ran, 1) << "nothing being saved: at once";
 
     // The readability check answers later, as the real one does from its pool thread.
-    std::vector<std::function<void(bool)>> checks;
-    recorder.isReadableMovie = [&](const QString &, const QObject *, std::function<void(bool)> answer) {
-        checks.push_back(std::move(answer));
-    };
+    std::vector<std::function<void(ScreenRecorder::MovieCheck)>> checks;
+    recorder.checkMovie
+        = [&](const QString &, const QObject *, std::function<void(ScreenRecorder::MovieCheck)> answer) {
+              checks.push_back(std::move(answer));
+          };
     const auto endRecording = [&] {
         record();
         scheduler.advance(1.0);
@@ -377,7 +380,7 @@ TEST_F(ScreenRecorderTest, WhatWaitsForTheSavesWaitsForTheCheckAndTheTrack)
     });
     EXPECT_EQ(ran, 1);
     ASSERT_EQ(checks.size(), 1u);
-    checks[0](true);
+    checks[0](ScreenRecorder::MovieCheck::Readable);
     waitFor([&] { return ran == 2; });
     EXPECT_EQ(ran, 2);
     EXPECT_FALSE(recorder.isSaving());
@@ -390,7 +393,7 @@ TEST_F(ScreenRecorderTest, WhatWaitsForTheSavesWaitsForTheCheckAndTheTrack)
         EXPECT_FALSE(QFileInfo::exists(broken));
     });
     ASSERT_EQ(checks.size(), 2u);
-    checks[1](false);
+    checks[1](ScreenRecorder::MovieCheck::NotAMovie);
     EXPECT_EQ(ran, 3);
     EXPECT_FALSE(recorder.isSaving());
 }
@@ -445,7 +448,7 @@ TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
         bool discard;
         QByteArray bytes; // empty: no file at all
         bool emptyFile;
-        bool readable;
+        ScreenRecorder::MovieCheck check;
         std::optional<Error> error;
         QString alertTitle; // empty: no alert
         QString alertText;
@@ -453,21 +456,25 @@ TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
         bool inTrash;
     };
     const Error broken {QStringLiteral("The encoder failed.")};
+    constexpr auto readable = ScreenRecorder::MovieCheck::Readable;
     const Case cases[] = {
-        {"start refused", false, false, {}, false, true, broken, QStringLiteral("Zinnet couldn't start recording."),
+        {"start refused", false, false, {}, false, readable, broken, QStringLiteral("Zinnet couldn't start recording."),
             broken.message, false, false},
-        {"failed with nothing written", true, false, {}, false, true, broken,
+        {"failed with nothing written", true, false, {}, false, readable, broken,
             QStringLiteral("The recording could not be saved."), broken.message, false, false},
-        {"an empty file without error", true, false, {}, true, true, std::nullopt, {}, {}, false, false},
-        {"an empty file with error", true, false, {}, true, true, broken,
+        {"an empty file without error", true, false, {}, true, readable, std::nullopt, {}, {}, false, false},
+        {"an empty file with error", true, false, {}, true, readable, broken,
             QStringLiteral("The recording could not be saved."), broken.message, false, false},
-        {"stopped early", true, false, "movie", false, true, broken, QStringLiteral("The recording stopped early."),
+        {"stopped early", true, false, "movie", false, readable, broken, QStringLiteral("The recording stopped early."),
             broken.message, true, false},
-        {"discarded", true, true, "movie", false, true, std::nullopt, {}, {}, false, true},
-        {"discarded despite an error", true, true, "movie", false, true, broken, {}, {}, false, true},
-        {"unreadable", true, false, "garbage", false, false, std::nullopt,
+        {"discarded", true, true, "movie", false, readable, std::nullopt, {}, {}, false, true},
+        {"discarded despite an error", true, true, "movie", false, readable, broken, {}, {}, false, true},
+        {"not a movie", true, false, "garbage", false, ScreenRecorder::MovieCheck::NotAMovie, std::nullopt,
             QStringLiteral("The recording could not be saved."), QStringLiteral("The movie file can't be read."), false,
             true},
+        // A check that couldn't tell in time (a slow disk, a long movie) never throws the recording away.
+        {"check timed out", true, false, "movie", false, ScreenRecorder::MovieCheck::Undecided, std::nullopt, {}, {},
+            true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -487,8 +494,8 @@ TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
         }
         if (!c.bytes.isEmpty() || c.emptyFile)
             session().write(c.bytes);
-        if (!c.readable)
-            unreadable.append(path);
+        movieChecks.insert(path, c.check);
+        LogCapture log;
         session().end(c.error);
         if (c.kept)
             waitForSaved(1);
@@ -508,6 +515,9 @@ TEST_F(ScreenRecorderTest, WhatTheEndOfASessionShows)
         EXPECT_EQ(QFileInfo::exists(RecordingTrack::trackPath(path)), c.kept);
         const QString trashed = trashPath() + QStringLiteral("/files/") + QFileInfo(path).fileName();
         EXPECT_EQ(QFileInfo::exists(trashed), c.inTrash) << qPrintable(trashed);
+        EXPECT_EQ(log.count(QStringLiteral("zinnet[screen-recording] notice: %1 could not be checked in time; it is kept")
+                      .arg(QFileInfo(path).fileName())),
+            c.check == ScreenRecorder::MovieCheck::Undecided ? 1 : 0);
         QFile::remove(path);
         QFile::remove(RecordingTrack::trackPath(path));
         QDir(trashPath()).removeRecursively();

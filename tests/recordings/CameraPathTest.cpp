@@ -1,12 +1,18 @@
 // CameraPathTest.cpp: the camera path without and with a track: the whole-frame, centred and 9:16
 // crops of the three styles, the number of samples, the inclusive look-ahead and hold limits, presses
 // outside the filmed area, zoom below 1, the interpolation of crop(), the zoom choice's text form, and
-// a property test over random tracks that every crop stays inside the frame and within the base size.
+// a property test over random tracks that every crop stays inside the frame and within the base size, and
+// finite crops from tracks holding sides and points that are not.
 #include "recordings/CameraPath.h"
 #include "recordings/ZoomMode.h"
 
+#include "support/BuildTree.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace {
@@ -187,6 +193,50 @@ TEST(CameraPath, KeepsEveryCropInsideTheFrameForRandomTracks)
             ASSERT_LE(rect.height(), base.height() + 1e-9);
         }
     }
+}
+
+// Whatever a damaged track holds (the reader refuses some of it, but a track may come from elsewhere), every
+// crop is a finite rectangle: a NaN crop once reached Qt's scaling and ended the program.
+TEST(CameraPath, MakesOnlyFiniteCropsFromAHostileTrack)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char *name;
+        QRectF capture;
+        std::vector<RecordingTrack::Event> events;
+    };
+    const std::vector<RecordingTrack::Event> pressAtTheTop {{0, Kind::Move, 640, 0}, {0.5, Kind::Down, 640, 0, 0}};
+    const Case cases[] = {
+        {"denormal height", QRectF(0, 0, 1280, 1e-320), pressAtTheTop},
+        {"denormal width", QRectF(0, 0, 1e-320, 720), pressAtTheTop},
+        {"infinite sides", QRectF(0, 0, inf, inf), pressAtTheTop},
+        {"infinite point", QRectF(0, 0, 1280, 720), {{0, Kind::Move, inf, -inf}, {0.5, Kind::Down, inf, nan, 0}}},
+        {"times not finite", QRectF(0, 0, 1280, 720), {{nan, Kind::Move, 5, 5}, {inf, Kind::Down, 5, 5, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingTrack t;
+        t.capture = {1, c.capture, 1, 1280, 720};
+        t.events = c.events;
+        for (const CameraPath::Style &style : {CameraPath::Style::clicks(2), CameraPath::Style::verticalClip()}) {
+            const CameraPath camera(QSizeF(1280, 720), 2, t, style);
+            const CameraPath::Path path = camera.path();
+            for (const QRectF &rect : path.rects)
+                ASSERT_TRUE(CameraPath::isFinite(rect)) << rect.x() << " " << rect.y() << " " << rect.width();
+            for (double time : {0.0, 0.5, 1.0, 1.9})
+                ASSERT_TRUE(CameraPath::isFinite(path.crop(time)));
+        }
+    }
+}
+
+// The reported file: refused by the reader, as other damaged tracks are.
+TEST(CameraPath, TheTinyCaptureTrackIsUnreadable)
+{
+    QFile file(BuildTree::fixture("tiny-height-nan-crop.zinnet.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(RecordingTrack::decode(file.readAll(), QDateTime::currentDateTimeUtc()));
 }
 
 TEST(ZoomMode, ReadsOnlyItsOwnTextForms)

@@ -5,7 +5,7 @@
 // that time predicts.
 #include "recordings/FrameRenderer.h"
 
-#include "platform/MovieReader.h"
+#include "media/MovieReader.h"
 #include "recordings/RenderPlan.h"
 #include "support/MovieMaker.h"
 
@@ -14,6 +14,8 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -58,6 +60,19 @@ TEST(FrameRenderer, ShowsTheMarkerWhereTheCropPredicts)
         const QPointF found = centroid(frame);
         EXPECT_NEAR(found.x(), expected.x(), 1.0);
         EXPECT_NEAR(found.y(), expected.y(), 1.0);
+    }
+}
+
+TEST(FrameRenderer, DrawsNothingThroughACropThatIsNotFinite)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const QImage source = frameWithMarker(QPointF(960, 540));
+    for (const QRectF &crop : {QRectF(nan, nan, 1280, 720), QRectF(0, 0, inf, 720), QRectF(-inf, 0, 10, 10),
+             QRectF(0, 0, 1280, nan)}) {
+        const QImage frame = FrameRenderer::render(source, crop, QSize(320, 180));
+        ASSERT_EQ(frame.size(), QSize(320, 180));
+        EXPECT_EQ(centroid(frame), QPointF(-1, -1)) << "black";
     }
 }
 

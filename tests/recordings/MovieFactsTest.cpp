@@ -2,14 +2,15 @@
 // (time, rotation, size, the cache) and the audio check's four answers, including the exact threshold
 // and the 600-second window. A decoder that exists but won't open can't be made here, so "unknown" is
 // not covered.
+#include "media/MovieReader.h"
 #include "recordings/AudioCheck.h"
 #include "recordings/RecordingInfo.h"
+#include "support/MovieMaker.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -20,24 +21,13 @@
 
 namespace {
 
+using MovieMaker::ffmpeg;
+
 QTemporaryDir *s_dir = nullptr;
 
 QString fixture(const char *name)
 {
     return s_dir->filePath(QString::fromLatin1(name));
-}
-
-bool ffmpeg(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("ffmpeg"),
-        QStringList {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-        ADD_FAILURE() << "ffmpeg failed: " << arguments.join(QLatin1Char(' ')).toStdString() << "\n"
-                      << process.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
 }
 
 // Sets the display matrix of the first track to a quarter turn clockwise, as a camera held upright
@@ -122,6 +112,27 @@ TEST_F(MovieFacts, ReadsDurationAndStoredSize)
         SCOPED_TRACE(none);
         EXPECT_FALSE(RecordingInfo::readFacts(fixture(none)));
     }
+}
+
+// The check after a recording: only a file read to the end of the question may count as no movie; one the
+// deadline cut short is undecided, and the recorder keeps it.
+TEST_F(MovieFacts, TellsNoMovieFromAnAnswerCutShort)
+{
+    QFile(fixture("empty.mov")).open(QIODevice::WriteOnly);
+    const std::pair<const char *, MovieReader::Readability> cases[] = {
+        {"vga.mov", MovieReader::Readability::Movie},
+        {"hd.mp4", MovieReader::Readability::Movie},
+        {"notes.mov", MovieReader::Readability::NotMovie},
+        {"audio-only.mov", MovieReader::Readability::NotMovie},
+        {"empty.mov", MovieReader::Readability::NotMovie},
+        {"missing.mov", MovieReader::Readability::NotMovie},
+    };
+    for (const auto &[name, expected] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(MovieReader::check(fixture(name), 10), expected);
+    }
+    // No time at all: the reading is interrupted before it can tell, which is no "no".
+    EXPECT_EQ(MovieReader::check(fixture("vga.mov"), 0), MovieReader::Readability::Undecided);
 }
 
 TEST_F(MovieFacts, ReadsWhatARenderPlanNeeds)

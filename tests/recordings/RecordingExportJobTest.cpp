@@ -7,7 +7,7 @@
 // Not covered: a full disk during the rename (the rename itself can't fail half-way).
 #include "recordings/RecordingExportJob.h"
 
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "recordings/GifMaker.h"
 #include "support/LogCapture.h"
 #include "support/MovieMaker.h"

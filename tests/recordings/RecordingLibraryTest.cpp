@@ -6,6 +6,7 @@
 
 #include "platform/UserDefaults.h"
 #include "recorder/RecordingTrack.h"
+#include "support/BuildTree.h"
 #include "support/LogCapture.h"
 #include "support/TempDefaults.h"
 
@@ -266,6 +267,78 @@ TEST_F(LibraryTest, RenamesTheMovieAndItsTrack)
     settle();
 }
 
+// Save As → MP4 proposes "Demo.mp4" beside "Demo.mov", and both movies map to "Demo.zinnet.json".
+TEST_F(LibraryTest, AnMp4BesideItsRecordingLeavesTheRecordingsTrack)
+{
+    RecordingLibrary library(defaults.defaults());
+    const QString folder = library.folder();
+    const QString track = folder + QStringLiteral("/Demo.zinnet.json");
+    for (const QByteArray &bytes : {trackFor(QStringLiteral("Demo.mov")), QByteArray(R"({"events":[]})")}) {
+        SCOPED_TRACE(bytes.constData());
+        writeFile(folder + QStringLiteral("/Demo.mov"));
+        writeFile(folder + QStringLiteral("/Demo.mp4"));
+        writeFile(track, bytes);
+
+        const Expected<QString> renamed = library.rename(folder + QStringLiteral("/Demo.mp4"), QStringLiteral("Other"));
+        ASSERT_TRUE(renamed) << renamed.error().message.toStdString();
+        EXPECT_EQ(readFile(track), bytes) << "the recording's track stays, unchanged";
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Other.zinnet.json")));
+
+        writeFile(folder + QStringLiteral("/Demo.mp4"));
+        ASSERT_TRUE(library.trash(folder + QStringLiteral("/Demo.mp4")));
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Demo.mp4")));
+        EXPECT_EQ(readFile(track), bytes) << "trashing the MP4 leaves the recording's track";
+
+        // The recording itself still takes its track along.
+        ASSERT_TRUE(library.rename(folder + QStringLiteral("/Demo.mov"), QStringLiteral("Kept")));
+        EXPECT_FALSE(QFile::exists(track));
+        EXPECT_TRUE(RecordingTrack::readBeside(folder + QStringLiteral("/Kept.mov")) || !bytes.contains("capture"));
+        EXPECT_EQ(RecordingTrack::videoName(readFile(folder + QStringLiteral("/Kept.zinnet.json"))),
+            QStringLiteral("Kept.mov"));
+        ASSERT_TRUE(library.trash(folder + QStringLiteral("/Kept.mov")));
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Kept.zinnet.json")));
+        QFile::remove(folder + QStringLiteral("/Other.mp4"));
+    }
+    settle();
+}
+
+// A rename changes the track's "video" field and nothing else: the reader's rounding once turned a narrow
+// capture into 0 and a lone surrogate into "?".
+TEST_F(LibraryTest, ARenameChangesOnlyTheTracksVideoName)
+{
+    RecordingLibrary library(defaults.defaults());
+    const QString folder = library.folder();
+    struct Case
+    {
+        const char *fixture;
+        QByteArray (*expected)(const QByteArray &before);
+    };
+    const Case cases[] = {
+        {"narrow-capture-lost-on-rename.zinnet.json",
+            [](const QByteArray &before) {
+                return QByteArray(before).insert(before.lastIndexOf('}'), R"(,"video":"Renamed.mov")");
+            }},
+        {"video-name-lone-surrogate.zinnet.json",
+            [](const QByteArray &before) {
+                return QByteArray(before).replace(R"("a\ud800b.mov")", R"("Renamed.mov")");
+            }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QByteArray before = readFile(BuildTree::fixture(c.fixture));
+        ASSERT_FALSE(before.isEmpty());
+        writeFile(folder + QStringLiteral("/Take.mov"));
+        writeFile(folder + QStringLiteral("/Take.zinnet.json"), before);
+        ASSERT_TRUE(library.rename(folder + QStringLiteral("/Take.mov"), QStringLiteral("Renamed")));
+        const QByteArray after = readFile(folder + QStringLiteral("/Renamed.zinnet.json"));
+        EXPECT_EQ(after, c.expected(before));
+        EXPECT_NE(after, before);
+        QFile::remove(folder + QStringLiteral("/Renamed.mov"));
+        QFile::remove(folder + QStringLiteral("/Renamed.zinnet.json"));
+    }
+    settle();
+}
+
 TEST_F(LibraryTest, RefusesNamesThatCantBeUsedOrAreTaken)
 {
     RecordingLibrary library(defaults.defaults());
@@ -294,6 +367,10 @@ TEST_F(LibraryTest, RefusesNamesThatCantBeUsedOrAreTaken)
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().message, QString::fromUtf8(c.message));
     }
+    // A lone surrogate can't be written as a file name (it would come out as "?"): refused.
+    const Expected<QString> lone = library.rename(movie, QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b"));
+    ASSERT_FALSE(lone);
+    EXPECT_EQ(lone.error().message, QStringLiteral("That name can't be used for a file."));
 
     QSignalSpy changed(&library, &RecordingLibrary::itemsChanged);
     const Expected<QString> same = library.rename(movie, QStringLiteral("a"));

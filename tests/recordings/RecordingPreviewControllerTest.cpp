@@ -2,17 +2,18 @@
 // with virtual time for its timers and animations: where the panel goes, showing the same movie twice,
 // the debounced zoom, late answers after a close, the silence check, and the panel's actions on the files
 // (free names, one save at a time, cancel, failures, the zoomed copy, the clipboard, post, rename, trash).
-#include "../settings-ui/ThemeTestSupport.h"
+#include "../theme/ThemeTestSupport.h"
 #include "../support/LogCapture.h"
 #include "../support/MovieMaker.h"
 #include "../support/TempDefaults.h"
 
-#include "platform/MoviePlayer.h"
+#include "media/MoviePlayer.h"
 #include "recorder/RecorderPanel.h"
 #include "recordings/RecordingExportJob.h"
 #include "recordings/PlayerView.h"
 #include "recordings/RecordingLibrary.h"
 #include "recordings/RecordingPreviewController.h"
+#include "recordings/PreviewMuteButton.h"
 #include "recordings/RecordingPreviewModel.h"
 #include "recordings/RecordingPreviewView.h"
 
@@ -193,8 +194,8 @@ TEST_F(PreviewControllerTest, ShowsAtTheCornerAndOnlyRaisesTheSameMovieAgain)
     EXPECT_EQ(panel->pos(), corner);
     EXPECT_DOUBLE_EQ(panel->windowOpacity(), 1.0);
 
-    // Facts, size and clicks arrive.
-    ASSERT_TRUE(waitFor([&] { return model().facts().has_value(); }));
+    // Facts, size and clicks arrive (the track is read away from the interface too).
+    ASSERT_TRUE(waitFor([&] { return model().facts().has_value() && model().clicks().has_value(); }));
     EXPECT_EQ(model().details().section(QStringLiteral(" · "), 0, 1), QStringLiteral("0:02 · 640 × 360"));
     EXPECT_TRUE(model().details().endsWith(QStringLiteral(" · 2 clicks")));
 
@@ -516,6 +517,8 @@ TEST_F(PreviewControllerTest, RenameMovesTheTrackAndRetitlesThePanel)
     EXPECT_TRUE(QFile::exists(renamed));
     EXPECT_TRUE(QFile::exists(library->folder() + QStringLiteral("/Launch.zinnet.json")));
     EXPECT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(controller->player());
+    EXPECT_EQ(controller->player()->path(), renamed) << "the sound opens the file under its new name";
 
     // A taken name: the old title comes back and the library's words show.
     recording(QStringLiteral("Taken.mov"));
@@ -526,6 +529,26 @@ TEST_F(PreviewControllerTest, RenameMovesTheTrackAndRetitlesThePanel)
     EXPECT_FALSE(model().renameError()->isEmpty());
     model().onRename(QStringLiteral("Launch"));
     EXPECT_FALSE(model().renameError()) << "an unchanged name succeeds and clears the error";
+}
+
+TEST_F(PreviewControllerTest, ASoundThatCantPlayShowsOnTheSoundButton)
+{
+    controller->show(recording(), nullptr);
+    model().onToggleMute();
+    EXPECT_FALSE(model().isMuted());
+    Q_EMIT controller->player()->soundFailed(QStringLiteral("the sound server refused the stream"));
+    EXPECT_TRUE(model().isMuted());
+    EXPECT_TRUE(controller->player()->isMuted());
+    EXPECT_EQ(model().soundProblem(), QStringLiteral("the sound server refused the stream"));
+    PreviewMuteButton *button = controller->view()->muteButton();
+    EXPECT_TRUE(button->isUnavailable());
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Sound unavailable"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("The sound can't play: the sound server refused the stream"));
+
+    model().onToggleMute(); // a click tries again
+    EXPECT_FALSE(model().soundProblem());
+    EXPECT_FALSE(model().isMuted());
+    EXPECT_FALSE(button->isUnavailable());
 }
 
 TEST_F(PreviewControllerTest, DeleteTrashesMovieAndTrackOrKeepsThePanel)

@@ -7,12 +7,12 @@
 // dark in both): the movie playing, a recording without a pointer track, a save at 42 %, the silence warning
 // with a message, and a rename error, each measured in its pixels.
 #include "../input/XTestDisplay.h"
-#include "../settings-ui/ScreenshotSupport.h"
-#include "../settings-ui/ThemeTestSupport.h"
+#include "../theme/ScreenshotSupport.h"
+#include "../theme/ThemeTestSupport.h"
 #include "support/BuildTree.h"
 
+#include "media/MoviePlayer.h"
 #include "platform/Appearance.h"
-#include "platform/MoviePlayer.h"
 #include "recorder/RecorderPanel.h"
 #include "recordings/ExportProgress.h"
 #include "recordings/PlayerView.h"
@@ -24,12 +24,12 @@
 #include "recordings/RenameField.h"
 #include "recordings/SilentWarning.h"
 #include "recordings/ZoomControls.h"
-#include "settings-ui/SegmentedControl.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
 #include "support/DesktopTools.h"
 #include "support/MovieMaker.h"
 #include "support/TempDefaults.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // each control hands to the model, and how the warning, the zoom level row and a save's progress come and go
 // (mid-way and settled, with the view's height followed step by step as the panel does, and under Reduce
 // Motion).
-#include "../settings-ui/ThemeTestSupport.h"
+#include "../theme/ThemeTestSupport.h"
 #include "../support/TempDefaults.h"
 
 #include "recordings/ExportProgress.h"
@@ -19,10 +19,10 @@
 #include "recordings/ShareButton.h"
 #include "recordings/SilentWarning.h"
 #include "recordings/ZoomControls.h"
-#include "settings-ui/SegmentedControl.h"
-#include "settings-ui/SlideReveal.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/ThemeSlider.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SlideReveal.h"
+#include "theme/TextLabel.h"
+#include "theme/ThemeSlider.h"
 
 #include <QApplication>
 #include <QFocusEvent>

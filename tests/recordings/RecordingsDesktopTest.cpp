@@ -4,19 +4,19 @@
 // after closing, reading real posters and durations, and "Move to Trash" from a card's context menu driven
 // with xdotool, which moves the movie into the freedesktop trash. Keeps screenshots (light and dark) of the
 // empty state, a grid with a hovered card and the settings section in $ZINNET_TEST_ARTIFACTS.
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "base/Clock.h"
+#include "base/Scheduler.h"
 #include "recordings/RecordingCard.h"
 #include "recordings/RecordingLibrary.h"
 #include "recordings/RecordingsGrid.h"
 #include "recordings/RecordingsSection.h"
 #include "recordings/RecordingsView.h"
 #include "recordings/RecordingsWindowController.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
 #include "support/DesktopTools.h"
 #include "support/MovieMaker.h"
 #include "support/TempDefaults.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

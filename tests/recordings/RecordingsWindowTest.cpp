@@ -4,8 +4,8 @@
 // clock, zone and locale; duration badge; name; menu); the header's count and the empty state; the window's
 // size limits and its saved place; and the settings section's rows as the folder changes. Movies are not
 // read here (fake readers); real movies, the watch and the trash are in the desktop test.
+#include "base/Scheduler.h"
 #include "platform/Paths.h"
-#include "platform/Scheduler.h"
 #include "recordings/RecordingActions.h"
 #include "recordings/RecordingCard.h"
 #include "recordings/RecordingCardLoader.h"
@@ -14,12 +14,12 @@
 #include "recordings/RecordingsSection.h"
 #include "recordings/RecordingsView.h"
 #include "recordings/RecordingsWindowController.h"
-#include "settings-ui/AnimatedValue.h"
-#include "settings-ui/CompactRow.h"
-#include "settings-ui/LinkButton.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/TextLabel.h"
 #include "support/TempDefaults.h"
+#include "theme/AnimatedValue.h"
+#include "theme/CompactRow.h"
+#include "theme/LinkButton.h"
+#include "theme/SecondaryButton.h"
+#include "theme/TextLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -242,6 +242,40 @@ TEST_F(RecordingsWindowTest, CardTriesFourTimesWithGrowingWaits)
     EXPECT_EQ(fake.posterAsked.size(), 1u);
 }
 
+// A card made while its movie is still being written reads the length so far; the next listing of the grown
+// file reads the facts again, and the badge shows the whole length.
+TEST_F(RecordingsWindowTest, ACardWhoseFileGrewReadsItsFactsAgain)
+{
+    const QString path = QStringLiteral("/movies/Growing.mov");
+    const QDateTime born(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
+    fake.posters.insert(path, QImage(16, 10, QImage::Format_RGB32));
+    fake.facts.insert(path, {4.2, QSize(640, 360)});
+    RecordingCard card({path, born, 1000, born.addSecs(4)}, library, actions, scheduler, fake.readers());
+    card.setInView(true);
+    EXPECT_EQ(card.badgeText(), QStringLiteral("0:04"));
+    EXPECT_EQ(fake.factsAsked.size(), 1u);
+
+    fake.facts.insert(path, {61.5, QSize(640, 360)});
+    card.setItem({path, born, 1000, born.addSecs(4)});
+    EXPECT_EQ(fake.factsAsked.size(), 1u) << "the same file: nothing read again";
+    card.setItem({path, born, 90000, born.addSecs(61)}); // grown, and written later
+    EXPECT_EQ(card.badgeText(), QStringLiteral("1:01"));
+    EXPECT_EQ(fake.factsAsked.size(), 2u);
+    EXPECT_EQ(fake.posterAsked.size(), 1u) << "the poster of the beginning stays";
+
+    // A file written again at the same size (a new modification time) counts as changed too.
+    fake.facts.insert(path, {62.0, QSize(640, 360)});
+    card.setItem({path, born, 90000, born.addSecs(70)});
+    EXPECT_EQ(card.badgeText(), QStringLiteral("1:02"));
+
+    // While the grown file can't be read yet, the last facts stay on the card.
+    fake.facts.remove(path);
+    card.setItem({path, born, 95000, born.addSecs(75)});
+    EXPECT_EQ(card.badgeText(), QStringLiteral("1:02"));
+    scheduler.advance(100);
+    EXPECT_EQ(card.badgeText(), QStringLiteral("1:02"));
+}
+
 TEST(RecordingCardTexts, DatesAreRelativeForTodayAndYesterday)
 {
     const QTimeZone zone("Europe/Berlin");
@@ -354,6 +388,14 @@ TEST_F(RecordingsWindowTest, HeaderCountsAndEmptyStateStartsTheRecorder)
     EXPECT_EQ(view.folderButton()->text(), QStringLiteral("~/Videos/Zinnet"));
     EXPECT_EQ(view.folderButton()->toolTip(), QStringLiteral("Open the folder in the file manager"));
     EXPECT_EQ(view.changeButton()->toolTip(), QStringLiteral("Where new recordings are saved"));
+    bool pointsToTheMenu = false;
+    for (const TextLabel *label : view.findChildren<TextLabel *>()) {
+        if (!label->text().contains(QStringLiteral("menu → Record Screen")))
+            continue;
+        pointsToTheMenu = true;
+        EXPECT_TRUE(label->text().endsWith(QStringLiteral("Record Screen…"))) << "no stop after the item's ellipsis";
+    }
+    EXPECT_TRUE(pointsToTheMenu);
     QTest::mouseClick(view.recordButton(), Qt::LeftButton);
     EXPECT_EQ(recorded, 1);
 

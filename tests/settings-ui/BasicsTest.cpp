@@ -4,32 +4,32 @@
 // row greyed and inert while ripples are off, the login switch over a real autostart file, and the input-access
 // row.
 // The real program's volume drag and login click are checked by the desktop test.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
+#include "base/Scheduler.h"
 #include "input/MicWatcher.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "platform/Autostart.h"
-#include "platform/Scheduler.h"
 #include "settings-ui/CallQuietBanner.h"
 #include "settings-ui/ControlsPane.h"
 #include "settings-ui/LabeledSlider.h"
 #include "settings-ui/LaunchAtLoginRow.h"
 #include "settings-ui/PercentSlider.h"
 #include "settings-ui/PermissionRow.h"
-#include "settings-ui/PlayButton.h"
 #include "settings-ui/RippleSizeSlider.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SectionTitle.h"
-#include "settings-ui/SettingRow.h"
 #include "settings-ui/SettingSwitch.h"
 #include "settings-ui/SettingsContext.h"
-#include "settings-ui/SymbolImage.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/ThemeSlider.h"
 #include "settings-ui/VolumeRow.h"
 #include "support/TempDefaults.h"
-#include "ThemeTestSupport.h"
+#include "theme/PlayButton.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SectionTitle.h"
+#include "theme/SettingRow.h"
+#include "theme/SymbolImage.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
+#include "theme/ThemeSlider.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -233,6 +233,21 @@ TEST_F(BasicsTest, ToneSliderSnapsToTheMiddleOnTheWrite)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(tone.slider())->text(QAccessible::Value), QStringLiteral("Neutral"));
     QTest::mouseClick(tone.slider(), Qt::LeftButton, {}, at(tone.slider(), 0.5));
     EXPECT_NEAR(settings.tone(), 0.5, 0.02);
+}
+
+TEST_F(BasicsTest, ToneIsStoredAsTheStepTheSliderShows)
+{
+    // A range that starts below zero used to store values such as 0.5089999999999999.
+    LabeledSlider tone({settings, &Settings::tone, &Settings::setTone}, -1, 1, QStringLiteral("Deeper"),
+        QStringLiteral("Brighter"), true, QStringLiteral("Tone"));
+    tone.show();
+    for (int i = 0; i <= 40; ++i) {
+        QTest::mouseClick(tone.slider(), Qt::LeftButton, {}, at(tone.slider(), i / 40.0));
+        const QString stored = QString::number(settings.tone(), 'g', QLocale::FloatingPointShortest);
+        SCOPED_TRACE(stored.toStdString());
+        EXPECT_LE(stored.section(QLatin1Char('.'), 1).size(), 3) << "at most the slider's three decimals";
+        EXPECT_DOUBLE_EQ(settings.tone(), tone.slider()->doubleValue());
+    }
 }
 
 TEST_F(BasicsTest, VolumeLetGoPreviewsUnlessTheUsersOwnReleaseSounds)

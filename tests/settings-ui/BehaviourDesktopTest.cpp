@@ -5,9 +5,9 @@
 // shows a class that is no UTF-8 as Latin-1; choosing one writes "quietApps"; the chooser lists the
 // temporary desktop entries and adds two in order. The section (empty and with two apps), the privacy notes and
 // the reset question are kept as light and dark artefacts.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "platform/DesktopApps.h"
 #include "platform/X11DesktopWindows.h"
 #include "settings-ui/AddQuietAppMenu.h"
@@ -15,13 +15,13 @@
 #include "settings-ui/BehaviourSection.h"
 #include "settings-ui/PrivacySection.h"
 #include "settings-ui/QuietAppRow.h"
-#include "settings-ui/QuietButton.h"
 #include "settings-ui/ResetRow.h"
 #include "settings-ui/SettingsContext.h"
 #include "support/TempDefaults.h"
-#include "ScreenshotSupport.h"
+#include "theme/QuietButton.h"
+#include "../theme/ScreenshotSupport.h"
 #include "TestWindowManager.h"
-#include "ThemeTestSupport.h"
+#include "../theme/ThemeTestSupport.h"
 #include "support/BuildTree.h"
 
 #include <QDir>

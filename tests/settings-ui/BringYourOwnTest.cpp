@@ -5,21 +5,21 @@
 // runs showing the system's words; drags refused unless they carry a local file; only the first file of a
 // drop imported; "Use my sounds" with its writes and preview clicks. Real drags between programs are the
 // desktop test's.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
 #include "feedback/CustomSounds.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "settings-ui/BringYourOwn.h"
-#include "settings-ui/CompactRow.h"
 #include "settings-ui/CustomSlotRow.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SwitchToggle.h"
 #include "settings-ui/SymbolButton.h"
-#include "settings-ui/TextLabel.h"
 #include "settings-ui/WaveformGlyph.h"
 #include "support/MovieMaker.h"
 #include "support/TempDefaults.h"
-#include "ThemeTestSupport.h"
+#include "theme/CompactRow.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include <QDir>
 #include <QFile>

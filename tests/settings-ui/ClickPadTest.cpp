@@ -3,23 +3,23 @@
 // scroll from real wheel events, the prompt by status and its dimming, the right click that opens no menu,
 // which look changes ask for a sample ripple and how the preview plays them, and the heard chips' tick and
 // pop. Real clicks, the colours on screen and the chips lit by the event tap are the desktop test's.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
 #include "feedback/RippleUnit.h"
-#include "platform/Animator.h"
-#include "platform/FrameTimer.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
+#include "motion/Animator.h"
+#include "motion/FrameTimer.h"
 #include "settings-ui/ClickPad.h"
 #include "settings-ui/HeardChips.h"
-#include "settings-ui/PadCanvas.h"
 #include "settings-ui/PadMessage.h"
-#include "settings-ui/PadSurface.h"
 #include "settings-ui/RipplePreview.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/TouchList.h"
-#include "settings-ui/TouchSpot.h"
 #include "support/TempDefaults.h"
-#include "ThemeTestSupport.h"
+#include "theme/PadCanvas.h"
+#include "theme/PadSurface.h"
+#include "theme/SecondaryButton.h"
+#include "theme/TouchList.h"
+#include "theme/TouchSpot.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include <QTest>
 #include <QWheelEvent>

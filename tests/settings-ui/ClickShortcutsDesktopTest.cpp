@@ -4,13 +4,13 @@
 // context menu; and screenshots of the section with a custom rhythm and an open recorder, light and dark,
 // saved to $ZINNET_TEST_ARTIFACTS. Virtual time drives the animations, so all presses share one time.
 #include "ClickShortcutsTestSupport.h"
-#include "ScreenshotSupport.h"
+#include "../theme/ScreenshotSupport.h"
 
-#include "settings-ui/CapsuleButton.h"
 #include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/PatternDots.h"
-#include "settings-ui/SlideReveal.h"
 #include "support/DesktopTools.h"
+#include "theme/CapsuleButton.h"
+#include "theme/SlideReveal.h"
 
 #include <QApplication>
 

@@ -5,12 +5,12 @@
 // suspended while the recorder moves from one row to another. How the menus look is for the screenshots.
 #include "ClickShortcutsTestSupport.h"
 
-#include "settings-ui/CapsuleButton.h"
 #include "settings-ui/ClickShortcutsSection.h"
 #include "settings-ui/PatternDots.h"
-#include "settings-ui/SlideReveal.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/TextLabel.h"
+#include "theme/CapsuleButton.h"
+#include "theme/SlideReveal.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
 
 namespace {
 

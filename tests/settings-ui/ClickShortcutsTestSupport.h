@@ -4,7 +4,7 @@
 // and choose entries of a row's rhythm menu.
 #pragma once
 
-#include "ThemeTestSupport.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include "input/ClickShortcutStore.h"
 #include "input/ClickShortcuts.h"

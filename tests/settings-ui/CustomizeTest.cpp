@@ -2,16 +2,20 @@
 // mark following the settings with its accessible state, a tap on the active card, equal card widths, the
 // right-button picker's entries, text mapping and previews, every sound slider's let-go preview, the dimmed
 // release and scroll rows, pop-up section headings, and the column's order and gaps.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "feedback/CustomAudio.h"
 #include "feedback/CustomSounds.h"
 #include "feedback/ProfileCatalog.h"
 #include "settings-ui/BehaviourSection.h"
 #include "settings-ui/ClickShortcutsSection.h"
+#include "settings-ui/ControlsPane.h"
 #include "settings-ui/CustomizePane.h"
 #include "settings-ui/LabeledSlider.h"
+#include "theme/LinkButton.h"
+#include "settings-ui/OffNote.h"
+#include "settings-ui/PaneScrollArea.h"
 #include "settings-ui/PercentSlider.h"
 #include "settings-ui/PresetCard.h"
 #include "settings-ui/PresetGlyph.h"
@@ -22,20 +26,22 @@
 #include "settings-ui/PrivacySection.h"
 #include "settings-ui/ResetRow.h"
 #include "settings-ui/RightSoundPicker.h"
-#include "settings-ui/SegmentedControl.h"
+#include "theme/SegmentedControl.h"
 #include "settings-ui/SettingSwitch.h"
 #include "settings-ui/SettingsContext.h"
 #include "settings-ui/SoundSection.h"
-#include "settings-ui/Theme.h"
-#include "settings-ui/ThemeSlider.h"
+#include "theme/Theme.h"
+#include "theme/ThemeSlider.h"
 #include "input/ClickShortcutStore.h"
 #include "support/TempDefaults.h"
-#include "ThemeTestSupport.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -542,4 +548,70 @@ TEST_F(CustomizeTest, ColumnPlacesItsSectionsWithTheirGaps)
         EXPECT_EQ(top(pane.resetRow()) - bottom(pane.privacySection()), 10 + 14);
         EXPECT_EQ(column->height() - bottom(pane.resetRow()), 24) << "the column's bottom padding";
     }
+}
+
+// The right edge of what a pane draws in its top 400 rows, left of the overlay bar: the groups' rims.
+int rightEdge(QWidget &pane, ColorScheme scheme)
+{
+    QImage image(pane.size(), QImage::Format_RGB32);
+    const QColor background = Theme::paneBackground().resolve(scheme);
+    image.fill(background);
+    pane.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int edge = -1;
+    for (int y = 0; y < 400; ++y)
+        for (int x = pane.width() - PaneScrollArea::kBarWidth - 1; x > edge; --x)
+            if (image.pixel(x, y) != background.rgb()) {
+                edge = x;
+                break;
+            }
+    return edge;
+}
+
+TEST_F(CustomizeTest, ColumnFitsItsPaneAsBasicsDoes)
+{
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::Dark ? "dark" : "light");
+        Appearance::shared().overrideColorScheme(scheme);
+        CustomizePane customize(context);
+        ControlsPane basics(context);
+        for (PaneScrollArea *pane : {static_cast<PaneScrollArea *>(&customize), static_cast<PaneScrollArea *>(&basics)}) {
+            pane->resize(439, 448); // the settings window's pane
+            pane->show();
+        }
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(customize.widget()->width(), customize.viewport()->width()) << "no wider than the pane";
+        EXPECT_EQ(customize.horizontalScrollBar()->maximum(), 0);
+        const int edge = rightEdge(customize, scheme);
+        EXPECT_EQ(edge, rightEdge(basics, scheme)) << "the same right margin as Basics";
+        EXPECT_EQ(edge, 439 - 24 - 1);
+    }
+}
+
+TEST_F(CustomizeTest, TurningASectionOnKeepsTheFocusInThePaneWithoutScrolling)
+{
+    settings.setScrollTicksEnabled(false);
+    CustomizePane pane(context);
+    pane.resize(439, 448);
+    pane.show();
+    pane.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+    OffNote *note = nullptr;
+    for (OffNote *candidate : pane.findChildren<OffNote *>())
+        if (candidate->isVisible())
+            note = candidate;
+    ASSERT_NE(note, nullptr);
+    pane.ensureWidgetVisible(note);
+    const int scrolled = pane.verticalScrollBar()->value();
+    QWidget *turnOn = note->findChild<LinkButton *>();
+    ASSERT_NE(turnOn, nullptr);
+    turnOn->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(turnOn->hasFocus());
+    QTest::keyClick(turnOn, Qt::Key_Space);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(settings.scrollTicksEnabled());
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &pane) << "the focus stays with the pane";
+    EXPECT_EQ(pane.verticalScrollBar()->value(), scrolled) << "the column did not move";
 }

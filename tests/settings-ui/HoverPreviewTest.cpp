@@ -3,7 +3,7 @@
 // feeds the previewer from a widget: moves only while no button is held, leaving ends the visit, a widget
 // that goes away ends its visit too. The gates of the sample itself (hover previews, master switch) are
 // the model's and are checked with the cards.
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "settings-ui/HoverPreviewFilter.h"
 #include "settings-ui/HoverPreviewer.h"
 

@@ -5,7 +5,7 @@
 #include "ClickShortcutsTestSupport.h"
 
 #include "settings-ui/PatternDots.h"
-#include "settings-ui/Theme.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -6,10 +6,10 @@
 // Sound itself is not here: the ticks are the onTick calls that stand for the engine.
 #include "ClickShortcutsTestSupport.h"
 
-#include "settings-ui/CapsuleButton.h"
 #include "settings-ui/PatternDots.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "theme/CapsuleButton.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <memory>
 

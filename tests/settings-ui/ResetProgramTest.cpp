@@ -3,11 +3,12 @@
 // The stored quiet apps, shortcut and press level go back to their defaults; the custom press sound stays.
 // Where the button and the question's "Reset" are comes from the same widgets built in this process.
 #include "feedback/CustomAudio.h"
-#include "settings-ui/QuietButton.h"
 #include "settings-ui/ResetRow.h"
-#include "settings-ui/SegmentedControl.h"
 #include "support/DesktopTools.h"
 #include "support/ZinnetProcess.h"
+#include "theme/ApplicationLook.h"
+#include "theme/QuietButton.h"
+#include "theme/SegmentedControl.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,7 @@ void clickAt(QPoint global)
 
 TEST(ResetProgram, ResetsTheStoredSettingsAndKeepsCustomSounds)
 {
+    ApplicationLook::install(); // the question built here is laid out as the program lays it out
     ZinnetProcess zinnet;
     zinnet.writeSettings({{QStringLiteral("enabled"), false},
         {QStringLiteral("quietApps"), QStringLiteral("[{\"bundleID\":\"org.example.Gamma\",\"mute\":\"sounds\",\"name\":\"Gamma\"}]")},

@@ -2,22 +2,22 @@
 // built afresh per tab, the tab header and status line for assistive technology, the three status looks,
 // the master switch writing only on a click, the breathing dot's curve and frames, and the icon's fade.
 // What the window looks like on a real screen is checked by the program's desktop test.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "settings-ui/AppGlyph.h"
 #include "settings-ui/BreathingDot.h"
 #include "settings-ui/PaneScrollArea.h"
-#include "settings-ui/SegmentedControl.h"
 #include "settings-ui/SettingsView.h"
 #include "settings-ui/StagePane.h"
 #include "settings-ui/StatusLine.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
 #include "support/TempDefaults.h"
-#include "ThemeTestSupport.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

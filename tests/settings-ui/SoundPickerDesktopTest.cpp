@@ -4,11 +4,11 @@
 // release at its up. Hover samples are switched off so that resting on a card before the click adds nothing.
 // Also the picker's look, light and dark, with a selected and a hovered card, the Custom chip, and under
 // Reduce Motion, kept as artefacts, with the cards' widths and gaps measured in the pixels.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
+#include "base/Scheduler.h"
 #include "feedback/CustomSounds.h"
-#include "platform/Scheduler.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "settings-ui/ControlsPane.h"
 #include "settings-ui/FamilyChip.h"
 #include "settings-ui/FamilySwitcher.h"
@@ -20,8 +20,8 @@
 #include "support/SoundCapture.h"
 #include "support/TempDefaults.h"
 #include "support/ZinnetProcess.h"
-#include "ScreenshotSupport.h"
-#include "ThemeTestSupport.h"
+#include "../theme/ScreenshotSupport.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include <QProcess>
 #include <QScrollBar>

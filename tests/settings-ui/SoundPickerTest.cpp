@@ -5,20 +5,20 @@
 // the card's press and release from the mouse, keys and assistive technology; the waveform's bars and
 // replay; a family change coming in, with and without Reduce Motion. Real clicks on the real program are
 // the desktop test's.
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
 #include "feedback/CustomSounds.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
 #include "settings-ui/FamilyChip.h"
 #include "settings-ui/FamilySwitcher.h"
 #include "settings-ui/HoverPreviewer.h"
 #include "settings-ui/ProfileCard.h"
 #include "settings-ui/SettingsContext.h"
 #include "settings-ui/SoundPicker.h"
-#include "settings-ui/TextLabel.h"
 #include "settings-ui/WaveformGlyph.h"
 #include "support/TempDefaults.h"
-#include "ThemeTestSupport.h"
+#include "theme/TextLabel.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include <QAccessible>
 #include <QGraphicsOpacityEffect>

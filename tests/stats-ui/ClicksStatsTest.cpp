@@ -1,7 +1,6 @@
 // The Clicks section offscreen: the tiles' captions and values as a table, the day chart's bars, average,
 // labels and hover rule, the Today card's texts, and the button split's segments, colours and legend.
-#include "app/Settings.h"
-#include "settings-ui/Theme.h"
+#include "model/Settings.h"
 #include "stats-ui/BusiestApp.h"
 #include "stats-ui/ButtonSplit.h"
 #include "stats-ui/ChartColumn.h"
@@ -10,6 +9,7 @@
 #include "stats-ui/StatTile.h"
 #include "stats-ui/TodayCard.h"
 #include "support/TempDefaults.h"
+#include "theme/Theme.h"
 #include "StatsViewFixture.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The insight groups of the Clicks section offscreen: the heat map's detail, colours, tooltips, busiest line
 // and hover outline; the top apps' detail and bars; the records on empty and full insights; the year group's
 // texts and favourite sound.
-#include "settings-ui/Theme.h"
+#include "theme/Theme.h"
 #include "stats-ui/FavouriteSoundRow.h"
 #include "stats-ui/HeatMap.h"
 #include "stats-ui/HeatMapGroup.h"
@@ -11,8 +11,8 @@
 #include "stats-ui/TopAppsGroup.h"
 #include "stats-ui/YearGroup.h"
 #include "stats-ui/YearRow.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/TextLabel.h"
+#include "theme/RowDivider.h"
+#include "theme/TextLabel.h"
 #include "StatsViewFixture.h"
 
 #include <QCoreApplication>

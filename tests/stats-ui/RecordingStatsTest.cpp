@@ -1,7 +1,6 @@
 // The Recording section offscreen: clicks a minute and the counts line as tables, the tiles, the chart's bars,
 // labels and hover, the habits' split rows and clicks row, the recorded apps' percentages of every recorded
 // app, and the empty state following the recorder's availability.
-#include "settings-ui/TextLabel.h"
 #include "stats-ui/ChartColumn.h"
 #include "stats-ui/HowYouRecordGroup.h"
 #include "stats-ui/RecordedAppsGroup.h"
@@ -12,6 +11,7 @@
 #include "stats-ui/ShareRow.h"
 #include "stats-ui/StatTile.h"
 #include "stats-ui/YearRow.h"
+#include "theme/TextLabel.h"
 #include "StatsViewFixture.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // The share image's model: its texts, chips, sublines, bars and cells for both kinds and periods, in en_US
 // with a fixed calendar, and its equality, which leaves the chart title and the chip's direction out.
-#include "settings-ui/Theme.h"
 #include "stats-ui/ShareCardModel.h"
 #include "stats/StatsInsights.h"
 #include "stats/StatsSummary.h"
+#include "theme/Theme.h"
 
 #include <QLocale>
 #include <QTimeZone>

@@ -2,14 +2,14 @@
 // sizes, the kind it opens with and the switch's text, the size caption, Escape and Return, the watcher count,
 // Copy onto the clipboard, Save through a chosen file (replacing one, failing into a file that is no folder),
 // and Share into the private folder with its menu of hand-offs (e-mail only with xdg-email installed).
-#include "platform/Scheduler.h"
-#include "settings-ui/CapsuleButton.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/Theme.h"
+#include "base/Scheduler.h"
 #include "stats-ui/SharePreview.h"
 #include "stats-ui/ShareStatsSheet.h"
 #include "stats/ClickStats.h"
 #include "support/ScopedEnv.h"
+#include "theme/CapsuleButton.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 
 #include <QAction>
 #include <QApplication>

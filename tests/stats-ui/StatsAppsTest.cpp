@@ -5,6 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,4 +79,21 @@ TEST(StatsApps, IconsFromTheEntryAFileOrAStandIn)
     EXPECT_FALSE(StatsApps::icon(QStringLiteral("org.example.Broken")).isNull());
     EXPECT_FALSE(StatsApps::icon(QString()).isNull());
     StatsApps::install(nullptr);
+}
+
+TEST(StatsApps, ZinnetsOwnWindowsShowTheProgramsIcon)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    const QIcon before = QGuiApplication::windowIcon();
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    const QString desktopFile = QGuiApplication::desktopFileName();
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.zinnet.Zinnet"));
+    // By its desktop-file id, and by its window's class where no installed entry names it.
+    for (const QString &id : {QStringLiteral("app.zinnet.Zinnet"), QCoreApplication::applicationName()}) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(StatsApps::icon(id).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::green));
+    }
+    QGuiApplication::setWindowIcon(before);
+    QGuiApplication::setDesktopFileName(desktopFile);
 }

@@ -2,7 +2,7 @@
 // initial in two locales and near midnight in the calendar's zone, and the colours in both appearances.
 #include "stats-ui/StatsCharts.h"
 
-#include "settings-ui/Theme.h"
+#include "theme/Theme.h"
 
 #include <QLocale>
 

@@ -1,37 +1,49 @@
 // The Stats tab offscreen in virtual time, over a real store and statistics file in a temporary folder:
 // the insight watch kept balanced, the paused note, the two sections, the tray switch and its preview, the
 // tile's fixed caption line, the export through the save dialog (and its failures) and the reset through its
-// confirmation, with pixel checks of the note's and the tile's shapes.
-#include "app/AppModel.h"
-#include "app/BrandImages.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Seasonal.h"
-#include "app/Settings.h"
-#include "settings-ui/RowDivider.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SegmentedControl.h"
-#include "settings-ui/SettingRow.h"
+// confirmation, with pixel checks of the note's and the tile's shapes; and files crafted with counts no one
+// makes, whose texts in the tab and the share image stay within their forms.
+#include "../stats/StatsFixtures.h"
+#include "model/AppModel.h"
+#include "theme/BrandImages.h"
+#include "model/LaunchAtLogin.h"
+#include "theme/Seasonal.h"
+#include "model/Settings.h"
+#include "theme/RowDivider.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SegmentedControl.h"
+#include "theme/SettingRow.h"
 #include "settings-ui/SettingsContext.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/Theme.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
+#include "theme/Theme.h"
 #include "stats-ui/ChartColumn.h"
 #include "stats-ui/ClicksStats.h"
 #include "stats-ui/DataGroup.h"
 #include "stats-ui/DayChart.h"
+#include "stats-ui/FavouriteSoundRow.h"
+#include "stats-ui/HowYouRecordGroup.h"
 #include "stats-ui/TodayCard.h"
 #include "stats-ui/MenuBarCounterPreview.h"
 #include "stats-ui/MenuBarGroup.h"
 #include "stats-ui/RecordingEmpty.h"
+#include "stats-ui/RecordingHero.h"
 #include "stats-ui/RecordingStats.h"
+#include "stats-ui/ShareCardModel.h"
 #include "stats-ui/StatTile.h"
 #include "stats-ui/StatsNote.h"
 #include "stats-ui/StatsPane.h"
+#include "stats-ui/StatsShareRenderer.h"
+#include "stats-ui/YearGroup.h"
 #include "stats/ClickStats.h"
 #include "stats/StatsFile.h"
+#include "stats/StatsFormat.h"
 #include "support/TempDefaults.h"
-#include "../settings-ui/ThemeTestSupport.h"
+#include "../theme/ThemeTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -48,6 +60,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -204,6 +218,9 @@ TEST_F(StatsPaneTest, TraySwitchWritesOnceAndThePreviewCountsAlong)
     click(12345);
     EXPECT_EQ(group.preview()->text(), QStringLiteral("12k"));
     EXPECT_FALSE(group.preview()->isOn());
+    QAccessibleInterface *preview = QAccessible::queryAccessibleInterface(group.preview());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->state().invisible) << "decoration the switch speaks for";
     const int offWidth = group.preview()->sizeHint().width();
 
     QSignalSpy written(&settings, &Settings::changed);
@@ -295,9 +312,16 @@ TEST_F(StatsPaneTest, ExportsThroughTheSaveDialogAndShowsFailures)
     stats->store().flush();
     DataGroup group(*stats);
     group.show();
+    // Another window is in front: once the dialog is done, the group's is.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &elsewhere; }, 2000));
     const QString target = dir.filePath(QStringLiteral("export.json"));
     whenModal([&target](QWidget *modal) { saveAs(modal, target); });
     group.exportButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &group; }, 2000))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     EXPECT_EQ(QJsonDocument::fromJson(readAll(target)), QJsonDocument::fromJson(readAll(statsPath())));
     EXPECT_TRUE(readAll(target).contains("\n    ")) << "indented for people";
     EXPECT_EQ(group.exportRow()->subtitle(), QStringLiteral("Every day's counts as a JSON file"));
@@ -368,7 +392,16 @@ TEST_F(StatsPaneTest, ResetEmptiesEverythingAtOnceAndShowsAFailedSave)
     group.reset();
     EXPECT_TRUE(group.resetRow()->subtitle().startsWith(QStringLiteral("Couldn't save: ")))
         << group.resetRow()->subtitle().toStdString();
+    // Once the store's next save has written the emptied record, the failure is past.
     QDir(statsPath()).removeRecursively();
+    click();
+    stats->store().saveSoon();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stats->store().isDirty() && !stats->store().savePending(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return group.resetRow()->subtitle() == QStringLiteral("Counting since Mar 4, 2026"); }, 5000))
+        << group.resetRow()->subtitle().toStdString();
+    EXPECT_TRUE(readAll(statsPath()).startsWith(R"({"allTime":{"left":1})")) << readAll(statsPath()).toStdString();
+
     group.reset();
     EXPECT_EQ(group.resetRow()->subtitle(), QStringLiteral("Nothing counted yet"));
 }
@@ -428,6 +461,74 @@ TEST_F(StatsPaneTest, SnapshotLaysTheWholeContentOutWithoutScrolling)
     }
 }
 
+// Rows of `image` between `top` and `bottom` in columns [left, right) that hold ink: a pixel that differs
+// clearly from `fill`.
+QList<int> inkRows(const QImage &image, int left, int right, int top, int bottom, const QColor &fill)
+{
+    QList<int> rows;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - fill.red()) + std::abs(p.green() - fill.green()) + std::abs(p.blue() - fill.blue()) > 60) {
+                rows.append(y);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST_F(StatsPaneTest, RecordingEmptyCardShowsItsWholeNoteInTheBoxFill)
+{
+    model.setRecorderAvailable(true);
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::Dark ? "dark" : "light");
+        Appearance::shared().overrideColorScheme(scheme);
+        StatsPane pane(context);
+        pane.resize(439, 448); // the settings window's pane
+        pane.setSection(StatsPane::Section::Recording);
+        pane.show();
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+        RecordingEmpty *empty = pane.recordingSection()->empty();
+        ASSERT_TRUE(empty->isVisible());
+        TextLabel *note = nullptr;
+        for (TextLabel *label : empty->findChildren<TextLabel *>())
+            if (label->text() == empty->note())
+                note = label;
+        ASSERT_NE(note, nullptr);
+        EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the note gets the height of its lines";
+
+        QImage image(pane.size(), QImage::Format_RGB32);
+        const QColor pane_ = Theme::paneBackground().resolve(scheme);
+        image.fill(pane_);
+        pane.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty())
+            image.save(folder + QStringLiteral("/stats-recording-empty-card-%1.png").arg(scheme == ColorScheme::Dark ? "dark" : "light"));
+
+        const QRect card(empty->mapTo(&pane, QPoint(0, 0)), empty->size());
+        const QColor fill = over(Theme::box().resolve(scheme), pane_);
+        EXPECT_TRUE(sameColor(image.pixelColor(card.left() + 8, card.center().y()), fill)) << "the card in the box fill";
+
+        // The note's lines, one band of ink each, the last as tall as the first and all inside the card.
+        const QRect noteArea(note->mapTo(&pane, QPoint(0, 0)), note->size());
+        const int lines = int(std::lround(note->heightForWidth(note->width()) / QFontMetricsF(note->font()).lineSpacing()));
+        ASSERT_GE(lines, 2) << "the note wraps in the pane's width";
+        const QList<int> rows = inkRows(image, card.left() + 2, card.right() - 2, noteArea.top(), card.bottom() - 2, fill);
+        ASSERT_FALSE(rows.isEmpty());
+        QList<int> bandHeights {1};
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            if (rows[i] == rows[i - 1] + 1)
+                ++bandHeights.last();
+            else
+                bandHeights.append(1);
+        }
+        EXPECT_EQ(bandHeights.size(), lines) << "every line of the note shows";
+        EXPECT_GE(bandHeights.last(), bandHeights.first() * 7 / 10) << "the last line is not cut through";
+        EXPECT_LE(rows.last(), card.bottom() - 12) << "the text ends inside the card, above its padding";
+    }
+}
+
 TEST_F(StatsPaneTest, RecordingSectionPicturesEmptyAndFull)
 {
     const auto picture = [this](const char *name) {
@@ -480,4 +581,81 @@ TEST_F(StatsPaneTest, RecordingSectionPicturesEmptyAndFull)
         EXPECT_TRUE(pane.dataGroup()->isVisible());
     }
     picture("full");
+}
+
+// Each file is the statistics file at start; the texts its counts give in the tab and in the share image.
+TEST_F(StatsPaneTest, CraftedCountsGiveTextsWithinTheirForms)
+{
+    const auto shareCard = [this](ShareKind kind) {
+        const ShareCardModel model = ShareCardModel::make(kind, SharePeriod::Week, stats->summary(), stats->insights(),
+            false, StatsCalendar(QTimeZone::utc(), 2));
+        for (const ShareLayout layout : {ShareLayout::Portrait, ShareLayout::Landscape})
+            EXPECT_TRUE(StatsShareRenderer::image(model, layout));
+        return model;
+    };
+    const auto cell = [](const ShareCardModel &model, const char *label) {
+        for (const ShareCardModel::Cell &c : model.cells) {
+            if (c.label == QLatin1String(label))
+                return c.value;
+        }
+        return QStringLiteral("<no cell>");
+    };
+    const struct
+    {
+        const char *file;
+        std::function<void(StatsPane &)> check;
+    } cases[] = {
+        {"week-change-overflow.stats.json",
+            [&](StatsPane &pane) {
+                const QString change = QStringLiteral("↑ 9223372036854775807% vs last week");
+                const auto &caption = pane.clicksSection()->weekTile()->caption();
+                ASSERT_TRUE(caption);
+                EXPECT_EQ(caption->text, change);
+                const ShareCardModel card = shareCard(ShareKind::Clicks);
+                ASSERT_TRUE(card.chip);
+                EXPECT_EQ(card.chip->text, change);
+            }},
+        {"clicks-per-minute.stats.json",
+            [&](StatsPane &pane) {
+                pane.setSection(StatsPane::Section::Recording);
+                QString hero;
+                for (const QWidget *child : pane.recordingSection()->hero()->findChildren<QWidget *>()) {
+                    if (child->accessibleName().startsWith(QStringLiteral("Recorded ")))
+                        hero = child->accessibleName();
+                }
+                EXPECT_TRUE(hero.endsWith(QStringLiteral(", 9223372036854775807 clicks a minute while recording")))
+                    << hero.toStdString();
+                EXPECT_EQ(cell(shareCard(ShareKind::Recording), "Per minute"),
+                    StatsFormat::number(std::numeric_limits<qint64>::max()) + QStringLiteral(" clicks"));
+            }},
+        {"compact-five-chars.stats.json",
+            [&](StatsPane &pane) { EXPECT_EQ(pane.menuBarGroup()->preview()->text(), QStringLiteral("999M")); }},
+        {"negative-sound-share-200pct.stats.json",
+            [&](StatsPane &pane) {
+                EXPECT_EQ(pane.clicksSection()->yearGroup()->favourite()->shareText(), QStringLiteral("100%"));
+            }},
+        {"how-you-record-area-above-count.stats.json",
+            [&](StatsPane &pane) {
+                pane.setSection(StatsPane::Section::Recording);
+                const HowYouRecordGroup &habits = *pane.recordingSection()->habitsGroup();
+                EXPECT_EQ(habits.areaText(), QStringLiteral("Full screen 0 · Area 1"));
+                EXPECT_EQ(habits.microphoneText(), QStringLiteral("On 1 · Off 0"));
+                const StatsRecordingTotals &totals = stats->insights().recording.totals;
+                EXPECT_LE(HowYouRecordGroup::solidWidth(240, totals.area, totals.count), 240);
+                EXPECT_EQ(cell(shareCard(ShareKind::Recording), "Microphone on"), QStringLiteral("100%"));
+            }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile file(statsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(StatsFixtures::bytes(c.file));
+        file.close();
+        makeStats();
+        StatsPane pane(context);
+        pane.resize(440, 700);
+        pane.show();
+        stats->refreshNow();
+        c.check(pane);
+    }
 }

@@ -1,13 +1,13 @@
 // The share image as pixels: its sizes, an opaque PNG, the background's ends and glow, bars measured in
 // pixels against their area, and what changes between a clicks card and a recording card. The eight images
 // of a rich record (two kinds, two periods, two layouts) are kept as test artifacts for people to look at.
-#include "settings-ui/Theme.h"
 #include "stats-ui/ShareCardModel.h"
 #include "stats-ui/StatsCharts.h"
 #include "stats-ui/StatsShareCard.h"
 #include "stats-ui/StatsShareRenderer.h"
 #include "stats/StatsInsights.h"
 #include "stats/StatsSummary.h"
+#include "theme/Theme.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // and a US English locale, lifted again afterwards.
 #pragma once
 
-#include "../settings-ui/ThemeTestSupport.h"
+#include "../theme/ThemeTestSupport.h"
 
 #include <QLocale>
 

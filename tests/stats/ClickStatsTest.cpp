@@ -5,7 +5,7 @@
 // rebuilt only while watched, a view's watch counted once however its show and hide events come.
 #include "stats/ClickStats.h"
 
-#include "platform/Scheduler.h"
+#include "base/Scheduler.h"
 #include "stats/InsightWatch.h"
 
 #include <QSignalSpy>

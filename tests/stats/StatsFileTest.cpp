@@ -1,9 +1,12 @@
 // The statistics file on real files in a temporary folder: the exact bytes written (omissions, sorted keys,
 // flattened day counters), the lenient reader (what is repaired, what only drops itself, what sets the file
-// aside with its bytes and the log line), set-asides that never replace each other, the first-format
-// backup, a newer format kept as it is, failures that leave the earlier file and a dirty record, a move
-// aside that fails, and the export. Counting goes through a real store on a manual queue.
+// aside with its bytes and the log line; what it reads is what a save writes back), set-asides that never
+// replace each other, the first-format backup, a newer format kept as it is (and exported as this one),
+// failures that leave the earlier file and a dirty record, a move aside that fails, saves through a symbolic
+// link and never over anything but a regular file, temporary files of killed saves deleted, and the export.
+// Counting goes through a real store on a manual queue.
 #include "ManualQueue.h"
+#include "StatsFixtures.h"
 
 #include "stats/StatsFile.h"
 #include "stats/StatsStore.h"
@@ -11,13 +14,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,11 +49,22 @@ void writeAll(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+bool isFifo(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 class StatsFileTest : public testing::Test
 {
 protected:
     QString path(const QString &name = QStringLiteral("stats.json")) const { return m_dir.filePath(name); }
-    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+    QStringList files() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     std::unique_ptr<StatsStore> makeStore(StatsFile::Hooks hooks = {})
     {
@@ -135,6 +153,46 @@ TEST_F(StatsFileTest, ReadsLenientlyOrSetsTheFileAside)
         {"totals with one wrong type", R"({"recordings":{"count":2,"seconds":"long","apps":{"a":3}}})", false,
             [](const StatsData &d) { EXPECT_TRUE(d.recordings.isZero()); }},
         {"no version", R"({"allTime":{"left":1}})", false, [](const StatsData &d) { EXPECT_EQ(d.version, 2); }},
+        {"negative tallies",
+            R"({"apps":{"a":-3,"b":2},"days":{"2026-03-04":{"apps":{"a":-1},"sounds":{"pop":-2}}},)"
+            R"("recordings":{"count":1,"apps":{"a":-4}}})",
+            false,
+            [](const StatsData &d) {
+                EXPECT_EQ(d.apps, (StatsTally {{"a", 0}, {"b", 2}}));
+                EXPECT_EQ(d.days.value("2026-03-04").apps, (StatsTally {{"a", 0}}));
+                EXPECT_EQ(d.days.value("2026-03-04").sounds, (StatsTally {{"pop", 0}}));
+                EXPECT_EQ(d.recordings.apps, (StatsTally {{"a", 0}}));
+            }},
+        {"a negative sound", StatsFixtures::bytes("negative-sound-share-200pct.stats.json"), false,
+            [](const StatsData &d) { EXPECT_EQ(d.sounds, (StatsTally {{"crisp", 10}, {"pop", 0}})); }},
+        {"more area and microphone recordings than recordings",
+            StatsFixtures::bytes("how-you-record-area-above-count.stats.json"), false,
+            [](const StatsData &d) {
+                EXPECT_EQ(d.recordings.count, 1);
+                EXPECT_EQ(d.recordings.area, 1);
+                EXPECT_EQ(d.recordings.microphone, 1);
+            }},
+        {"a day's recordings without a recording", StatsFixtures::bytes("roundtrip-recordings-count0.stats.json"),
+            false,
+            [](const StatsData &d) {
+                EXPECT_EQ(d.days.value("2026-03-04").recordings, StatsRecordingDay());
+                EXPECT_EQ(d.days.value("2026-03-04").counts.left, 1);
+            }},
+        {"hours all 0", StatsFixtures::bytes("roundtrip-zero-hours.stats.json"), false,
+            [](const StatsData &d) { EXPECT_TRUE(d.days.value("2026-03-04").hours.isEmpty()); }},
+        {"a day of the largest count", StatsFixtures::bytes("week-change-overflow.stats.json"), false,
+            [](const StatsData &d) {
+                EXPECT_EQ(d.days.value("2026-03-04").counts.left, std::numeric_limits<qint64>::max());
+            }},
+        {"recordings of the largest count of clicks", StatsFixtures::bytes("clicks-per-minute.stats.json"), false,
+            [](const StatsData &d) { EXPECT_EQ(d.recordings.clicks, std::numeric_limits<qint64>::max()); }},
+        {"a billion clicks", StatsFixtures::bytes("compact-five-chars.stats.json"), false,
+            [](const StatsData &d) { EXPECT_EQ(d.allTime.left, 1'000'000'000); }},
+        {"a best hour out of the day", R"({"bestHour":{"day":"x","hour":99999999999,"clicks":-4}})", false,
+            [](const StatsData &d) {
+                ASSERT_TRUE(d.bestHour);
+                EXPECT_EQ(d.bestHour->hour, std::numeric_limits<int>::max());
+            }},
         {"an empty file", "", true, {}},
         {"half an object", "{", true, {}},
         {"apps as a string", R"({"apps":"x"})", true, {}},
@@ -157,6 +215,10 @@ TEST_F(StatsFileTest, ReadsLenientlyOrSetsTheFileAside)
             c.check(data);
             EXPECT_EQ(files(), QStringList {"stats.json"});
             EXPECT_EQ(log.countStartingWith("zinnet[stats]"), 0);
+            // A save writes back exactly what was read: nothing shown changes after it.
+            const Expected<StatsData> again = StatsFile::decode(StatsFile::encode(data));
+            ASSERT_TRUE(again) << again.error().message.toStdString();
+            EXPECT_EQ(*again, data) << StatsFile::encode(data).toStdString();
             continue;
         }
         EXPECT_EQ(data, StatsData());
@@ -233,6 +295,10 @@ TEST_F(StatsFileTest, KeepsANewerFormatUntilTheUserResets)
     store->flush();
     EXPECT_EQ(readAll(path()), newer);
     EXPECT_EQ(store->data().allTime.left, 7);
+    // The export is written in this version's layout, and says so.
+    const QJsonObject exported = QJsonDocument::fromJson(store->exportJSON()).object();
+    EXPECT_EQ(exported.value("version").toInteger(), 2);
+    EXPECT_EQ(exported.value("allTime").toObject().value("left").toInteger(), 7);
 
     store->reset();
     queue.runDue();
@@ -356,4 +422,109 @@ TEST_F(StatsFileTest, ResetDeletesTheOldCountsBesideTheFileAndReportsAFailedSave
     QDir(path()).removeRecursively();
     store->flush();
     EXPECT_EQ(readAll(path()), R"({"allTime":{},"apps":{},"days":{},"version":2})");
+}
+
+TEST_F(StatsFileTest, SavesThroughALinkIntoAnotherFolderAndKeepsTheLink)
+{
+    QTemporaryDir synced;
+    const QString target = synced.filePath(QStringLiteral("stats.json"));
+    writeAll(target, R"({"allTime":{"left":5},"version":2})");
+    ASSERT_TRUE(QFile::link(target, path()));
+    auto store = makeStore();
+    EXPECT_EQ(store->data().allTime.left, 5) << "read through the link";
+    store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+    store->flush();
+    EXPECT_FALSE(store->isDirty());
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), target) << "the link was replaced";
+    EXPECT_TRUE(readAll(target).startsWith(R"({"allTime":{"left":6})")) << readAll(target).toStdString();
+    EXPECT_EQ(files(), QStringList {"stats.json"});
+    EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files), QStringList {"stats.json"}) << "a temporary file stayed";
+    store.reset();
+
+    // A link whose target is not there yet (its folder is): the target is made, the link stays.
+    QFile::remove(path());
+    const QString missing = synced.filePath(QStringLiteral("later.json"));
+    ASSERT_TRUE(QFile::link(missing, path()));
+    store = makeStore();
+    store->record(StatsKind::Right, 1, std::nullopt, std::nullopt, at(10));
+    store->flush();
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), missing);
+    EXPECT_TRUE(readAll(missing).startsWith(R"({"allTime":{"right":1})")) << readAll(missing).toStdString();
+}
+
+TEST_F(StatsFileTest, NeverSavesOverWhatIsNotARegularFile)
+{
+    QTemporaryDir elsewhere;
+    const QString pipeElsewhere = elsewhere.filePath(QStringLiteral("pipe"));
+    const struct
+    {
+        const char *what;
+        std::function<void()> make;
+        QString pipe;
+        QString message;
+    } cases[] = {
+        {"a named pipe", [this] { ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0); }, path(),
+            QStringLiteral("stats.json is a named pipe; it is left as it is")},
+        {"a link to a named pipe",
+            [&] {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(pipeElsewhere).constData(), 0600), 0);
+                ASSERT_TRUE(QFile::link(pipeElsewhere, path()));
+            },
+            pipeElsewhere,
+            QStringLiteral("the target of stats.json, %1, is a named pipe; it is left as it is").arg(pipeElsewhere)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        QFile::remove(pipeElsewhere);
+        c.make();
+        LogCapture log;
+        auto store = makeStore(); // reading a pipe would wait for a writer forever
+        store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+        queue.advance(10);
+        EXPECT_EQ(log.count(QStringLiteral("zinnet[stats] error: Could not save stats: ") + c.message), 1)
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(isFifo(c.pipe)) << "the pipe was replaced";
+        EXPECT_EQ(files(), QStringList {"stats.json"});
+        EXPECT_TRUE(store->isDirty());
+        // Counting goes on, and the counts are saved once the pipe is gone.
+        store->record(StatsKind::Left, 1, std::nullopt, std::nullopt, at(10));
+        EXPECT_EQ(store->data().allTime.left, 2);
+        QFile::remove(c.pipe);
+        queue.advance(10);
+        EXPECT_FALSE(store->isDirty());
+        EXPECT_TRUE(readAll(c.pipe).startsWith(R"({"allTime":{"left":2})")) << readAll(c.pipe).toStdString();
+    }
+}
+
+TEST_F(StatsFileTest, TemporaryFilesOfAKilledSaveAreDeletedAtStartAndAtReset)
+{
+    writeAll(path(), R"({"allTime":{"left":5}})");
+    for (const char *name : {"stats.json.AbC123", "stats.json.AbC12", "stats.json.AbC1234", "stats.json.AbC-23",
+             "other.json.AbC123", "stats.jsonxAbC123"})
+        writeAll(path(QString::fromLatin1(name)), R"({"allTime":{"left":5}})");
+    LogCapture log;
+    auto store = makeStore();
+    EXPECT_EQ(files(), QStringList({"other.json.AbC123", "stats.json", "stats.json.AbC-23", "stats.json.AbC12",
+                           "stats.json.AbC1234", "stats.jsonxAbC123"}))
+        << "only the six letters and digits mkstemp makes are ours";
+    EXPECT_EQ(log.count(QStringLiteral("zinnet[stats] info: Deleted %1, left by a save that was cut short")
+                  .arg(path(QStringLiteral("stats.json.AbC123")))),
+        1);
+
+    // A save killed after the start left one again: the reset deletes it with the other old counts.
+    writeAll(path(QStringLiteral("stats.json.XyZ789")), R"({"allTime":{"left":5}})");
+    EXPECT_TRUE(store->reset());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("stats.json.XyZ789"))));
+    store.reset();
+
+    // Through a link, the leftovers beside its target are ours too.
+    QTemporaryDir synced;
+    const QString target = synced.filePath(QStringLiteral("counts.json"));
+    writeAll(target, R"({"allTime":{"left":5}})");
+    writeAll(target + QStringLiteral(".QwE456"), R"({"allTime":{"left":5}})");
+    QFile::remove(path());
+    ASSERT_TRUE(QFile::link(target, path()));
+    store = makeStore();
+    EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files), QStringList {"counts.json"});
 }

@@ -1,9 +1,12 @@
-// Compact counts (cut, never rounded, at every boundary), grouped numbers, counts of recordings, week changes and durations.
+// Compact counts (cut, never rounded, at every boundary, held at four characters), grouped numbers, counts of
+// recordings, week changes (held inside the 64-bit range) and durations.
 #include "stats/StatsFormat.h"
 
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 TEST(StatsFormat, CompactCutsAtEveryBoundary)
 {
@@ -27,10 +30,16 @@ TEST(StatsFormat, CompactCutsAtEveryBoundary)
         {9999999, "9.9M"},
         {10000000, "10M"},
         {12345678, "12M"},
+        {999999999, "999M"},
+        // Past that only an edited file goes; the text still fits its four characters.
+        {1000000000, "999M"},
+        {std::numeric_limits<qint64>::max(), "999M"},
+        {std::numeric_limits<qint64>::min(), "0"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.count);
         EXPECT_EQ(StatsFormat::compact(c.count), QString::fromLatin1(c.text));
+        EXPECT_LE(StatsFormat::compact(c.count).size(), 4);
     }
 }
 
@@ -74,6 +83,9 @@ TEST(StatsFormat, WeekChangeRoundsToWholePercentWithItsArrow)
     EXPECT_EQ(StatsFormat::weekChange(-0.5), QStringLiteral("↓ 50% vs last week"));
     EXPECT_EQ(StatsFormat::weekChange(2.0), QStringLiteral("↑ 200% vs last week"));
     EXPECT_EQ(StatsFormat::weekChange(-0.014), QStringLiteral("↓ 1% vs last week"));
+    // A change no 64-bit percentage holds (an edited file) is held at the largest one.
+    EXPECT_EQ(StatsFormat::weekChange(9.2e18), QStringLiteral("↑ 9223372036854775807% vs last week"));
+    EXPECT_EQ(StatsFormat::weekChange(-1e300), QStringLiteral("↓ 9223372036854775807% vs last week"));
 }
 
 TEST(StatsFormat, DurationInSecondsMinutesAndHours)

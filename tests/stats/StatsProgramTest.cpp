@@ -2,8 +2,9 @@
 // from xdotool reach stats.json 10 s after the first one, under the application in front when a window
 // manager runs; a quit by SIGTERM or SIGHUP, or the end of its X server, two seconds after the clicks saves
 // them; with the master switch off nothing is written; a crafted file is pruned and repaired at start and an
-// undecodable one set aside; a folder where the file goes is logged and the program runs on. A test that
-// meets midnight (UTC) fails its day checks: run it again.
+// undecodable one set aside; a folder or a pipe where the file goes is logged and the program runs on (the
+// pipe left as it is), a link to a file elsewhere stays a link, and what a killed save left is gone after the
+// start. A test that meets midnight (UTC) fails its day checks: run it again.
 #include "support/PrivateDisplay.h"
 #include "support/ZinnetProcess.h"
 #include "input/TestWindowManager.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <memory>
 #include <vector>
 
@@ -197,6 +199,53 @@ TEST_F(StatsProgram, AFolderWhereTheFileGoesIsLoggedAndTheProgramRunsOn)
     ASSERT_TRUE(waitForFile(14000));
     QThread::msleep(300);
     EXPECT_EQ(readStats().value("allTime").toObject().value("left").toInteger(), 6);
+}
+
+TEST_F(StatsProgram, APipeWhereTheFileGoesIsLeftAloneAndCountingGoesOn)
+{
+    QDir().mkpath(QFileInfo(statsPath()).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(statsPath()).constData(), 0600), 0);
+    // What a save killed before its rename leaves: a whole record under a temporary name.
+    const QString leftover = statsPath() + QStringLiteral(".AbC123");
+    QFile stale(leftover);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(R"({"allTime":{"left":40},"version":2})");
+    stale.close();
+
+    startZinnet();
+    EXPECT_FALSE(QFile::exists(leftover)) << "the leftover of a killed save outlived the start";
+    threeClicks();
+    ASSERT_TRUE(zinnet.waitForLog(
+        QStringLiteral("zinnet[stats] error: Could not save stats: stats.json is a named pipe; it is left as it is"),
+        15000));
+    struct stat status
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(statsPath()).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe was replaced";
+    threeClicks();
+    QFile::remove(statsPath());
+    EXPECT_EQ(zinnet.stop(), 0);
+    EXPECT_EQ(readStats().value("allTime").toObject().value("left").toInteger(), 6) << "counting stopped";
+}
+
+TEST_F(StatsProgram, ALinkToAFileInAnotherFolderStaysALink)
+{
+    const QString synced = zinnet.home() + QStringLiteral("/Sync/stats.json");
+    QDir().mkpath(QFileInfo(synced).absolutePath());
+    QFile target(synced);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write(R"({"allTime":{"left":2},"version":2})");
+    target.close();
+    QDir().mkpath(QFileInfo(statsPath()).absolutePath());
+    ASSERT_TRUE(QFile::link(synced, statsPath()));
+
+    startZinnet();
+    threeClicks();
+    EXPECT_EQ(zinnet.stop(), 0);
+    EXPECT_EQ(QFileInfo(statsPath()).symLinkTarget(), synced) << "the link was replaced";
+    EXPECT_EQ(readStats().value("allTime").toObject().value("left").toInteger(), 5);
+    EXPECT_EQ(siblings(), QStringList());
 }
 
 TEST_F(StatsProgram, ClicksLandUnderTheApplicationInFront)

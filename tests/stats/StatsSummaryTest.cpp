@@ -1,6 +1,6 @@
 // The summary of a record on a fixed zone and first weekday: an empty record, the streak (the day that has
-// not qualified yet, a gap, the 3660-day cap), ranking ties, the top five, the week from either first
-// weekday, and the chart date of a day when the clocks change.
+// not qualified yet, a gap, a key between two dates that is none, the 3660-day cap), ranking ties, the top
+// five, the week from either first weekday, and the chart date of a day when the clocks change.
 #include "stats/StatsStore.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +81,13 @@ TEST(StatsSummary, StreakWaitsForTodayAndEndsAtAGap)
     for (int back = 0; back < 3700; ++back)
         setDay(long_, kWednesday.addDays(-back), 50);
     EXPECT_EQ(summaryAt(long_, kWednesday).streak, 3660);
+
+    // A key sorting between two dates without being one (an edited file) is no gap.
+    StatsData noted;
+    for (int back = 0; back < 4; ++back)
+        setDay(noted, kWednesday.addDays(-back), 50);
+    noted.days.insert(QStringLiteral("2026-03-03 note"), dayOfClicks(0));
+    EXPECT_EQ(summaryAt(noted, kWednesday).streak, 4);
 }
 
 TEST(StatsSummary, RanksByClicksThenId)

@@ -29,4 +29,9 @@ QString path(const char *relative)
     return root() + QLatin1Char('/') + QString::fromUtf8(relative);
 }
 
+QString fixture(const char *name)
+{
+    return root() + QStringLiteral("/tests/fixtures/") + QString::fromUtf8(name);
+}
+
 } // namespace BuildTree

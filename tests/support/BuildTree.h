@@ -13,4 +13,7 @@ QString root();
 // A file of the build tree given relative to its top, e.g. "bin/zinnet".
 QString path(const char *relative);
 
+// A file of tests/fixtures (hostile and odd files kept as test inputs), as the build copied it.
+QString fixture(const char *name);
+
 } // namespace BuildTree

@@ -1,7 +1,7 @@
 // LogCapture.cpp: a message handler that records, then hands the message on.
 #include "support/LogCapture.h"
 
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <algorithm>
 

@@ -1,13 +1,25 @@
-// MovieMaker.cpp: the ffmpeg command run as a child process.
+// MovieMaker.cpp: the ffmpeg command run as a child process, and the cache of the movies it generates.
 #include "support/MovieMaker.h"
 
+#include "support/BuildTree.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace MovieMaker {
 
-bool ffmpeg(const QStringList &arguments)
+namespace {
+
+bool runFfmpeg(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral("ffmpeg"),
@@ -17,6 +29,67 @@ bool ffmpeg(const QStringList &arguments)
                       << process.readAllStandardError().toStdString();
         return false;
     }
+    return true;
+}
+
+// A movie made only from generated inputs is the same every time it is made. Each test runs in a process of
+// its own, so a suite's fixture movies would be encoded again for every one of its tests: they are kept in
+// the build tree instead, under a name made from everything that decides their bytes. Empty when the command
+// reads a file, or doesn't end with its output.
+QString cachedName(const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.last().startsWith(QLatin1Char('-')))
+        return {};
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("-i") && (i < 2 || arguments.at(i - 1) != QLatin1String("lavfi")))
+            return {};
+    }
+    static const QByteArray tool = []() -> QByteArray {
+        const QFileInfo ffmpeg(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")));
+        return QFile::encodeName(ffmpeg.canonicalFilePath()) + ' ' + QByteArray::number(ffmpeg.size()) + ' '
+            + QByteArray::number(ffmpeg.lastModified().toSecsSinceEpoch());
+    }();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(tool);
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(arguments.at(i).toUtf8());
+    }
+    return QString::fromLatin1(hash.result().toHex()) + QLatin1Char('.') + QFileInfo(arguments.last()).suffix();
+}
+
+} // namespace
+
+bool ffmpeg(const QStringList &arguments)
+{
+    const QString name = cachedName(arguments);
+    if (name.isEmpty())
+        return runFfmpeg(arguments);
+    const QString folder = BuildTree::path("test-fixtures");
+    const QString kept = folder + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(kept)) {
+        QDir().mkpath(folder);
+        // Made under a name of this process's own and renamed when whole, so tests running side by side
+        // never see half a movie; the extension stays last, since ffmpeg picks the format by it.
+        const QString making = folder + QStringLiteral("/making-%1-").arg(::getpid()) + name;
+        QStringList makingArguments = arguments;
+        makingArguments.last() = making;
+        if (!runFfmpeg(makingArguments)) {
+            QFile::remove(making);
+            return false;
+        }
+        if (::rename(QFile::encodeName(making).constData(), QFile::encodeName(kept).constData()) != 0) {
+            ADD_FAILURE() << "could not keep " << making.toStdString();
+            return false;
+        }
+    }
+    QFile::remove(arguments.last());
+    if (!QFile::copy(kept, arguments.last())) {
+        ADD_FAILURE() << "could not copy " << kept.toStdString() << " to " << arguments.last().toStdString();
+        return false;
+    }
+    // A copy is read-only when the kept file is; tests may change their copy (a rotation written in).
+    QFile::setPermissions(arguments.last(), QFile::ReadOwner | QFile::WriteOwner);
     return true;
 }
 

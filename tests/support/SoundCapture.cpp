@@ -1,7 +1,7 @@
 // SoundCapture.cpp: a blocking pa_simple recording read on its own thread.
 #include "support/SoundCapture.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>

@@ -2,7 +2,7 @@
 // desktop already did), installs the program's log handler and makes the application object the
 // binary's kind asks for: none of the desktop for plain tests, an offscreen QApplication for GUI tests,
 // a QApplication on the test desktop's X server for desktop tests (skipped without one).
-#include "platform/Log.h"
+#include "base/Log.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "tour/OnboardingController.h"
 
 #include "TourTestSupport.h"
-#include "settings-ui/PrimaryButton.h"
-#include "settings-ui/QuietButton.h"
+#include "theme/PrimaryButton.h"
+#include "theme/QuietButton.h"
 #include "tour/BottomBar.h"
 #include "tour/OnboardingView.h"
 #include "tour/PermissionIllustration.h"

@@ -3,8 +3,8 @@
 #include "tour/OnboardingView.h"
 
 #include "TourTestSupport.h"
-#include "settings-ui/PrimaryButton.h"
-#include "settings-ui/QuietButton.h"
+#include "theme/PrimaryButton.h"
+#include "theme/QuietButton.h"
 #include "tour/BottomBar.h"
 #include "tour/PageDots.h"
 #include "tour/Rise.h"

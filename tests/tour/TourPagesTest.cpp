@@ -18,11 +18,11 @@
 #include "tour/WelcomeStep.h"
 
 #include "TourTestSupport.h"
-#include "settings-ui/DotGrid.h"
-#include "settings-ui/IconTile.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/SwitchToggle.h"
+#include "theme/DotGrid.h"
+#include "theme/IconTile.h"
+#include "theme/Icons.h"
+#include "theme/TextLabel.h"
+#include "theme/SwitchToggle.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 // painted.
 #include "tour/OnboardingView.h"
 
-#include "app/BrandImages.h"
+#include "theme/BrandImages.h"
 #include "tour/FrozenTime.h"
 #include "tour/PointerPanel.h"
 #include "tour/WhatsNew.h"
@@ -11,7 +11,7 @@
 
 #include "TourTestSupport.h"
 #include "platform/Paths.h"
-#include "settings-ui/ScreenshotSupport.h"
+#include "theme/ScreenshotSupport.h"
 
 #include <QApplication>
 

@@ -3,13 +3,13 @@
 // controller's delays and every animation.
 #pragma once
 
-#include "app/AppModel.h"
-#include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
-#include "app/WindowCoordinator.h"
+#include "model/AppModel.h"
+#include "model/LaunchAtLogin.h"
+#include "model/Settings.h"
+#include "model/WindowCoordinator.h"
 #include "platform/Autostart.h"
-#include "settings-ui/ThemeTestSupport.h"
 #include "support/TempDefaults.h"
+#include "theme/ThemeTestSupport.h"
 
 #include <QFile>
 

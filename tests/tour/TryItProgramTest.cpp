@@ -2,19 +2,19 @@
 // event tap, light the tiles (a left click also sounds at the null sink's monitor), the page is kept in light
 // and dark as artefacts together with its hearing help, and the hearing help names the output the sound
 // server plays through by its description. Where the pad is comes from the same page built in this process.
-#include "app/Settings.h"
+#include "model/Settings.h"
 #include "platform/AudioOutput.h"
 #include "support/DesktopTools.h"
 #include "support/SoundCapture.h"
 #include "support/ZinnetProcess.h"
 #include "tour/CheckTile.h"
-#include "settings-ui/TextLabel.h"
+#include "theme/TextLabel.h"
 #include "tour/HearingHelp.h"
 #include "tour/OnboardingView.h"
 #include "tour/TryPad.h"
 
 #include "TourTestSupport.h"
-#include "settings-ui/ScreenshotSupport.h"
+#include "theme/ScreenshotSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

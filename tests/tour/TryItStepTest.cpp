@@ -12,15 +12,15 @@
 #include "tour/TryPad.h"
 
 #include "TourTestSupport.h"
-#include "settings-ui/HeardPop.h"
-#include "settings-ui/IconTile.h"
-#include "settings-ui/LinkButton.h"
-#include "settings-ui/PadCanvas.h"
-#include "settings-ui/PadSurface.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/TextLabel.h"
-#include "settings-ui/ThemeSlider.h"
+#include "theme/HeardPop.h"
+#include "theme/IconTile.h"
+#include "theme/LinkButton.h"
+#include "theme/PadCanvas.h"
+#include "theme/PadSurface.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
+#include "theme/ThemeSlider.h"
 
 #include <QTest>
 

@@ -12,13 +12,13 @@
 
 #include "TourTestSupport.h"
 #include "platform/Paths.h"
-#include "settings-ui/Icons.h"
-#include "settings-ui/PrimaryButton.h"
-#include "settings-ui/QuietButton.h"
-#include "settings-ui/SecondaryButton.h"
-#include "settings-ui/SwitchToggle.h"
-#include "settings-ui/TextLabel.h"
 #include "support/LogCapture.h"
+#include "theme/Icons.h"
+#include "theme/PrimaryButton.h"
+#include "theme/QuietButton.h"
+#include "theme/SecondaryButton.h"
+#include "theme/SwitchToggle.h"
+#include "theme/TextLabel.h"
 
 #include <QFile>
 #include <QTemporaryDir>

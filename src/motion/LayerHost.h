@@ -1,0 +1,101 @@
+// LayerHost.h: the top of a layer tree that something paints (a LayerWidget, an OverlayWindow, or an
+// offscreen image in tests and benchmarks). It owns the root layer, takes frames from the Animator while
+// its layers change or animate, and at each frame asks for a repaint of only the areas its layers covered
+// before and cover now. The root stays at the host's origin with the host's size: move, scale and fade
+// its sublayers instead. Main thread only.
+#pragma once
+
+#include "motion/Layer.h"
+
+#include <QImage>
+#include <QRegion>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Animator;
+class QPainter;
+
+class LayerHost
+{
+public:
+    explicit LayerHost(Animator &animator);
+    ~LayerHost();
+    LayerHost(const LayerHost &) = delete;
+    LayerHost &operator=(const LayerHost &) = delete;
+
+    Animator &animator() const { return m_animator; }
+    Layer &root() { return m_root; }
+    const Layer &root() const { return m_root; }
+    // The time the tree is painted at: that of the last frame, or of the first change after a pause.
+    double frameTime() const { return m_time; }
+    // Whether the host takes frames now (something changed or animates).
+    bool isAwake() const { return m_awake; }
+    // The frames a second the host needs after its last frame: 0 for the display's rate (something changed,
+    // or an animation runs that asks for no lower rate), else the highest rate its running animations ask for.
+    double frameRate() const { return m_frameRate; }
+
+    void setSize(QSizeF size);
+    // Paints every layer that meets `region` (in the host's coordinates) as it is at frameTime(). The
+    // caller clears the region first when the surface is not cleared for it.
+    void paint(QPainter &painter, const QRegion &region);
+
+    struct Piece
+    {
+        QRect rect; // host coordinates
+        QImage image; // premultiplied ARGB, `rect` at the given pixel ratio
+    };
+    // Paints the layers of `region` into images, one per group of touching rectangles of the region (each
+    // image holds everything in its rectangle, so it may be laid down with CompositionMode_Source). This is
+    // how widgets draw: Qt's raster engine splits every larger antialiased fill across its global thread
+    // pool unless it already runs on one of the pool's threads, and for a handful of small rings the
+    // hand-offs cost several times the drawing. So the drawing runs on one pool thread while the caller
+    // waits (the tree is not touched meanwhile), or on the caller's thread when the pool has no thread
+    // free. The images share one buffer the host keeps for the next frames, so they are good until the next
+    // call. `onPool` false draws on the caller's thread: for a few small pictures laid down from the layers'
+    // kept pictures, handing them over costs more than drawing them. [main]
+    std::vector<Piece> renderPieces(const QRegion &region, qreal devicePixelRatio, bool onPool = true);
+
+    // Asked for at every frame with the areas to repaint; a widget calls update(region) here.
+    std::function<void(const QRegion &)> onRepaint;
+
+    // Called by layers: `child` (a sublayer of the root, or none for the root itself) changed; the next
+    // frame comes at the display's rate. [main]
+    void setNeedsFrame(const Layer *child);
+    // Called by the Animator at each tick of its timer; returns whether the host wants more frames. A host whose
+    // animations ask for fewer frames a second than the timer ticks takes only the ticks nearest its own frames
+    // and lets the others pass. [main]
+    bool frame(double now);
+
+private:
+    struct Visible
+    {
+        const Layer *layer;
+        QRectF rect;
+    };
+    struct Shown
+    {
+        const Layer *layer; // compared only, never followed: it may be gone
+        QRectF rect;
+    };
+
+    QRectF &shownRect(const Layer *layer);
+    // The area a layer of the tree covers at `time`, in the host's coordinates.
+    QRectF hostRect(const Layer &layer, double time) const;
+    std::vector<Visible> visibleSublayers() const;
+    void paintVisible(QPainter &painter, const QRegion &region, const std::vector<Visible> &visible);
+
+    Animator &m_animator;
+    Layer m_root;
+    double m_time = 0;
+    bool m_awake = false;
+    double m_frameRate = 0;
+    double m_due = 0; // when the next frame of a slower host falls due; 0 when it takes every tick
+    bool m_rootDirty = false;
+    std::vector<const Layer *> m_dirty;
+    std::vector<Shown> m_shown;
+    std::vector<Shown> m_moving; // the layers that animated in the last frame, and where they were then
+    std::unique_ptr<uchar[]> m_scratch; // the pieces' pixels, kept between frames
+    std::size_t m_scratchSize = 0;
+};

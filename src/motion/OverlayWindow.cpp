@@ -1,0 +1,115 @@
+// OverlayWindow.cpp: window flags, and the shaped drawing used without a compositing manager.
+#include "motion/OverlayWindow.h"
+
+#include "platform/WindowShape.h"
+#include "platform/WindowStack.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <vector>
+
+namespace {
+
+// Pixels at least this opaque are kept when shaped (0.3 of full): the ripples' lines, halos and dots
+// stay, the faint end of a fade goes.
+constexpr int kShapeThreshold = 77;
+
+} // namespace
+
+OverlayWindow::OverlayWindow(Animator &animator, const QRect &frame, Kind kind, bool clickThrough, Stacking stacking)
+    : LayerWidget(animator)
+    , m_shaped(kind == Kind::Shaped)
+{
+    Qt::WindowFlags flags
+        = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+    if (stacking == Stacking::Unmanaged)
+        flags |= Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
+    if (clickThrough)
+        flags |= Qt::WindowTransparentForInput;
+    setWindowFlags(flags);
+    if (m_shaped)
+        setAttribute(Qt::WA_OpaquePaintEvent); // every repainted pixel is written, drawn or not
+    else
+        setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents, clickThrough);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(frame);
+    if (m_shaped) {
+        winId(); // the native window must exist to be shaped; it shows nothing until something is drawn
+        applyShape(m_shape);
+    }
+}
+
+void OverlayWindow::bringToFront()
+{
+    if (isVisible())
+        WindowStack::raiseIfCovered(windowHandle());
+}
+
+QRegion OverlayWindow::keepOpaquePixels(QImage &image, int threshold, QPoint offset)
+{
+    Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
+    std::vector<QRect> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        int start = -1;
+        for (int x = 0; x <= image.width(); ++x) {
+            const bool keep = x < image.width() && qAlpha(line[x]) >= threshold;
+            if (keep) {
+                const QRgb straight = qUnpremultiply(line[x]);
+                line[x] = qRgb(qRed(straight), qGreen(straight), qBlue(straight));
+                if (start < 0)
+                    start = x;
+            } else {
+                if (x < image.width())
+                    line[x] = 0;
+                if (start >= 0) {
+                    runs.emplace_back(offset.x() + start, offset.y() + y, x - start, 1);
+                    start = -1;
+                }
+            }
+        }
+    }
+    QRegion region;
+    region.setRects(runs.data(), int(runs.size()));
+    return region;
+}
+
+void OverlayWindow::paintEvent(QPaintEvent *event)
+{
+    if (m_shaped)
+        paintShaped(event->region());
+    else
+        LayerWidget::paintEvent(event);
+}
+
+void OverlayWindow::paintShaped(const QRegion &region)
+{
+    const qreal dpr = devicePixelRatioF();
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    QRegion repainted;
+    QRegion kept;
+    for (LayerHost::Piece &piece : framePieces(region, dpr)) {
+        const QPoint origin = (QPointF(piece.rect.topLeft()) * dpr).toPoint();
+        kept += keepOpaquePixels(piece.image, kShapeThreshold, origin);
+        repainted += QRect(origin, piece.image.size());
+        painter.drawImage(piece.rect.topLeft(), piece.image);
+    }
+    const QRegion next = m_shape.subtracted(repainted).united(kept);
+    // Uncover nothing new before the new pixels reach the screen: now only take away what is gone, and
+    // add the new pixels once this paint has been flushed.
+    applyShape(m_shape.intersected(next));
+    m_shape = next;
+    QTimer::singleShot(0, this, [this] { applyShape(m_shape); });
+}
+
+void OverlayWindow::applyShape(const QRegion &shape)
+{
+    if (m_shaped)
+        WindowShape::set(windowHandle(), shape);
+}

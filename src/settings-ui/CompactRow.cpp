@@ -1,7 +1,0 @@
-// CompactRow.cpp: a labelled row without a tile.
-#include "settings-ui/CompactRow.h"
-
-CompactRow::CompactRow(const QString &title, const QString &subtitle, QWidget *trailing, QWidget *parent)
-    : LabeledRow(nullptr, title, subtitle, trailing, kVerticalPadding, kMinimumHeight, parent)
-{
-}

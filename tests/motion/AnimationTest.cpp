@@ -1,0 +1,217 @@
+// Animation timing: delay and fill, end and fill forwards, repeats with reversal, keyframe segments with
+// their own curves, springs, groups sharing one timing, and blending of each kind of value (circles of
+// different sizes included).
+#include "motion/Animation.h"
+#include "motion/ShapeLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+std::optional<double> number(const std::optional<LayerValue> &v)
+{
+    if (!v)
+        return std::nullopt;
+    return std::get<double>(*v);
+}
+
+} // namespace
+
+TEST(Animation, DelayFillAndEnd)
+{
+    struct Case
+    {
+        const char *name;
+        double delay;
+        bool fillBackwards;
+        bool fillForwards;
+        double elapsed; // since it was added
+        std::optional<double> expected;
+    };
+    // From 10 to 20 over 2 s, linear.
+    const Case cases[] = {
+        {"waiting, no fill", 0.5, false, false, 0.2, std::nullopt},
+        {"waiting, fill backwards", 0.5, true, false, 0.2, 10},
+        {"begins after its delay", 0.5, false, false, 0.5, 10},
+        {"middle", 0.5, false, false, 1.5, 15},
+        {"ended, no fill", 0.5, false, false, 2.5, std::nullopt},
+        {"ended, fill forwards", 0.5, false, true, 9, 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BasicAnimation a(LayerProperty::Opacity, 10.0, 20.0, 2);
+        a.delay = c.delay;
+        a.fillBackwards = c.fillBackwards;
+        a.fillForwards = c.fillForwards;
+        const std::optional<double> got = number(a.valueAt(c.elapsed - c.delay));
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (got) {
+            EXPECT_NEAR(*got, *c.expected, 1e-4);
+        }
+    }
+}
+
+TEST(Animation, RepeatsAndReverses)
+{
+    BasicAnimation a(LayerProperty::Opacity, 0.0, 1.0, 1);
+    a.repeatCount = 2;
+    a.autoreverses = true;
+    a.fillForwards = true;
+    EXPECT_DOUBLE_EQ(a.activeDuration(), 4);
+    EXPECT_NEAR(*number(a.valueAt(0.25)), 0.25, 1e-4);
+    EXPECT_NEAR(*number(a.valueAt(1.25)), 0.75, 1e-4); // running back
+    EXPECT_NEAR(*number(a.valueAt(2.5)), 0.5, 1e-4); // second cycle forwards
+    EXPECT_NEAR(*number(a.valueAt(10)), 0, 1e-4); // ends where a reversed cycle ends
+
+    a.repeatCount = std::numeric_limits<double>::infinity();
+    a.fillForwards = false;
+    EXPECT_NEAR(*number(a.valueAt(1000.5)), 0.5, 1e-4);
+}
+
+TEST(Animation, KeyframesUseTheirSegmentsAndCurves)
+{
+    // 0.95 -> 0.9 linearly until a quarter, then to 0 easing in: the ripple ring's fade.
+    const CubicBezier easeIn {0.4, 0, 1, 1};
+    KeyframeAnimation a(LayerProperty::Opacity, {0.95, 0.9, 0.0}, {0, 0.25, 1}, {CubicBezier::linear(), easeIn}, 0.46);
+    EXPECT_NEAR(*number(a.valueAt(0)), 0.95, 1e-4);
+    EXPECT_NEAR(*number(a.valueAt(0.46 * 0.125)), 0.925, 1e-4);
+    EXPECT_NEAR(*number(a.valueAt(0.46 * 0.25)), 0.9, 1e-4);
+    const double u = 0.5;
+    EXPECT_NEAR(*number(a.valueAt(0.46 * (0.25 + 0.75 * u))), 0.9 * (1 - easeIn(u)), 1e-6);
+    EXPECT_EQ(number(a.valueAt(0.47)), std::nullopt);
+
+    // Without key times the values are spread evenly.
+    KeyframeAnimation even(LayerProperty::Opacity, {0.0, 1.0, 0.0}, {}, {}, 2);
+    EXPECT_NEAR(*number(even.valueAt(0.5)), 0.5, 1e-4);
+    EXPECT_NEAR(*number(even.valueAt(1.5)), 0.5, 1e-4);
+}
+
+TEST(Animation, SpringOvershootsAndSettlesOnItsTarget)
+{
+    const SpringAnimation a(LayerProperty::Scale, 1.0, 2.0, Spring::fromResponse(0.28, 0.55));
+    EXPECT_GT(a.duration, 0.3);
+    EXPECT_NEAR(*number(a.valueAt(0)), 1, 1e-9);
+    double peak = 0;
+    for (double t = 0; t < a.duration; t += 0.005)
+        peak = std::max(peak, *number(a.valueAt(t)));
+    EXPECT_GT(peak, 2.05);
+    EXPECT_EQ(number(a.valueAt(a.duration + 0.01)), std::nullopt);
+}
+
+TEST(LayerValue, BlendsEachKind)
+{
+    EXPECT_DOUBLE_EQ(std::get<double>(interpolate(2.0, 4.0, 0.25)), 2.5);
+    EXPECT_EQ(std::get<QPointF>(interpolate(QPointF(0, 0), QPointF(10, 20), 0.5)), QPointF(5, 10));
+    const QColor c = std::get<QColor>(interpolate(QColor(0, 0, 0, 0), QColor(255, 255, 255, 255), 1.5));
+    EXPECT_EQ(c, QColor(255, 255, 255, 255)); // held to the colour range when extrapolating
+    const LayerTransform t
+        = std::get<LayerTransform>(interpolate(LayerTransform::scaled(1), LayerTransform::scaled(3), 0.5));
+    EXPECT_DOUBLE_EQ(t.scaleX, 2);
+    EXPECT_DOUBLE_EQ(t.scaleY, 2);
+    // Values of different kinds do not blend.
+    EXPECT_DOUBLE_EQ(std::get<double>(interpolate(1.0, QPointF(1, 1), 0.5)), 1);
+}
+
+TEST(LayerValue, CirclesBlendIntoCircles)
+{
+    const QPainterPath mid = std::get<QPainterPath>(interpolate(ShapeLayer::circle(10), ShapeLayer::circle(30), 0.5));
+    EXPECT_NEAR(mid.boundingRect().width(), 20, 1e-6);
+    EXPECT_NEAR(mid.boundingRect().center().x(), 0, 1e-9);
+    EXPECT_TRUE(mid.contains(QPointF(9.5, 0)));
+    EXPECT_FALSE(mid.contains(QPointF(10.5, 0)));
+    // Paths of different make-up switch halfway.
+    QPainterPath square;
+    square.addRect(0, 0, 5, 5);
+    EXPECT_EQ(std::get<QPainterPath>(interpolate(square, ShapeLayer::circle(10), 0.4)), square);
+}
+
+TEST(AnimationGroup, MembersShareTheGroupsTiming)
+{
+    // Two properties under one group: half a second, waiting 0.1 s with its first frame shown, then there
+    // and back twice, on an ease-in curve that only the group has.
+    AnimationGroup group;
+    group.duration = 0.5;
+    group.delay = 0.1;
+    group.fillBackwards = true;
+    group.autoreverses = true;
+    group.repeatCount = 2;
+    group.timing = CubicBezier::easeIn();
+    group.add(BasicAnimation(LayerProperty::Opacity, 0.0, 1.0, 0.5));
+    group.add(BasicAnimation(LayerProperty::Scale, 1.0, 3.0, 2.0)); // its own duration does not matter
+
+    const auto at = [&group](double elapsed) {
+        LayerState state;
+        state.opacity = -1;
+        group.apply(state, elapsed);
+        return state;
+    };
+    EXPECT_EQ(at(-0.05).opacity, 0); // before it begins: the first frame
+    EXPECT_EQ(at(-0.05).transform.scaleX, 1);
+    const double eased = CubicBezier::easeIn()(0.5);
+    EXPECT_NEAR(at(0.25).opacity, eased, 1e-4);
+    EXPECT_NEAR(at(0.25).transform.scaleY, 1 + 2 * eased, 1e-4);
+    EXPECT_NEAR(at(0.75).opacity, eased, 1e-4); // on the way back
+    EXPECT_NEAR(at(1.0).opacity, 0, 1e-4); // one cycle there and back
+    EXPECT_NEAR(at(1.5).opacity, 1, 1e-4); // second cycle at its turn
+    EXPECT_EQ(at(2.5).opacity, -1); // over, and no forwards fill: the model shows
+    EXPECT_DOUBLE_EQ(group.activeDuration(), 2.0);
+}
+
+TEST(Animation, PacedLoopsTakeFramesWhereTheyMove)
+{
+    // An endless eased loop, 1.9 s each way, at most 10 frames a second, paced by a step of 0.09.
+    BasicAnimation loop(LayerProperty::Opacity, 0.0, 1.0, 1.9, CubicBezier::easeInOut());
+    loop.autoreverses = true;
+    loop.repeatCount = std::numeric_limits<double>::infinity();
+    loop.preferredFrameRate = 10;
+    loop.progressStep = 0.09;
+
+    // Walk two whole cycles frame by frame, as the frame timer would.
+    double t = 0;
+    double shown = *number(loop.valueAt(t));
+    double largest = 0;
+    int frames = 0;
+    bool sawTurn = false;
+    while (t < 4 * 1.9) {
+        const double rate = loop.frameRateAt(t);
+        ASSERT_GT(rate, 0);
+        ASSERT_LE(rate, 10 + 1e-9) << "never faster than the loop asks, at " << t;
+        t += 1 / rate;
+        const double value = *number(loop.valueAt(t));
+        largest = std::max(largest, std::abs(value - shown));
+        sawTurn = sawTurn || std::abs(value - 1) < 1e-6 || std::abs(value) < 1e-6;
+        shown = value;
+        ++frames;
+    }
+    EXPECT_LE(largest, 0.0906 + 1e-6) << "no larger step than ten steady frames a second make";
+    EXPECT_TRUE(sawTurn) << "a frame at each end shows the loop's extremes";
+    EXPECT_LT(frames, 4 * 1.9 * 10 * 0.7) << "far fewer frames than a steady ten a second";
+
+    // Slow near the turns, at the cap in the middle.
+    EXPECT_LT(loop.frameRateAt(0.05), 5);
+    EXPECT_DOUBLE_EQ(loop.frameRateAt(0.95), 10);
+
+    struct Case
+    {
+        const char *name;
+        double progressStep;
+        double repeatCount;
+        double elapsed;
+        double expected;
+    };
+    const Case cases[] = {
+        {"no step: the steady rate", 0, std::numeric_limits<double>::infinity(), 0.05, 10},
+        {"waiting for its delay", 0.09, std::numeric_limits<double>::infinity(), -0.2, 10},
+        {"the last stretch ends with its own frame", 0.09, 1, 1.8, 10},
+    };
+    for (const Case &c : cases) {
+        BasicAnimation a = loop;
+        a.progressStep = c.progressStep;
+        a.repeatCount = c.repeatCount;
+        EXPECT_DOUBLE_EQ(a.frameRateAt(c.elapsed), c.expected) << c.name;
+    }
+}
