@@ -220,11 +220,25 @@ const QImage &HeroIcon::gridImage(qreal devicePixelRatio)
         m_grid.fill(Qt::transparent);
         m_gridColour = colour;
         QPainter painter(&m_grid);
-        const QPointF middle(width() / 2.0, height() / 2.0);
-        DotGrid::paint(painter, size(), 0, colour,
+        // The band is centred on the widget, as the icon is; the grid's rows start at its top.
+        const int band = m_gridHeight > 0 ? std::min(m_gridHeight, height()) : height();
+        const qreal top = (height() - band) / 2.0;
+        painter.translate(0, top);
+        painter.setClipRect(QRectF(0, 0, width(), band));
+        const QPointF middle(width() / 2.0, height() / 2.0 - top);
+        DotGrid::paint(painter, QSizeF(width(), band), 0, colour,
             [middle](const QPointF &at) { return gridStrength(std::hypot(at.x() - middle.x(), at.y() - middle.y())); });
     }
     return m_grid;
+}
+
+void HeroIcon::setGridHeight(int height)
+{
+    if (height == m_gridHeight)
+        return;
+    m_gridHeight = height;
+    m_grid = QImage();
+    update();
 }
 
 const QImage &HeroIcon::shadowImage(qreal devicePixelRatio)

@@ -52,6 +52,12 @@ public:
     // Strokes the rings of loop time t around `centre`, faded out from 74.25 px to 135 px off it.
     static void drawRipple(QPainter &painter, const QPointF &centre, double t);
 
+    // The height of the band across the middle that the dot grid fills (0, the default: the whole height). A
+    // page that gives the hero a band smaller than its canvas keeps the dots within that band, so none show
+    // behind the text above or below it; the rings still spill out.
+    void setGridHeight(int height);
+    int gridHeight() const { return m_gridHeight; }
+
     // The loop time of the picture now (the frozen time when one is set).
     double currentTime() const;
     // Whether a repaint is scheduled.
@@ -77,4 +83,5 @@ private:
     QImage m_canvas;
     QColor m_gridColour;
     qint64 m_iconKey = 0;
+    int m_gridHeight = 0;
 };
