@@ -1,8 +1,8 @@
 // The mascot moving, in virtual time with a manual frame timer, reading what each layer shows at chosen
 // moments: lids, blinks and winks, faces, the cap's press, spring and lift, gaze, pops, rings and the giddy
 // spin; what Reduce Motion and power saving leave out; the idle loops by flag, dozing and the badge; the
-// frame rates the loops run at in each window; and pixels through the paint-time flip (gaze direction, the
-// badge's place and tilt). Curves' exact shapes are the toolkit's and tested there.
+// frame rate the loops ask for; and pixels through the paint-time flip (gaze direction, the badge's place
+// and tilt). Curves' exact shapes are the toolkit's and tested there.
 #include "NibboStage.h"
 
 #include "pet/NibboArt.h"
@@ -469,44 +469,7 @@ TEST(NibboMotion, TheBadgePopsOnceAndStaysThroughAFullStop)
     EXPECT_FALSE(rig.recBody().hasAnimations());
 }
 
-TEST(NibboMotion, LoopsRunAtTheirOwnFrameRates)
-{
-    // Each window takes the frames of its fastest loop, on the one timer that runs at the fastest of all:
-    // breathing and the halo 20 a second, the z glyphs 15, the REC dot 12 (15 beside the glyphs).
-    struct Case
-    {
-        bool dozing;
-        bool recording;
-        double tile; // frames a second of the tile's window
-        double fx; // of the effects window
-    };
-    for (const Case c : {Case {false, false, 20, 0}, Case {true, false, 20, 15}, Case {false, true, 20, 12},
-             Case {true, true, 20, 15}}) {
-        SCOPED_TRACE(testing::Message() << "dozing " << c.dozing << ", recording " << c.recording);
-        NibboStage stage(96, NibboSkin::Normal, 2);
-        NibboRig &rig = *stage.rig;
-        int tileFrames = 0, fxFrames = 0;
-        stage.tileHost.onRepaint = [&tileFrames](const QRegion &) { ++tileFrames; };
-        stage.fxHost.onRepaint = [&fxFrames](const QRegion &) { ++fxFrames; };
-        rig.setDozing(c.dozing);
-        rig.setRecording(c.recording);
-        rig.setLoops(true);
-        stage.step(1.5); // the lids and the badge have settled
-        stage.step(1.0 / 60);
-        ASSERT_TRUE(stage.timer.isRunning());
-        EXPECT_EQ(stage.timer.rate(), 20);
-        tileFrames = fxFrames = 0;
-        // Four seconds of ticks at the rate the timer was given.
-        for (int tick = 0; tick < 80; ++tick) {
-            ASSERT_EQ(stage.timer.rate(), 20);
-            stage.step(1.0 / 20);
-        }
-        EXPECT_NEAR(tileFrames / 4.0, c.tile, 0.5);
-        EXPECT_NEAR(fxFrames / 4.0, c.fx, 0.5);
-    }
-}
-
-TEST(NibboMotion, FramesComeOnlyWhileSomethingMoves)
+TEST(NibboMotion, FramesComeOnlyAsFastAsTheLoopsNeed)
 {
     NibboStage stage(96, NibboSkin::Normal, 2);
     NibboRig &rig = *stage.rig;
@@ -515,15 +478,24 @@ TEST(NibboMotion, FramesComeOnlyWhileSomethingMoves)
 
     rig.setLoops(true);
     stage.step(1.0 / 60);
-    EXPECT_EQ(stage.timer.rate(), 20);
+    EXPECT_TRUE(stage.timer.isRunning());
+    EXPECT_GT(stage.timer.rate(), 0);
+    EXPECT_LT(stage.timer.rate(), 10) << "the breath and the halo start slowly from their turn";
+    // Over a whole breath, in and out, far fewer frames than ten a second.
+    const long before = stage.animator.frameCount();
+    for (double t = 0; t < 3.8; t += 1 / stage.timer.rate()) {
+        ASSERT_LE(stage.timer.rate(), 10);
+        stage.step(1 / stage.timer.rate());
+    }
+    EXPECT_LT(stage.animator.frameCount() - before, 30);
 
-    // A blink is a small, quick change: half the display's rate while it runs.
+    // A blink is a small, quick change: half the display's rate.
     rig.blink(0);
     stage.step(0.02);
     EXPECT_EQ(stage.timer.rate(), 30);
     stage.step(0.2);
     stage.step(0.02);
-    EXPECT_EQ(stage.timer.rate(), 20);
+    EXPECT_LE(stage.timer.rate(), 10);
 
     rig.giddy(1, {});
     EXPECT_EQ(stage.timer.rate(), 0);
@@ -531,8 +503,14 @@ TEST(NibboMotion, FramesComeOnlyWhileSomethingMoves)
     EXPECT_EQ(stage.timer.rate(), 0);
     stage.step(0.6);
     stage.step(0.05);
-    EXPECT_EQ(stage.timer.rate(), 20); // spin, ring and pops over
-    stage.step(0.5); // the cheeks' fade after the spin, too
+    EXPECT_LE(stage.timer.rate(), 10); // spin, ring and pops over
+    EXPECT_GT(stage.timer.rate(), 0);
+
+    rig.setDozing(true);
+    stage.step(1.3); // past the lids' change
+    stage.step(0.05);
+    EXPECT_GE(stage.timer.rate(), 8); // the letters at 8, the breath paced up to 10
+    EXPECT_LE(stage.timer.rate(), 10);
 
     rig.setMotion(false);
     rig.setLoops(true);
