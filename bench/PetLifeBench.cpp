@@ -1,18 +1,28 @@
-// PetLifeBench.cpp: what Nibbo costs while it shows. Two parts:
+// PetLifeBench.cpp: what Nibbo costs while it shows. Three parts:
 // - BM_PetInput, offscreen in virtual time: the pet's share of the click road, DesktopPet::input for a press
 //   and its release on a live pet (far from the pet; near it, where the press also starts the eyes following).
-// - BM_PetOnScreen, on a real X server with the real scheduler, frame timer and windows, for the small and the
-//   large pet: the process's CPU time and the frames drawn over 60 s with nothing happening (breathing and the
-//   halo), over 10 s of the pointer circling near the pet (following), and over a 3 s drag across the screen;
-//   the CPU per frame; and, with Reduce Motion, the frames in 3 s once the pet stands still (none expected).
-//   Run it in the test desktop:
-//     tests/desktop/test-desktop.sh build/bench/pet_life_bench --benchmark_filter=OnScreen
-//   ZINNET_PET_IDLE_SECONDS shortens the idle part. The X server's and compositor's own work is not counted.
+// - BM_PetLoops, on a real X server with the real scheduler, frame timer and windows, for the small and the
+//   large pet: over 30 s with nothing happening, the process's CPU time, the frames the timer delivered, the
+//   frames a second each endless loop showed (a frame counts for a loop when its layer shows a new value),
+//   and the paints the windows handed to the X server with their pixels. Once for each look: standing still
+//   (Reduce Motion: no loops, only the idle blinks), awake (breathing and the halo), dozing (breathing and
+//   the z glyphs) and awake while recording (breathing, the halo and the REC dot).
+// - BM_EmptyTimer: the same process waking 20 times a second for nothing, the floor under the loops' figures.
+// - BM_PetOnScreen, likewise: the CPU and frames over 10 s of the pointer circling near the pet (following)
+//   and over a 3 s drag across the screen, the CPU per frame, and with Reduce Motion the frames in 3 s once
+//   the pet stands still (none expected).
+//   Run them in the test desktop, pinned to two cores:
+//     taskset -c 6,7 tests/desktop/test-desktop.sh build/bench/pet_life_bench --benchmark_filter=OnScreen
+//   ZINNET_PET_IDLE_SECONDS changes the 30 s of the loops. The X server's and compositor's own work is not
+//   counted. Under callgrind every measured span is dumped on its own (the file ending in .1 holds the first),
+//   so its instruction count over the frames reported gives the cost of a frame whatever the machine's load.
 #include "base/Clock.h"
 #include "base/Scheduler.h"
 #include "motion/Animator.h"
 #include "motion/FrameTimer.h"
+#include "motion/OverlayWindow.h"
 #include "pet/DesktopPet.h"
+#include "pet/NibboRig.h"
 #include "pet/PetSettings.h"
 #include "pet/PetView.h"
 #include "platform/Appearance.h"
@@ -23,14 +33,26 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ZINNET_SPAN_BEGINS() CALLGRIND_ZERO_STATS
+#define ZINNET_SPAN_ENDS() CALLGRIND_DUMP_STATS_AT("measured span")
+#else
+#define ZINNET_SPAN_BEGINS() ((void)0)
+#define ZINNET_SPAN_ENDS() ((void)0)
+#endif
+
+#include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -65,12 +87,83 @@ Span measure(Animator &animator, int milliseconds, const std::function<void()> &
 {
     const long framesBefore = animator.frameCount();
     const double cpuBefore = cpuSeconds();
+    ZINNET_SPAN_BEGINS();
     if (during)
         during();
     else
         runFor(milliseconds);
+    ZINNET_SPAN_ENDS();
     return {cpuSeconds() - cpuBefore, animator.frameCount() - framesBefore};
 }
+
+// Counts the paints of a window and the pixels they covered: what the window hands to the X server.
+class PaintCounter : public QObject
+{
+public:
+    long paints = 0;
+    double pixels = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                pixels += double(r.width()) * double(r.height());
+        }
+        return false;
+    }
+};
+
+// The frames on which each endless loop showed a new value, sampled after every frame the timer delivers.
+class LoopFrames
+{
+public:
+    enum Loop { Breathing, Halo, Glyphs, Dot, kLoops };
+
+    void sample(DesktopPet &pet)
+    {
+        NibboRig *rig = pet.rig();
+        if (!rig || !pet.petWindow() || !pet.effectsWindow())
+            return;
+        const double tile = pet.petWindow()->host().frameTime();
+        const double fx = pet.effectsWindow()->host().frameTime();
+        const LayerState halo = rig->halo().presentation(tile);
+        const LayerState z0 = rig->zs()[0].presentation(fx);
+        const LayerState z1 = rig->zs()[1].presentation(fx);
+        const std::array<std::vector<double>, kLoops> now {{
+            values(rig->breathe().presentation(tile)),
+            {halo.opacity, halo.transform.scaleX},
+            {z0.opacity, z0.transform.scaleX, z1.opacity, z1.transform.scaleX},
+            {rig->recDot().presentation(fx).opacity},
+        }};
+        for (int i = 0; i < kLoops; ++i) {
+            if (m_seen && now[std::size_t(i)] != m_last[std::size_t(i)])
+                ++m_frames[std::size_t(i)];
+        }
+        m_last = now;
+        m_seen = true;
+    }
+    void reset()
+    {
+        m_frames = {};
+        m_seen = false;
+    }
+    long frames(Loop loop) const { return m_frames[std::size_t(loop)]; }
+
+private:
+    static std::vector<double> values(const LayerState &s)
+    {
+        const LayerTransform &t = s.transform;
+        return {t.scaleX, t.scaleY, t.translateX, t.translateY};
+    }
+
+    std::array<std::vector<double>, kLoops> m_last;
+    std::array<long, kLoops> m_frames {};
+    bool m_seen = false;
+};
+
+enum class Look { Still, Awake, Dozing, Recording };
 
 } // namespace
 
@@ -102,6 +195,109 @@ static void BM_PetInput(benchmark::State &state)
 }
 BENCHMARK(BM_PetInput)->ArgName("near")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+static void BM_PetLoops(benchmark::State &state)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("needs an X display");
+        return;
+    }
+    const auto size = PetSettings::Size(state.range(0));
+    const auto look = Look(state.range(1));
+    const int seconds = qEnvironmentVariableIsSet("ZINNET_PET_IDLE_SECONDS")
+        ? std::max(1, qEnvironmentVariableIntValue("ZINNET_PET_IDLE_SECONDS"))
+        : 30;
+    SystemClock clock;
+    QtScheduler scheduler(clock);
+    QtFrameTimer frames(QtFrameTimer::displayRate());
+    Animator animator(clock, frames);
+    std::unique_ptr<PetRig> rig;
+    LoopFrames loops;
+    const std::function<void()> deliver = frames.onFrame;
+    frames.onFrame = [&] {
+        deliver();
+        if (rig)
+            loops.sample(rig->pet);
+    };
+
+    for (auto _ : state) {
+        Appearance::shared().overrideReduceMotion(look == Look::Still);
+        rig = std::make_unique<PetRig>(scheduler, animator, size);
+        DesktopPet &pet = rig->pet;
+        runFor(1000); // the windows appear and the first frames settle
+        if (!pet.petWindow() || !pet.effectsWindow() || !pet.rig()) {
+            state.SkipWithError("no pet window");
+            return;
+        }
+        if (look == Look::Dozing) {
+            pet.rig()->setDozing(true);
+            runFor(6000); // the lids close and an idle action already due has passed
+        } else if (look == Look::Recording) {
+            pet.setRecording(true);
+            runFor(1000); // the badge has popped in
+        }
+        PaintCounter tilePaints, fxPaints;
+        pet.petWindow()->installEventFilter(&tilePaints);
+        pet.effectsWindow()->installEventFilter(&fxPaints);
+        loops.reset();
+
+        const Span idle = measure(animator, seconds * 1000);
+
+        pet.petWindow()->removeEventFilter(&tilePaints);
+        pet.effectsWindow()->removeEventFilter(&fxPaints);
+        rig.reset();
+        Appearance::shared().overrideReduceMotion(std::nullopt);
+
+        const double s = seconds;
+        state.SetIterationTime(s);
+        state.counters["cpu_percent"] = 100 * idle.cpu / s;
+        state.counters["timer_fps"] = double(idle.frames) / s;
+        state.counters["breathing_fps"] = double(loops.frames(LoopFrames::Breathing)) / s;
+        state.counters["halo_fps"] = double(loops.frames(LoopFrames::Halo)) / s;
+        state.counters["z_fps"] = double(loops.frames(LoopFrames::Glyphs)) / s;
+        state.counters["rec_fps"] = double(loops.frames(LoopFrames::Dot)) / s;
+        state.counters["tile_paints_ps"] = double(tilePaints.paints) / s;
+        state.counters["tile_px_per_paint"] = tilePaints.paints ? tilePaints.pixels / double(tilePaints.paints) : 0;
+        state.counters["fx_paints_ps"] = double(fxPaints.paints) / s;
+        state.counters["fx_px_per_paint"] = fxPaints.paints ? fxPaints.pixels / double(fxPaints.paints) : 0;
+        state.counters["cpu_us_per_frame"] = idle.frames ? 1e6 * idle.cpu / double(idle.frames) : 0;
+    }
+    frames.onFrame = deliver;
+}
+BENCHMARK(BM_PetLoops)
+    ->ArgNames({"size", "look"})
+    ->ArgsProduct({{int(PetSettings::Size::Small), int(PetSettings::Size::Large)},
+        {int(Look::Still), int(Look::Awake), int(Look::Dozing), int(Look::Recording)}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// The floor under BM_PetLoops on this machine now: the CPU of waking for an empty timer at the loops' rate, with
+// no pet at all. Waking a process costs far more on a busy (or virtual) machine than on an idle one.
+static void BM_EmptyTimer(benchmark::State &state)
+{
+    const int seconds = qEnvironmentVariableIsSet("ZINNET_PET_IDLE_SECONDS")
+        ? std::max(1, qEnvironmentVariableIntValue("ZINNET_PET_IDLE_SECONDS"))
+        : 30;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(int(std::lround(1000.0 / double(state.range(0)))));
+    long ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    for (auto _ : state) {
+        timer.start();
+        runFor(1000);
+        const long before = ticks;
+        const double cpuBefore = cpuSeconds();
+        runFor(seconds * 1000);
+        const double cpu = cpuSeconds() - cpuBefore;
+        timer.stop();
+        state.SetIterationTime(seconds);
+        state.counters["cpu_percent"] = 100 * cpu / seconds;
+        state.counters["timer_fps"] = double(ticks - before) / seconds;
+    }
+}
+BENCHMARK(BM_EmptyTimer)->ArgName("fps")->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 static void BM_PetOnScreen(benchmark::State &state)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
@@ -109,9 +305,6 @@ static void BM_PetOnScreen(benchmark::State &state)
         return;
     }
     const auto size = PetSettings::Size(state.range(0));
-    const int idleSeconds = qEnvironmentVariableIsSet("ZINNET_PET_IDLE_SECONDS")
-        ? std::max(1, qEnvironmentVariableIntValue("ZINNET_PET_IDLE_SECONDS"))
-        : 60;
     SystemClock clock;
     QtScheduler scheduler(clock);
     QtFrameTimer frames(QtFrameTimer::displayRate());
@@ -127,8 +320,6 @@ static void BM_PetOnScreen(benchmark::State &state)
             state.SkipWithError("no pet window");
             return;
         }
-
-        const Span idle = measure(animator, idleSeconds * 1000);
 
         // The pointer circles 80 px around the pet's centre once a second; a press nearby starts the eyes.
         QElapsedTimer since;
@@ -166,16 +357,14 @@ static void BM_PetOnScreen(benchmark::State &state)
         rig.reset();
         Appearance::shared().overrideReduceMotion(std::nullopt);
 
-        state.SetIterationTime(idleSeconds + 13.0);
-        state.counters["idle_cpu_percent"] = 100 * idle.cpu / idleSeconds;
-        state.counters["idle_fps"] = double(idle.frames) / idleSeconds;
+        state.SetIterationTime(13.0);
         state.counters["follow_cpu_percent"] = 100 * following.cpu / 10;
         state.counters["follow_fps"] = double(following.frames) / 10;
         state.counters["followed"] = followed ? 1 : 0;
         state.counters["drag_cpu_percent"] = 100 * drag.cpu / 3;
         state.counters["drag_fps"] = double(drag.frames) / 3;
-        const long all = idle.frames + following.frames + drag.frames;
-        state.counters["cpu_ms_per_frame"] = all ? 1000 * (idle.cpu + following.cpu + drag.cpu) / double(all) : 0;
+        const long all = following.frames + drag.frames;
+        state.counters["cpu_ms_per_frame"] = all ? 1000 * (following.cpu + drag.cpu) / double(all) : 0;
         state.counters["reduce_motion_frames"] = double(still.frames);
     }
 }

@@ -229,18 +229,16 @@ void AppDelegate::start()
     };
     connect(m_settings.get(), &Settings::changed, this, &AppDelegate::applySettings);
     applySettings();
-    // The cards' bars: every built-in press is rendered once, when the sound cards are first shown (those
-    // already built are reused: the settings' sounds).
-    m_model->makeWaveforms = [self]() -> AppModel::Waveforms {
-        if (!self)
-            return {};
+    // The cards' bars: every built-in press not built yet is rendered once, on the background pool from
+    // start-up on, so that the sound cards find them ready when first shown.
+    m_model->prepareWaveforms([work = m_engine->waveformWork(22)] {
         QElapsedTimer timer;
         timer.start();
-        AppModel::Waveforms waveforms = self->m_engine->waveforms(22);
-        qCInfo(lcSound).noquote() << QStringLiteral("Worked out the sound cards' waveforms in %1 ms")
+        AppModel::Waveforms waveforms = work();
+        qCInfo(lcSound).noquote() << QStringLiteral("Worked out the sound cards' waveforms in %1 ms in the background")
                                          .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1);
         return waveforms;
-    };
+    });
     startPet();
 
     // Linux never leaves input access undetermined: a display with XInput 2 is there or it is not, so

@@ -109,6 +109,11 @@ public:
         const std::optional<std::vector<float>> &tick);
     // The press waveform of every built-in profile, `bars` levels each, for the sound cards.
     std::map<SoundProfile::ID, std::vector<float>> waveforms(int bars) { return m_library.waveforms(bars); }
+    // The same as work to run on another thread (see SoundLibrary::waveformWork). [main, to make it]
+    std::function<std::map<SoundProfile::ID, std::vector<float>>()> waveformWork(int bars) const
+    {
+        return m_library.waveformWork(bars);
+    }
 
     // Offline engines only: renders the next `frames` (at most kMaxOfflineFrames) frames of interleaved stereo
     // into `out`; the error says why not.

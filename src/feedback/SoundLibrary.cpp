@@ -254,21 +254,36 @@ std::vector<Synth::Buffer> SoundLibrary::loadCustom(const std::optional<std::vec
 
 std::map<SoundProfile::ID, std::vector<float>> SoundLibrary::waveforms(int bars)
 {
-    std::map<SoundProfile::ID, std::vector<float>> presses;
-    for (const SoundProfile &profile : SoundProfile::all()) {
-        if (const auto built = builtClicks(SoundChoice::builtin(profile.id));
-            built && built->down && !built->down->buffers().empty()) {
-            presses[profile.id] = *built->down->buffers().front();
-        } else if (std::optional<Synth::Samples> recorded = m_files.load(profileName(profile.id, "-down"))) {
-            presses[profile.id] = std::move(*recorded);
-        } else {
-            const SoundRecipe recipe = SoundRecipe::click(profile, false, kSampleRate);
-            SoundBank::Report ownReport;
-            std::vector<Synth::Samples> one = SoundBank::takes(
-                noises(), 1, ownReport, [&recipe](const Synth::Noise &n) { return recipe.render(n); });
-            if (!one.empty())
-                presses[profile.id] = std::move(one.front());
+    return waveformWork(bars)();
+}
+
+std::function<std::map<SoundProfile::ID, std::vector<float>>()> SoundLibrary::waveformWork(int bars) const
+{
+    // The presses already built are taken now; the rest are read or rendered by the work, wherever it runs.
+    std::map<SoundProfile::ID, Synth::Buffer> built;
+    for (const SoundProfile &profile : SoundProfile::all())
+        if (const auto clicks = builtClicks(SoundChoice::builtin(profile.id));
+            clicks && clicks->down && !clicks->down->buffers().empty())
+            built[profile.id] = clicks->down->buffers().front();
+    return [files = m_files, built = std::move(built), bars] {
+        std::map<SoundProfile::ID, std::vector<float>> presses;
+        std::optional<std::vector<Synth::Noise>> noise;
+        for (const SoundProfile &profile : SoundProfile::all()) {
+            if (const auto it = built.find(profile.id); it != built.end() && it->second) {
+                presses[profile.id] = *it->second;
+            } else if (std::optional<Synth::Samples> recorded = files.load(profileName(profile.id, "-down"))) {
+                presses[profile.id] = std::move(*recorded);
+            } else {
+                if (!noise)
+                    noise = SoundBank::noises(kSampleRate);
+                const SoundRecipe recipe = SoundRecipe::click(profile, false, kSampleRate);
+                SoundBank::Report ownReport;
+                std::vector<Synth::Samples> one = SoundBank::takes(
+                    *noise, 1, ownReport, [&recipe](const Synth::Noise &n) { return recipe.render(n); });
+                if (!one.empty())
+                    presses[profile.id] = std::move(one.front());
+            }
         }
-    }
-    return Waveform::peaks(presses, bars, int(kSampleRate * 0.04), 60, std::nullopt);
+        return Waveform::peaks(presses, bars, int(kSampleRate * 0.04), 60, std::nullopt);
+    };
 }

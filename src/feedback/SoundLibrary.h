@@ -14,6 +14,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,6 +82,9 @@ public:
     // Bar levels of every built-in profile's press (the first take built, the recording, or one rendering),
     // on one decibel scale over their first 0.04 s. Builds and counts nothing.
     std::map<SoundProfile::ID, std::vector<float>> waveforms(int bars);
+    // The same, as work made now (taking the presses already built) and free to run on any thread afterwards:
+    // it shares nothing the library changes later.
+    std::function<std::map<SoundProfile::ID, std::vector<float>>()> waveformWork(int bars) const;
 
 private:
     const std::vector<Synth::Noise> &noises();

@@ -6,6 +6,7 @@
 #include "model/Settings.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 
 #include <array>
 
@@ -60,10 +61,18 @@ int AppModel::count(Heard kind) const
 
 const AppModel::Waveforms &AppModel::waveforms()
 {
-    if (!m_waveforms && makeWaveforms)
-        m_waveforms = makeWaveforms();
+    if (!m_waveforms && m_pendingWaveforms.valid())
+        m_waveforms = m_pendingWaveforms.get();
     static const Waveforms kNone;
     return m_waveforms ? *m_waveforms : kNone;
+}
+
+void AppModel::prepareWaveforms(std::function<Waveforms()> work)
+{
+    auto task = std::make_shared<std::packaged_task<Waveforms()>>(std::move(work));
+    m_pendingWaveforms = task->get_future();
+    m_waveforms.reset();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
 }
 
 QString AppModel::version()

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <vector>
@@ -56,10 +57,14 @@ public:
     int count(Heard kind) const;
     int rippleSample() const { return m_rippleSample; }
     std::optional<Tab> requestedTab() const { return m_requestedTab; }
-    // 22 levels (0...1) per built-in sound, worked out by makeWaveforms the first time a view asks (rendering
-    // every built-in press is too slow for start-up); empty while neither it nor setWaveforms gave any.
+    // 22 levels (0...1) per built-in sound, from the work prepareWaveforms started (waiting for it only when
+    // asked before it is done) or from setWaveforms; empty while neither gave any.
     const Waveforms &waveforms();
     void setWaveforms(Waveforms waveforms) { m_waveforms = std::move(waveforms); }
+    // Starts `work` on the background pool now, so that the sound cards find their bars ready when first shown
+    // (rendering every built-in press takes too long for the main thread). `work` must share nothing the main
+    // thread changes meanwhile.
+    void prepareWaveforms(std::function<Waveforms()> work);
     // The program's version, "1.0" when none was built in.
     static QString version();
 
@@ -119,8 +124,6 @@ public:
     // The pointer's speed in points per second.
     std::function<void(double)> updateDrag;
     std::function<void()> endDrag;
-    // Works out the sound cards' bars; called at most once, by waveforms().
-    std::function<Waveforms()> makeWaveforms;
 
 Q_SIGNALS:
     // Any of the model's observable state, or the status derived from the settings, changed.
@@ -141,4 +144,5 @@ private:
     ClickStats *m_stats = nullptr;
     bool m_recorderAvailable = false;
     std::optional<Waveforms> m_waveforms;
+    std::future<Waveforms> m_pendingWaveforms; // the work prepareWaveforms started, until waveforms() takes it
 };

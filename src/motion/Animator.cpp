@@ -22,6 +22,7 @@ void Animator::wake(LayerHost *host)
 {
     if (std::find(m_awake.begin(), m_awake.end(), host) == m_awake.end())
         m_awake.push_back(host);
+    m_rate = 0;
     m_timer.setRate(0);
     m_timer.start();
 }
@@ -57,5 +58,6 @@ void Animator::frame()
         }
         rate = std::max(rate, host->frameRate());
     }
+    m_rate = rate;
     m_timer.setRate(rate);
 }

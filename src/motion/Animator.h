@@ -24,6 +24,8 @@ public:
     bool isRunning() const { return m_timer.isRunning(); }
     // Frames delivered so far.
     long frameCount() const { return m_frames; }
+    // Seconds between two ticks of the timer at the rate it was last given; 0 at the display's rate.
+    double tickInterval() const { return m_rate > 0 ? 1 / m_rate : 0; }
 
     // Called by hosts: `host` wants a frame soon (and more while it animates). [main]
     void wake(LayerHost *host);
@@ -37,4 +39,5 @@ private:
     FrameTimer &m_timer;
     std::vector<LayerHost *> m_awake;
     long m_frames = 0;
+    double m_rate = 0;
 };

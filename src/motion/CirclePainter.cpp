@@ -69,9 +69,11 @@ bool paint(QPainter &painter, QPointF centre, double radius, const QColor &fill,
     // A shared image would be copied by the first write, away from the painter drawing into it.
     if (image->format() != QImage::Format_ARGB32_Premultiplied || !image->isDetached())
         return false;
+    // A uniform scale, mirrored or not (a circle looks the same either way round), and a move.
     const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxScale || transform.m11() <= 0
-        || std::abs(transform.m11() - transform.m22()) > 1e-9 * transform.m11())
+    const double scale = std::abs(transform.m11());
+    if (transform.type() > QTransform::TxScale || scale == 0
+        || std::abs(scale - std::abs(transform.m22())) > 1e-9 * scale)
         return false;
 
     QRect bounds = image->rect();
@@ -83,7 +85,6 @@ bool paint(QPainter &painter, QPointF centre, double radius, const QColor &fill,
         bounds &= transform.mapRect(painter.clipBoundingRect()).toAlignedRect();
     }
 
-    const double scale = transform.m11();
     const double r = radius * scale;
     // A ramp one pixel wide overstates the smallest circles (by a tenth at two pixels across): those few
     // dots go to the path filler.

@@ -15,7 +15,7 @@ namespace CirclePainter {
 // `lineWidth` centred on its edge in `stroke`, as QPainter would with a pen of that width; a transparent
 // colour or a width of 0 leaves that part out. Returns false, drawing nothing, when it can't draw for the
 // painter (not into an image of premultiplied ARGB, without antialiasing, a transform that is not a uniform
-// scale and move, a clip other than one rectangle, another composition mode than source-over) or the circle is
+// scale, mirrored or not, and a move, a clip other than one rectangle, another composition mode than source-over) or the circle is
 // less than four pixels across: then the caller draws the path itself.
 bool paint(
     QPainter &painter, QPointF centre, double radius, const QColor &fill, double lineWidth, const QColor &stroke);

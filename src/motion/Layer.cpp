@@ -67,6 +67,80 @@ thread_local GroupBuffers t_groupBuffers;
 
 } // namespace
 
+namespace {
+
+// Lays `image` down with `toDevice` from its pixels to the device's, in bands of rows: Qt's raster engine hands
+// a fill of about a hundred rows or more to its thread pool and waits for it, which for a picture laid down
+// many times a second costs more than the drawing. (Drawing on one of the pool's threads, it does not.)
+void drawInBands(QPainter &painter, const QImage &image, const QTransform &toDevice)
+{
+    constexpr int kBand = 64;
+    const qreal dpr = painter.device()->devicePixelRatioF();
+    const QTransform deviceToWorld = QTransform::fromScale(1 / dpr, 1 / dpr);
+    const QRectF area = toDevice.mapRect(QRectF(image.rect()));
+    const int top = int(std::floor(area.top())), bottom = int(std::ceil(area.bottom()));
+    const bool banded = bottom - top > kBand;
+    painter.save();
+    for (int y = top; y < bottom; y += kBand) {
+        if (banded) {
+            painter.save();
+            painter.setWorldTransform(deviceToWorld);
+            painter.setClipRect(QRectF(area.left() - 1, y, area.width() + 2, kBand), Qt::IntersectClip);
+        }
+        painter.setWorldTransform(toDevice * deviceToWorld);
+        // Pixel for pixel, whatever pixel ratio the image carries.
+        painter.drawImage(QRectF(image.rect()), image, QRectF(image.rect()));
+        if (banded)
+            painter.restore();
+    }
+    painter.restore();
+}
+
+// Whether an animation changes only where a layer stands, how it is turned and scaled, and how opaque it is.
+bool movesOnly(const Animation &animation)
+{
+    if (const auto *group = dynamic_cast<const AnimationGroup *>(&animation)) {
+        return std::all_of(group->animations.begin(), group->animations.end(),
+            [](const std::unique_ptr<Animation> &member) { return !member || movesOnly(*member); });
+    }
+    switch (animation.property) {
+    case LayerProperty::Position:
+    case LayerProperty::Opacity:
+    case LayerProperty::Transform:
+    case LayerProperty::Scale:
+    case LayerProperty::ScaleX:
+    case LayerProperty::ScaleY:
+    case LayerProperty::Rotation:
+    case LayerProperty::TranslationX:
+    case LayerProperty::TranslationY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool subtreeAnimates(const Layer &layer)
+{
+    return std::any_of(layer.sublayers().begin(), layer.sublayers().end(),
+        [](const Layer *sub) { return sub->hasAnimations() || subtreeAnimates(*sub); });
+}
+
+// Whether two device transforms differ by a translation of whole pixels only.
+bool sameUpToWholePixels(const QTransform &a, const QTransform &b)
+{
+    constexpr double kLinear = 1e-9, kShift = 1e-6;
+    if (a.type() > QTransform::TxRotate || b.type() > QTransform::TxRotate)
+        return false; // perspective: never reused
+    const auto near = [](double x, double y, double tolerance) { return std::abs(x - y) <= tolerance; };
+    if (!near(a.m11(), b.m11(), kLinear) || !near(a.m12(), b.m12(), kLinear) || !near(a.m21(), b.m21(), kLinear)
+        || !near(a.m22(), b.m22(), kLinear))
+        return false;
+    const double dx = a.dx() - b.dx(), dy = a.dy() - b.dy();
+    return near(dx, std::round(dx), kShift) && near(dy, std::round(dy), kShift);
+}
+
+} // namespace
+
 Layer::Layer() = default;
 
 Layer::~Layer()
@@ -117,7 +191,7 @@ void Layer::removeFromSuperlayer()
 void Layer::setPosition(QPointF position)
 {
     m_model.position = position;
-    changed();
+    changed(Change::Placement);
 }
 
 void Layer::setBounds(const QRectF &bounds)
@@ -135,7 +209,7 @@ void Layer::setAnchorPoint(QPointF anchor)
 void Layer::setOpacity(double opacity)
 {
     m_model.opacity = opacity;
-    changed();
+    changed(Change::Placement);
 }
 
 void Layer::setHidden(bool hidden)
@@ -147,7 +221,7 @@ void Layer::setHidden(bool hidden)
 void Layer::setTransform(const LayerTransform &transform)
 {
     m_model.transform = transform;
-    changed();
+    changed(Change::Placement);
 }
 
 void Layer::setAllowsGroupOpacity(bool allows)
@@ -159,6 +233,12 @@ void Layer::setAllowsGroupOpacity(bool allows)
 void Layer::setContents(const QImage &image)
 {
     m_contents = image;
+    changed();
+}
+
+void Layer::setRasterized(bool rasterized)
+{
+    m_rasterized = rasterized;
     changed();
 }
 
@@ -182,7 +262,7 @@ void Layer::addAnimation(const QString &key, std::unique_ptr<Animation> animatio
     }
     const double begin = hostTime() + animation->delay;
     m_animations.push_back(Running {key, std::move(animation), begin});
-    changed();
+    changed(Change::Animations);
     complete(removed);
 }
 
@@ -195,7 +275,7 @@ void Layer::removeAnimation(const QString &key)
     std::vector<Running> removed;
     removed.push_back(std::move(*it));
     m_animations.erase(it);
-    changed();
+    changed(Change::Animations);
     complete(removed);
 }
 
@@ -205,7 +285,7 @@ void Layer::removeAllAnimations()
         return;
     std::vector<Running> removed;
     removed.swap(m_animations);
-    changed();
+    changed(Change::Animations);
     complete(removed);
 }
 
@@ -257,6 +337,9 @@ QTransform Layer::toSuperlayer(const LayerState &state) const
 
 QRectF Layer::localVisualRect(const LayerState &state, double time) const
 {
+    // A picture that holds knows what it covers: the drawn pixels, not the parts' bounds.
+    if (m_rasterized && m_raster.made && rasterHolds())
+        return m_raster.local;
     QRectF rect = contentRect(state);
     for (const Layer *sub : m_sublayers)
         rect |= sub->visualRect(time);
@@ -280,6 +363,8 @@ void Layer::render(QPainter &painter, double time) const
         return;
     const LayerState state = presentation(time);
     if (state.opacity <= 0)
+        return;
+    if (m_rasterized && renderRaster(painter, state, time))
         return;
 
     painter.save();
@@ -324,6 +409,79 @@ void Layer::render(QPainter &painter, double time) const
     painter.restore();
 }
 
+bool Layer::rasterHolds() const
+{
+    return std::all_of(m_animations.begin(), m_animations.end(),
+               [](const Running &r) { return movesOnly(*r.animation); })
+        && !subtreeAnimates(*this);
+}
+
+void Layer::makeRaster(QPainter &painter, const LayerState &state, double time) const
+{
+    // Drawn at the device transform of now, over everything the parts cover, then cut to the pixels drawn.
+    const QTransform parentDevice = painter.deviceTransform();
+    const QTransform device = toSuperlayer(state) * parentDevice;
+    m_raster = Raster();
+    m_raster.parentDevice = parentDevice;
+    m_raster.device = device;
+    const QRect area = device.mapRect(localVisualRect(state, time)).toAlignedRect().adjusted(-1, -1, 1, 1);
+    m_raster.made = true;
+    if (area.isEmpty() || !device.isInvertible())
+        return;
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter inner(&image);
+        inner.setRenderHints(painter.renderHints());
+        inner.setTransform(device * QTransform::fromTranslate(-area.left(), -area.top()));
+        paintTree(inner, state, time);
+    }
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    if (bottom < 0)
+        return;
+    // A pixel of clear margin all round, for the edges of a picture laid down under a transform.
+    const QRect drawn = QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1) & image.rect();
+    m_raster.image = image.copy(drawn);
+    m_raster.origin = area.topLeft() + drawn.topLeft();
+    m_raster.local = device.inverted().mapRect(QRectF(QRect(m_raster.origin, drawn.size())));
+}
+
+bool Layer::renderRaster(QPainter &painter, const LayerState &state, double time) const
+{
+    if (!rasterHolds() || !painter.device())
+        return false;
+    if (!m_raster.made || !sameUpToWholePixels(painter.deviceTransform(), m_raster.parentDevice))
+        makeRaster(painter, state, time);
+    if (m_raster.image.isNull())
+        return true; // nothing to show
+    // From the picture's pixels to the device's: back to the layer's coordinates as the picture was made, then
+    // forward as the layer stands now. At rest that is a shift by whole pixels, which Qt copies as it is.
+    const QTransform device = toSuperlayer(state) * painter.deviceTransform();
+    QTransform pictureToDevice = QTransform::fromTranslate(m_raster.origin.x(), m_raster.origin.y())
+        * m_raster.device.inverted() * device;
+    if (sameUpToWholePixels(pictureToDevice, QTransform()))
+        pictureToDevice = QTransform::fromTranslate(std::round(pictureToDevice.dx()), std::round(pictureToDevice.dy()));
+    painter.save();
+    painter.setOpacity(painter.opacity() * std::min(1.0, state.opacity));
+    // Sampled smoothly inside; its clear margin makes the edges, so they need no antialiasing of their own.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    drawInBands(painter, m_raster.image, pictureToDevice);
+    painter.restore();
+    return true;
+}
+
 void Layer::paintTree(QPainter &painter, const LayerState &state, double time) const
 {
     paintContent(painter, state);
@@ -333,8 +491,12 @@ void Layer::paintTree(QPainter &painter, const LayerState &state, double time) c
 
 void Layer::paintContent(QPainter &painter, const LayerState &state) const
 {
-    if (!m_contents.isNull())
-        painter.drawImage(state.bounds, m_contents);
+    if (m_contents.isNull() || !painter.device())
+        return;
+    const QTransform toBounds = QTransform::fromScale(state.bounds.width() / m_contents.width(),
+                                    state.bounds.height() / m_contents.height())
+        * QTransform::fromTranslate(state.bounds.left(), state.bounds.top());
+    drawInBands(painter, m_contents, toBounds * painter.deviceTransform());
 }
 
 QRectF Layer::contentRect(const LayerState &state) const
@@ -344,6 +506,7 @@ QRectF Layer::contentRect(const LayerState &state) const
 
 void Layer::pruneAnimations(double time, Prune &prune, bool deep)
 {
+    bool moved = false;
     for (auto it = m_animations.begin(); it != m_animations.end();) {
         if (std::isnan(it->begin))
             it->begin = time + it->animation->delay;
@@ -353,10 +516,12 @@ void Layer::pruneAnimations(double time, Prune &prune, bool deep)
                 prune.completions.push_back([done = std::move(it->animation->onCompletion)] { done(true); });
             it = m_animations.erase(it);
             prune.removedAny = true;
+            moved = true;
             continue;
         }
         if (!finished) {
             prune.running = true;
+            moved = true;
             const double rate = it->animation->frameRateAt(time - it->begin);
             if (rate > 0)
                 prune.frameRate = std::max(prune.frameRate, rate);
@@ -365,17 +530,24 @@ void Layer::pruneAnimations(double time, Prune &prune, bool deep)
         }
         ++it;
     }
+    if (moved)
+        prune.moved.push_back(this);
     if (deep)
         for (Layer *sub : m_sublayers)
             sub->pruneAnimations(time, prune);
 }
 
-void Layer::changed()
+void Layer::changed(Change change)
 {
-    // Find the root and which of its sublayers this change belongs to (none: the root itself).
+    // Find the root and which of its sublayers this change belongs to (none: the root itself). The pictures
+    // of rasterized layers on the way hold the old look: they are made again when next drawn.
     const Layer *child = nullptr;
     const Layer *layer = this;
-    while (layer->m_superlayer) {
+    for (;;) {
+        if (layer->m_rasterized && change != Change::Animations && (layer != this || change == Change::Look))
+            layer->m_raster = Raster();
+        if (!layer->m_superlayer)
+            break;
         child = layer;
         layer = layer->m_superlayer;
     }

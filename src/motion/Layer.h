@@ -75,6 +75,14 @@ public:
     void setAllowsGroupOpacity(bool allows);
     // An image drawn to fill the bounds.
     void setContents(const QImage &image);
+    // Keeps the layer and its sublayers as one picture, made again only when something in them changes or a
+    // sublayer animates: while only the layer's own position, transform and opacity move (a slow swell, a
+    // pulse), a frame lays that picture down instead of drawing every part again. As with group opacity, the
+    // opacity applies to the whole. The picture is made at the pixels the layer covers on the device, so at
+    // rest it shows exactly what drawing the parts would; under a transform of its own that moves far from the
+    // one it was made at (a large scale) it blurs.
+    void setRasterized(bool rasterized);
+    bool isRasterized() const { return m_rasterized; }
 
     // Starts `animation` now (its delay counts from now), replacing one under the same key. A removed or
     // replaced animation's completion is called before this returns.
@@ -109,6 +117,8 @@ public:
         bool removedAny = false; // some animation was forgotten
         double frameRate = 0; // the highest rate a running animation asks for; 0 when none asks
         bool displayRate = false; // a running animation asks for the display's rate
+        // The layers whose animations ran or were forgotten in the pass: those whose look may have moved.
+        std::vector<const Layer *> moved;
         // The completions of the forgotten animations, for the caller to run once it is done with the tree.
         std::vector<std::function<void()>> completions;
     };
@@ -121,8 +131,14 @@ protected:
     virtual void paintContent(QPainter &painter, const LayerState &state) const;
     // The local area this layer's own content covers.
     virtual QRectF contentRect(const LayerState &state) const;
+    // What a change touched, for the pictures of rasterized layers.
+    enum class Change {
+        Look, // what the layer itself draws or holds: its picture and those above it are made again
+        Placement, // where and how opaque it stands: the pictures above it are made again, its own holds
+        Animations, // an animation came or went: every picture holds (none is used while its parts animate)
+    };
     // Every property setter calls this so the host repaints.
-    void changed();
+    void changed(Change change = Change::Look);
     LayerState &model() { return m_model; }
 
 private:
@@ -135,8 +151,26 @@ private:
         mutable double begin; // clock seconds; NaN until first seen when added outside a host
     };
 
+    // The picture of a rasterized layer and the device transforms it was made at.
+    struct Raster
+    {
+        bool made = false;
+        QImage image; // device pixels, its top left at `origin`; cut to what is drawn, null when nothing is
+        QPoint origin;
+        QRectF local; // what the picture covers, in the layer's coordinates
+        QTransform parentDevice; // the superlayer's coordinates to the device's
+        QTransform device; // the layer's coordinates to the device's
+    };
+
     // Calls the completions of animations taken off this layer.
     static void complete(std::vector<Running> &removed);
+    // Whether the picture of a rasterized layer can show it now: nothing below it animates and its own
+    // animations only move it.
+    bool rasterHolds() const;
+    // Lays down (making it first when needed) the picture of a rasterized layer; false when it cannot show
+    // the layer now, which is then drawn part by part.
+    bool renderRaster(QPainter &painter, const LayerState &state, double time) const;
+    void makeRaster(QPainter &painter, const LayerState &state, double time) const;
     QTransform toSuperlayer(const LayerState &state) const;
     QRectF localVisualRect(const LayerState &state, double time) const;
     void paintTree(QPainter &painter, const LayerState &state, double time) const;
@@ -149,6 +183,8 @@ private:
     QPointF m_anchorPoint {0.5, 0.5};
     bool m_hidden = false;
     bool m_groupOpacity = false;
+    bool m_rasterized = false;
+    mutable Raster m_raster;
     QImage m_contents;
     std::vector<Running> m_animations;
 };

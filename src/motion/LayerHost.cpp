@@ -63,8 +63,22 @@ QRectF &LayerHost::shownRect(const Layer *layer)
     return m_shown.back().rect;
 }
 
+QRectF LayerHost::hostRect(const Layer &layer, double time) const
+{
+    QRectF rect = layer.visualRect(time);
+    for (const Layer *up = layer.superlayer(); up && !rect.isNull(); up = up->superlayer())
+        rect = up->toSuperlayer(up->presentation(time)).mapRect(rect);
+    return rect;
+}
+
 bool LayerHost::frame(double now)
 {
+    // A tick too early for a host whose animations ask for fewer frames than the timer gives: its frame comes
+    // at the tick nearest to when it falls due.
+    constexpr double kEarly = 0.001;
+    if (m_frameRate > 0 && m_due > 0 && m_due - now > m_animator.tickInterval() / 2 + kEarly)
+        return true;
+
     m_time = now;
     bool rootChanged = m_rootDirty;
     m_rootDirty = false;
@@ -80,20 +94,33 @@ bool LayerHost::frame(double now)
     QRegion region;
     std::vector<Shown> shown;
     shown.reserve(m_root.sublayers().size());
+    std::vector<Shown> moving;
     for (Layer *child : m_root.sublayers()) {
         prune.running = prune.removedAny = false;
+        prune.moved.clear();
         child->pruneAnimations(now, prune);
-        const bool childRunning = prune.running;
-        const bool childRemoved = prune.removedAny;
-        running = running || childRunning;
-        const QRectF current = child->visualRect(now);
+        running = running || prune.running;
         QRectF before = shownRect(child);
-        const bool changed
-            = childRunning || childRemoved || std::find(dirty.begin(), dirty.end(), child) != dirty.end();
-        if (changed || rootChanged) {
+        if (rootChanged || std::find(dirty.begin(), dirty.end(), child) != dirty.end()) {
+            // Changed by hand: all it covered and covers.
+            const QRectF current = child->visualRect(now);
             region += repaintRect(before);
             region += repaintRect(current);
             before = current;
+            for (const Layer *layer : prune.moved)
+                moving.push_back({layer, hostRect(*layer, now)});
+        } else {
+            // Only animations moved it: where each moving layer was and is. A layer not seen moving last
+            // frame (a delayed animation that began) counts as covering all of its sublayer of the root.
+            for (const Layer *layer : prune.moved) {
+                const QRectF current = hostRect(*layer, now);
+                const auto was = std::find_if(
+                    m_moving.begin(), m_moving.end(), [layer](const Shown &s) { return s.layer == layer; });
+                region += repaintRect(was != m_moving.end() ? was->rect : before);
+                region += repaintRect(current);
+                before |= current;
+                moving.push_back({layer, current});
+            }
         }
         shown.push_back({child, before});
     }
@@ -102,6 +129,7 @@ bool LayerHost::frame(double now)
         if (std::none_of(shown.begin(), shown.end(), [&s](const Shown &t) { return t.layer == s.layer; }))
             region += repaintRect(s.rect);
     m_shown.swap(shown);
+    m_moving.swap(moving);
     if (rootChanged)
         region += repaintRect(m_root.bounds());
 
@@ -113,16 +141,30 @@ bool LayerHost::frame(double now)
     const bool changedSince = m_rootDirty || !m_dirty.empty();
     m_frameRate = changedSince || prune.displayRate ? 0 : prune.frameRate;
     m_awake = running || changedSince;
+    if (m_awake && m_frameRate > 0) {
+        // The next frame one interval on; from now when this one came more than an interval late.
+        const double interval = 1 / m_frameRate;
+        m_due = m_due > 0 && now - m_due < interval ? m_due + interval : now + interval;
+    } else {
+        m_due = 0;
+    }
     return m_awake;
 }
 
 std::vector<LayerHost::Visible> LayerHost::visibleSublayers() const
 {
+    // While nothing was changed by hand since the last frame, the areas that frame found still hold (or hold
+    // more, where animations moved): the whole tree need not be measured again for each paint.
+    const bool settled = !m_rootDirty && m_dirty.empty();
     std::vector<Visible> visible;
     visible.reserve(m_root.sublayers().size());
-    for (const Layer *child : m_root.sublayers())
-        if (const QRectF rect = child->visualRect(m_time); !rect.isNull())
+    for (const Layer *child : m_root.sublayers()) {
+        const auto known = std::find_if(
+            m_shown.begin(), m_shown.end(), [child](const Shown &s) { return s.layer == child; });
+        const QRectF rect = settled && known != m_shown.end() ? known->rect : child->visualRect(m_time);
+        if (!rect.isNull())
             visible.push_back({child, rect});
+    }
     return visible;
 }
 
@@ -176,7 +218,7 @@ std::vector<QRect> boxes(const QRegion &region)
 
 } // namespace
 
-std::vector<LayerHost::Piece> LayerHost::renderPieces(const QRegion &region, qreal devicePixelRatio)
+std::vector<LayerHost::Piece> LayerHost::renderPieces(const QRegion &region, qreal devicePixelRatio, bool onPool)
 {
     // Every frame's pieces are laid in one buffer kept from frame to frame: fresh images for each frame
     // would have the system hand out and zero new pages every time, which cost about as much as the drawing.
@@ -215,7 +257,9 @@ std::vector<LayerHost::Piece> LayerHost::renderPieces(const QRegion &region, qre
         }
     };
     QSemaphore done;
-    if (QThreadPool::globalInstance()->tryStart([&draw, &done] {
+    if (!onPool)
+        draw();
+    else if (QThreadPool::globalInstance()->tryStart([&draw, &done] {
             draw();
             done.release();
         }))

@@ -53,8 +53,9 @@ public:
     // hand-offs cost several times the drawing. So the drawing runs on one pool thread while the caller
     // waits (the tree is not touched meanwhile), or on the caller's thread when the pool has no thread
     // free. The images share one buffer the host keeps for the next frames, so they are good until the next
-    // call. [main]
-    std::vector<Piece> renderPieces(const QRegion &region, qreal devicePixelRatio);
+    // call. `onPool` false draws on the caller's thread: for a few small pictures laid down from the layers'
+    // kept pictures, handing them over costs more than drawing them. [main]
+    std::vector<Piece> renderPieces(const QRegion &region, qreal devicePixelRatio, bool onPool = true);
 
     // Asked for at every frame with the areas to repaint; a widget calls update(region) here.
     std::function<void(const QRegion &)> onRepaint;
@@ -62,7 +63,9 @@ public:
     // Called by layers: `child` (a sublayer of the root, or none for the root itself) changed; the next
     // frame comes at the display's rate. [main]
     void setNeedsFrame(const Layer *child);
-    // Called by the Animator at each frame; returns whether the host wants more frames. [main]
+    // Called by the Animator at each tick of its timer; returns whether the host wants more frames. A host whose
+    // animations ask for fewer frames a second than the timer ticks takes only the ticks nearest its own frames
+    // and lets the others pass. [main]
     bool frame(double now);
 
 private:
@@ -78,6 +81,8 @@ private:
     };
 
     QRectF &shownRect(const Layer *layer);
+    // The area a layer of the tree covers at `time`, in the host's coordinates.
+    QRectF hostRect(const Layer &layer, double time) const;
     std::vector<Visible> visibleSublayers() const;
     void paintVisible(QPainter &painter, const QRegion &region, const std::vector<Visible> &visible);
 
@@ -86,9 +91,11 @@ private:
     double m_time = 0;
     bool m_awake = false;
     double m_frameRate = 0;
+    double m_due = 0; // when the next frame of a slower host falls due; 0 when it takes every tick
     bool m_rootDirty = false;
     std::vector<const Layer *> m_dirty;
     std::vector<Shown> m_shown;
+    std::vector<Shown> m_moving; // the layers that animated in the last frame, and where they were then
     std::unique_ptr<uchar[]> m_scratch; // the pieces' pixels, kept between frames
     std::size_t m_scratchSize = 0;
 };

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class LayerWidget : public QWidget
 {
 public:
@@ -15,10 +17,26 @@ public:
     // The layer to draw into: the widget's own area, origin at its top left.
     Layer &rootLayer() { return m_host.root(); }
 
+    // Keeps the last frame's pixels and draws each frame of the tree into them as it comes, so that Qt (and
+    // with it the X server) gets only the pixels that changed, and a frame that changes none costs no paint at
+    // all. Meant for small windows that animate for long (the pet): the frame costs its size in memory.
+    void setRetainsFrame(bool retains);
+    bool retainsFrame() const { return m_retainsFrame; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The pixels of `region` as shown now, one piece per group of touching rectangles (see LayerHost).
+    std::vector<LayerHost::Piece> framePieces(const QRegion &region, qreal devicePixelRatio);
 
 private:
+    void repaintArea(const QRegion &region);
+    // Brings the kept frame to the widget's size and pixel ratio, drawn whole; false when it already was.
+    bool ensureFrame();
+    // Lays `piece` into the kept frame and returns the part of it (device pixels) whose pixels changed.
+    QRect keep(const LayerHost::Piece &piece, qreal devicePixelRatio);
+
     LayerHost m_host;
+    bool m_retainsFrame = false;
+    QImage m_frame; // premultiplied ARGB at the widget's pixel ratio, while the frame is retained
 };

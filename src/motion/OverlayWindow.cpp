@@ -106,7 +106,7 @@ void OverlayWindow::paintShaped(const QRegion &region)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     QRegion repainted;
     QRegion kept;
-    for (LayerHost::Piece &piece : host().renderPieces(region, dpr)) {
+    for (LayerHost::Piece &piece : framePieces(region, dpr)) {
         const QPoint origin = (QPointF(piece.rect.topLeft()) * dpr).toPoint();
         kept += keepOpaquePixels(piece.image, kShapeThreshold, origin);
         repainted += QRect(origin, piece.image.size());

@@ -341,8 +341,11 @@ void DesktopPet::makeWindows()
     m_fxShift->addSublayer(&m_rig->fxSurface());
     m_fxPanel->rootLayer().addSublayer(m_fxShift.get());
 
-    for (QWidget *window : {static_cast<QWidget *>(m_panel), static_cast<QWidget *>(m_fxPanel)})
+    for (OverlayWindow *window : {static_cast<OverlayWindow *>(m_panel), m_fxPanel}) {
         window->winId(); // the native windows exist from here on, not yet mapped
+        // The loops change a few pixels many times a second: only those go to the X server.
+        window->setRetainsFrame(true);
+    }
     // The window manager keeps a transient window above the window it belongs to and raises both together.
     m_fxPanel->windowHandle()->setTransientParent(m_panel->windowHandle());
 }

@@ -154,11 +154,16 @@ void NibboRig::buildTile()
             mark.setLineCap(Qt::RoundCap);
             mark.setLineJoin(Qt::RoundJoin);
             mark.setOpacity(mirrored ? 0 : 1);
+            mark.setRasterized(true); // under the breath: laid down, not stroked, at every frame
             m_stage.addSublayer(&mark);
         }
     }
 
     pivot(m_breathe, m_geo, {512, 742});
+    // The cap and the face breathe as one picture, drawn again only when something in them changes. While a
+    // part of the face moves (a blink, a glance) the parts are laid down one by one, most of them as pictures
+    // of their own: only the eye outlines, which change shape, are filled anew.
+    m_breathe.setRasterized(true);
     pivot(m_spin, m_geo, {512, 536});
     pivot(m_lean, m_geo, {512, 742});
     pivot(m_cap, m_geo, {512, 742});
@@ -180,9 +185,11 @@ void NibboRig::buildTile()
     m_cheeks.setPath(cheeks);
     m_cheeks.setFillColor(rgb(0xFF8FAB));
     m_cheeks.setOpacity(normal ? 0.75 : 0);
+    m_cheeks.setRasterized(true);
     m_face.addSublayer(&m_cheeks);
 
     setFrame(m_grin, frame);
+    m_grin.setRasterized(true);
     m_face.addSublayer(&m_grin);
     for (ShapeLayer *part : {&m_mouth, &m_innerMouth}) {
         setFrame(*part, frame);
@@ -232,6 +239,7 @@ void NibboRig::buildTile()
         spark.setLineWidth(0);
         spark.setLineCap(Qt::RoundCap);
         spark.setLineJoin(Qt::RoundJoin);
+        spark.setRasterized(true);
         m_eyesGroup.addSublayer(&spark);
 
         ShapeLayer &dot = m_dots[i];
@@ -242,6 +250,7 @@ void NibboRig::buildTile()
         dot.setLineCap(Qt::RoundCap);
         dot.setLineJoin(Qt::RoundJoin);
         dot.setOpacity(normal ? 0.85 : 0);
+        dot.setRasterized(true);
         m_eyesGroup.addSublayer(&dot);
     }
 }
@@ -266,6 +275,7 @@ void NibboRig::buildFX()
         glyph.setLineWidth(1.6);
         glyph.setLineJoin(Qt::RoundJoin);
         glyph.setOpacity(0);
+        glyph.setRasterized(true); // drifts and fades: its outline is filled once
         m_fx.addSublayer(&glyph);
     }
 
@@ -305,6 +315,9 @@ void NibboRig::buildFX()
     m_pill.setStrokeColor(Qt::white);
     m_pill.setLineWidth(std::max(0.1 * h, 1.2));
     m_recBody.addSublayer(&m_pill);
+    // The dot pulses over the pill and under the label: all three are laid down as pictures at each frame.
+    for (ShapeLayer *part : {&m_pill, &m_recDot, &m_label})
+        part->setRasterized(true);
 
     setFrame(m_recDot, bounds);
     QPainterPath dot;

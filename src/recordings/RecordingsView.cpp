@@ -99,7 +99,8 @@ QWidget *RecordingsView::makeEmptyState()
         Theme::font(12), Theme::text(Theme::TextRole::Secondary));
     stack->addWidget(line, 0, Qt::AlignHCenter);
     stack->addSpacing(4);
-    m_record = new SecondaryButton(QStringLiteral("Record Screen…"));
+    // The pane's one action, in the large size.
+    m_record = new SecondaryButton(QStringLiteral("Record Screen…"), CapsuleButton::Size::Large);
     connect(m_record, &SecondaryButton::clicked, this, [this] {
         if (m_actions.record)
             m_actions.record();

@@ -28,6 +28,7 @@ PercentSlider::PercentSlider(const DoubleSetting &binding, const QString &label,
     row->addWidget(m_slider);
     row->addWidget(m_percentage);
     m_percentage->setFixedWidth(kValueWidth);
+    m_percentage->setTabularDigits(true); // the number keeps its place as it changes
     m_percentage->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     AccessibleRole::setHidden(m_percentage, true); // the slider speaks the value
     m_slider->setAccessibleName(label);

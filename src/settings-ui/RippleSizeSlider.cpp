@@ -39,6 +39,7 @@ RippleSizeSlider::RippleSizeSlider(Settings &settings, int width, bool showsValu
     if (showsValue) {
         m_value = new TextLabel(QString(), Theme::font(11, QFont::Medium), secondary, TextLabel::Lines::One, this);
         m_value->setFixedWidth(kValueWidth);
+        m_value->setTabularDigits(true); // the number keeps its place as it changes
         m_value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         AccessibleRole::setHidden(m_value, true);
         row->addWidget(m_value, 0, Qt::AlignVCenter);

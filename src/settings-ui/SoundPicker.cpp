@@ -155,6 +155,14 @@ double SoundPicker::gridEntrance() const
     return m_entrance->value();
 }
 
+int SoundPicker::gridHeight() const
+{
+    // The holder's fixed height, which the layout gives it at its next pass.
+    return m_gridHolder->isHidden() || m_gridHolder->maximumHeight() == QWIDGETSIZE_MAX
+        ? 0
+        : m_gridHolder->maximumHeight();
+}
+
 void SoundPicker::select(const QString &familyID)
 {
     m_familyID = familyID;
@@ -263,8 +271,10 @@ void SoundPicker::rebuildGrid(const ProfileCatalog::Family &family, bool animate
     for (std::size_t i = 0; i < made.size(); ++i)
         grid->addWidget(made[i], int(i) / kColumns, int(i) % kColumns);
     grid->activate();
-    m_gridHolder->setFixedHeight(made.empty() ? 0 : m_grid->sizeHint().height());
-    m_gridHolder->setVisible(!made.empty());
+    // The height glides from where it is to the new grid's with the change (below), or is there at once.
+    m_heightFrom = gridHeight();
+    m_heightTo = made.empty() ? 0 : m_grid->sizeHint().height();
+    m_gridHolder->setVisible(!made.empty() || (animated && m_heightFrom > 0));
 
     if (animated) {
         m_gridFade = new QGraphicsOpacityEffect(m_grid);
@@ -286,9 +296,16 @@ void SoundPicker::placeGrid()
 {
     if (!m_grid)
         return;
-    // The rise moves the grid only, never what lies below the picker.
-    const qreal rise = Theme::reduceMotion() ? 0 : kEntranceRise * (1 - m_entrance->value());
-    m_grid->setGeometry(0, int(std::lround(rise)), m_gridHolder->width(), m_gridHolder->height());
+    // The stack's height moves with the change; within it, the new grid rises and fades in at its own height
+    // (cut by the stack's while that is still shorter).
+    const double shown = m_entrance->value();
+    const int height = int(std::lround(m_heightFrom + (m_heightTo - m_heightFrom) * shown));
+    if (m_gridHolder->minimumHeight() != height || m_gridHolder->maximumHeight() != height)
+        m_gridHolder->setFixedHeight(height);
+    if (height == 0 && m_heightTo == 0)
+        m_gridHolder->hide();
+    const qreal rise = Theme::reduceMotion() ? 0 : kEntranceRise * (1 - shown);
+    m_grid->setGeometry(0, int(std::lround(rise)), m_gridHolder->width(), m_heightTo);
 }
 
 bool SoundPicker::eventFilter(QObject *watched, QEvent *event)

@@ -47,8 +47,12 @@ public:
     std::vector<ProfileCard *> cards() const;
     // The card of a choice, when it is on show.
     ProfileCard *card(const SoundChoice &choice) const;
-    // How far a family change has come in: 0 just replaced, 1 settled.
+    // How far a family change has come in: 0 just replaced, 1 settled. The grid's height follows it from the
+    // old family's to the new one's, so what lies below the picker moves with the change.
     double gridEntrance() const;
+    // The height the grid takes in the picker now, and the one it is heading for.
+    int gridHeight() const;
+    int gridTargetHeight() const { return m_heightTo; }
 
     // A chip was clicked: show that family (never changes the sound).
     void select(const QString &familyID);
@@ -84,6 +88,8 @@ private:
     QWidget *m_grid = nullptr;
     std::map<QString, ProfileCard *> m_cards; // by the choice's stored text
     AnimatedValue *m_entrance;
+    int m_heightFrom = 0; // the grid's height when the family change began
+    int m_heightTo = 0; // the new grid's own height
     QGraphicsOpacityEffect *m_gridFade = nullptr;
     QGraphicsOpacityEffect *m_taglineFade = nullptr;
 };

@@ -43,6 +43,7 @@ VolumeRow::VolumeRow(AppModel &model, QWidget *parent)
     , m_percentage(new TextLabel(QString(), Theme::font(11, QFont::Medium), Theme::text(Theme::TextRole::Secondary)))
 {
     m_percentage->setFixedWidth(kValueWidth);
+    m_percentage->setTabularDigits(true); // the number keeps its place as it changes
     m_percentage->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     AccessibleRole::setHidden(m_percentage, true);
     m_slider->setAccessibleName(QStringLiteral("Volume"));

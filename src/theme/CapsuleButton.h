@@ -13,10 +13,15 @@ class CapsuleButton : public PressableButton
 public:
     // Default is each style's own size. Regular is the size of a dialog's row of plain buttons (the share
     // sheet's Copy … Share…): 24 high, 12-point labels, 10 at the sides, as wide as the label and no wider.
-    enum class Size { Default, Regular };
+    // Large is the one action of an otherwise empty pane (the recordings window's "Record Screen…"): 34 high,
+    // 14-point labels, 20 at the sides; secondary buttons only.
+    enum class Size { Default, Regular, Large };
     static constexpr int kRegularHeight = 24;
     static constexpr int kRegularSidePadding = 10;
     static constexpr qreal kRegularFontSize = 12;
+    static constexpr int kLargeHeight = 34;
+    static constexpr int kLargeSidePadding = 20;
+    static constexpr qreal kLargeFontSize = 14;
 
     // Where a symbol stands: before the text, or after it (an arrow that says where the action leads).
     enum class SymbolSide { Leading, Trailing };

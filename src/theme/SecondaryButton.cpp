@@ -18,11 +18,21 @@ SecondaryButton::SecondaryButton(const QString &text, QWidget *parent)
 }
 
 SecondaryButton::SecondaryButton(const QString &text, Size size, QWidget *parent)
-    : CapsuleButton(text,
-          size == Size::Regular ? Metrics {Theme::font(kRegularFontSize, QFont::Medium), kRegularSidePadding, kRegularHeight, 0}
-                                : Metrics {Theme::font(12.5, QFont::Medium), kSidePadding, kHeight, 0},
-          parent)
+    : CapsuleButton(text, metrics(size), parent)
 {
+}
+
+CapsuleButton::Metrics SecondaryButton::metrics(Size size)
+{
+    switch (size) {
+    case Size::Regular:
+        return {Theme::font(kRegularFontSize, QFont::Medium), kRegularSidePadding, kRegularHeight, 0};
+    case Size::Large:
+        return {Theme::font(kLargeFontSize, QFont::Medium), kLargeSidePadding, kLargeHeight, 0};
+    case Size::Default:
+        break;
+    }
+    return {Theme::font(12.5, QFont::Medium), kSidePadding, kHeight, 0};
 }
 
 QColor SecondaryButton::labelColor() const

@@ -1,7 +1,7 @@
 // SecondaryButton.h: the action beside a primary one: 12.5-point medium text in the primary colour on a
 // box-coloured capsule exactly 28 high with the theme's rim. Pressing shades it and shrinks it to 0.97 (not
 // under Reduce Motion), eased over Theme::press. It has no disabled look of its own. The Regular size is
-// smaller (see CapsuleButton::Size). Main thread only.
+// smaller, the Large one larger (see CapsuleButton::Size). Main thread only.
 #pragma once
 
 #include "theme/CapsuleButton.h"
@@ -20,4 +20,7 @@ public:
 protected:
     void paintFace(QPainter &painter) override;
     QColor labelColor() const override;
+
+private:
+    static Metrics metrics(Size size);
 };

@@ -6,9 +6,54 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// The widest digit's advance in `metrics`; none when every digit has the same, so tabular digits change nothing.
+std::optional<qreal> digitCell(const QFontMetricsF &metrics)
+{
+    qreal narrowest = std::numeric_limits<qreal>::max(), widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        const qreal advance = metrics.horizontalAdvance(QChar(digit));
+        narrowest = std::min(narrowest, advance);
+        widest = std::max(widest, advance);
+    }
+    return widest - narrowest > 0.01 ? std::optional<qreal>(widest) : std::nullopt;
+}
+
+// Calls `run(text, x)` for the pieces of `text` laid out with every digit centred in a cell of `cell`, other
+// characters at their own advance; returns the whole width.
+template <class Run> qreal layOutTabular(const QString &text, const QFontMetricsF &metrics, qreal cell, Run run)
+{
+    qreal x = 0;
+    qsizetype start = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > start) {
+            const QString piece = text.mid(start, end - start);
+            run(piece, x);
+            x += metrics.horizontalAdvance(piece);
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isDigit())
+            continue;
+        flush(i);
+        const QString digit(text[i]);
+        run(digit, x + (cell - metrics.horizontalAdvance(digit)) / 2);
+        x += cell;
+        start = i + 1;
+    }
+    flush(text.size());
+    return x;
+}
+
+} // namespace
 
 TextLabel::TextLabel(const QString &text, const QFont &font, const DynamicColor &color, Lines lines, QWidget *parent)
     : QWidget(parent)
@@ -63,6 +108,13 @@ void TextLabel::setShrinkFactor(qreal factor)
     update();
 }
 
+void TextLabel::setTabularDigits(bool tabular)
+{
+    m_tabularDigits = tabular;
+    updateGeometry();
+    update();
+}
+
 void TextLabel::setElideMode(Qt::TextElideMode mode)
 {
     m_elideMode = mode;
@@ -82,11 +134,13 @@ int TextLabel::textFlags() const
 QSize TextLabel::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const qreal width = metrics.horizontalAdvance(m_text);
+    qreal width = metrics.horizontalAdvance(m_text);
     // A wrapping label asks for the height of its lines at the width it was given: a parent whose height is
     // fixed to its hint (a card, a row) takes that rather than one line and so never cuts the text.
     if (m_lines == Lines::Wrap && m_laidOutWidth > 0)
         return QSize(int(std::ceil(width)), heightForWidth(m_laidOutWidth));
+    if (const std::optional<qreal> cell = m_tabularDigits && m_lines == Lines::One ? digitCell(metrics) : std::nullopt)
+        width = layOutTabular(m_text, metrics, *cell, [](const QString &, qreal) {});
     return QSize(int(std::ceil(width)), int(std::ceil(metrics.height())));
 }
 
@@ -127,6 +181,24 @@ void TextLabel::paintEvent(QPaintEvent *)
     const QRectF area = rect();
     if (m_lines == Lines::Wrap) {
         painter.drawText(area, textFlags(), m_text);
+        return;
+    }
+    if (const std::optional<qreal> cell = m_tabularDigits ? digitCell(QFontMetricsF(font())) : std::nullopt) {
+        const QFontMetricsF metrics(font());
+        const qreal width = layOutTabular(m_text, metrics, *cell, [](const QString &, qreal) {});
+        const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), m_alignment);
+        qreal left = area.left();
+        if (horizontal & Qt::AlignRight)
+            left = area.right() + 1 - width;
+        else if (horizontal & Qt::AlignHCenter)
+            left = area.left() + (area.width() - width) / 2;
+        qreal baseline = area.top() + metrics.ascent();
+        if (m_alignment & Qt::AlignBottom)
+            baseline = area.bottom() + 1 - metrics.descent();
+        else if (m_alignment & Qt::AlignVCenter)
+            baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
+        layOutTabular(m_text, metrics, *cell,
+            [&](const QString &piece, qreal x) { painter.drawText(QPointF(left + x, baseline), piece); });
         return;
     }
     const Theme::FittedText shown = fitted();

@@ -41,6 +41,11 @@ public:
     Qt::TextElideMode elideMode() const { return m_elideMode; }
     // What a one-line label draws at its present width: the font and the whole or elided text.
     Theme::FittedText fitted() const;
+    // Every digit of a one-line label takes the width of the widest, as tabular figures do, so that a number
+    // keeps its width and place as it changes ("70%", "100%"): for values that change under the user's hand.
+    // Fonts whose digits already share one width draw as they are.
+    void setTabularDigits(bool tabular);
+    bool tabularDigits() const { return m_tabularDigits; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -61,5 +66,6 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeading | Qt::AlignTop;
     qreal m_shrinkFactor = 1;
     Qt::TextElideMode m_elideMode = Qt::ElideRight;
+    bool m_tabularDigits = false;
     int m_laidOutWidth = 0; // the width a wrapping label was last given; 0 before its first layout
 };

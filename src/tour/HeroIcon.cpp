@@ -260,15 +260,29 @@ const QImage &HeroIcon::gridImage(qreal devicePixelRatio)
         m_grid.fill(Qt::transparent);
         m_gridColour = colour;
         QPainter painter(&m_grid);
-        // Laid out at full size and drawn at the picture's scale.
+        // The band is centred on the widget, as the icon is; the grid's rows start at its top. Laid out at
+        // full size and drawn at the picture's scale.
+        const int band = m_gridHeight > 0 ? std::min(m_gridHeight, height()) : height();
+        const qreal top = (height() - band) / 2.0;
+        painter.translate(0, top);
         painter.scale(m_scale, m_scale);
-        const QPointF middle(width() / 2.0 / m_scale, height() / 2.0 / m_scale);
-        DotGrid::paint(painter, QSizeF(size()) / m_scale, 0, colour, [this, middle](const QPointF &at) {
+        painter.setClipRect(QRectF(0, 0, width() / m_scale, band / m_scale));
+        const QPointF middle(width() / 2.0 / m_scale, (height() / 2.0 - top) / m_scale);
+        DotGrid::paint(painter, QSizeF(width(), band) / m_scale, 0, colour, [this, middle](const QPointF &at) {
             const double distance = std::hypot(at.x() - middle.x(), at.y() - middle.y());
             return gridStrength(distance) * fadeAt(distance * m_scale);
         });
     }
     return m_grid;
+}
+
+void HeroIcon::setGridHeight(int height)
+{
+    if (height == m_gridHeight)
+        return;
+    m_gridHeight = height;
+    m_grid = QImage();
+    update();
 }
 
 const QImage &HeroIcon::shadowImage(qreal devicePixelRatio)

@@ -64,6 +64,12 @@ public:
     void setScale(double scale, std::optional<double> fadeRadius = std::nullopt);
     double scale() const { return m_scale; }
 
+    // The height of the band across the middle that the dot grid fills (0, the default: the whole height). A
+    // page that gives the hero a band smaller than its canvas keeps the dots within that band, so none show
+    // behind the text above or below it; the rings still spill out.
+    void setGridHeight(int height);
+    int gridHeight() const { return m_gridHeight; }
+
     // The loop time of the picture now (the frozen time when one is set).
     double currentTime() const;
     // Whether a repaint is scheduled.
@@ -93,4 +99,5 @@ private:
     QImage m_picture; // the frame, put together before it is drawn
     QColor m_gridColour;
     qint64 m_iconKey = 0;
+    int m_gridHeight = 0;
 };

@@ -21,6 +21,7 @@ WelcomeStep::WelcomeStep(QWidget *parent)
     , m_risePill(new Rise(m_pill, 3, this))
 {
     m_riseHero->lower(); // the text is drawn over the rings
+    m_hero->setGridHeight(kHeroBand); // the dots stay within the band, off the title
 }
 
 void WelcomeStep::resizeEvent(QResizeEvent *)

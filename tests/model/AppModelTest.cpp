@@ -1,5 +1,6 @@
 // The application model: status from the switch and the permission, heard counts, the timing of the
-// previews in virtual time, presets in one change, sound cards and their waveforms worked out on demand.
+// previews in virtual time, presets in one change, sound cards and their waveforms worked out once, off the
+// main thread.
 #include "base/Scheduler.h"
 #include "model/AppModel.h"
 #include "model/LaunchAtLogin.h"
@@ -10,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -157,18 +162,31 @@ TEST_F(AppModelTest, CardPressedClaimsWhileListeningElsePlays)
     EXPECT_EQ(played[0].sound, QStringLiteral("tink"));
 }
 
-// Rendering every built-in press is slow: it waits until a view first asks for the bars, and happens once.
-TEST_F(AppModelTest, WaveformsAreWorkedOutOnceWhenFirstAskedFor)
+// Rendering every built-in press is slow: it runs once, on another thread from when it is started, and a view
+// that asks for the bars takes its result (waiting for it when asked too early).
+TEST_F(AppModelTest, WaveformsAreWorkedOutOnceOffTheMainThread)
 {
-    int made = 0;
-    model.makeWaveforms = [&made] {
+    EXPECT_TRUE(model.waveforms().empty()) << "none before any work";
+    std::atomic<int> made = 0;
+    std::atomic<bool> onMain = true;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const std::thread::id main = std::this_thread::get_id();
+    model.prepareWaveforms([&, released] {
+        onMain = std::this_thread::get_id() == main;
+        released.wait(); // still at work when the view first asks
         ++made;
         return AppModel::Waveforms {{SoundProfile::ID::Crisp, std::vector<float>(22, 0.5f)}};
-    };
-    EXPECT_EQ(made, 0);
+    });
+    std::thread letGo([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release.set_value();
+    });
     EXPECT_EQ(model.waveforms().at(SoundProfile::ID::Crisp).size(), 22u);
+    letGo.join();
     EXPECT_EQ(model.waveforms().size(), 1u);
     EXPECT_EQ(made, 1);
+    EXPECT_FALSE(onMain);
 }
 
 namespace {

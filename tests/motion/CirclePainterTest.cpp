@@ -1,6 +1,6 @@
 // Discs and rings drawn from their distance must look like the same circles drawn by QPainter's path filler,
-// wherever they land on the pixel grid and whatever the image's pixel ratio; and the painter must refuse the
-// cases it can't draw rather than draw them wrongly.
+// wherever they land on the pixel grid, whatever the image's pixel ratio, mirrored or not; and the painter must
+// refuse the cases it can't draw rather than draw them wrongly.
 #include "motion/CirclePainter.h"
 
 #include <QImage>
@@ -25,6 +25,7 @@ struct Circle
     QColor stroke;
     double opacity = 1;
     QRect clip; // empty: none
+    bool mirrored = false; // drawn upside down, as into a surface whose y points up
 };
 
 QImage blank(qreal ratio)
@@ -41,6 +42,10 @@ void prepare(QPainter &painter, const Circle &c)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(c.opacity);
     painter.translate(2, 3);
+    if (c.mirrored) {
+        painter.translate(0, 60);
+        painter.scale(1, -1);
+    }
     if (!c.clip.isEmpty())
         painter.setClipRect(c.clip);
 }
@@ -84,6 +89,7 @@ TEST(CirclePainter, MatchesTheGeneralPathFiller)
         {"half opaque", 1, {30, 30}, 16, blue, 3, QColor(255, 0, 0), 0.5},
         {"cut by a clip", 1, {30, 30}, 20, Qt::transparent, 3, blue, 1, QRect(10, 10, 25, 40)},
         {"beyond the image's edge", 1, {5, 58}, 20, blue, 2, QColor(255, 0, 0)},
+        {"mirrored", 2, {30.25, 22.5}, 15, Qt::transparent, 2, blue, 0.8, QRect(), true},
     };
     for (const Circle &c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +167,8 @@ TEST(CirclePainter, LeavesWhatItCantDrawToTheCaller)
     };
     const auto none = [](QPainter &) {};
     EXPECT_TRUE(refuses([](QPainter &p) { p.scale(1, 2); }, QImage::Format_ARGB32_Premultiplied)) << "an ellipse";
+    EXPECT_TRUE(refuses([](QPainter &p) { p.scale(-1, 2); }, QImage::Format_ARGB32_Premultiplied))
+        << "a mirrored ellipse";
     EXPECT_TRUE(refuses([](QPainter &p) { p.rotate(30); }, QImage::Format_ARGB32_Premultiplied)) << "rotated";
     EXPECT_TRUE(refuses(
         [](QPainter &p) { p.setRenderHint(QPainter::Antialiasing, false); }, QImage::Format_ARGB32_Premultiplied))

@@ -1,15 +1,20 @@
 // The layer tree and its host: presentation values under several animations, transforms about the
-// anchor point, painting of shapes, gradients and group opacity, the frame timer that runs only while
-// something moves and only as fast as the running animations ask, completions (once, also on removal, free
-// to change the tree), repaint areas limited to what moved, and layers or hosts going away first.
+// anchor point, painting of shapes, gradients, group opacity and rasterized pictures, the frame timer that runs
+// only while something moves and only as fast as the running animations ask (a slower host taking only its
+// own frames), completions (once, also on removal, free to change the tree), repaint areas limited to what
+// moved however deep in the tree, a retained frame that hands over only changed pixels, and layers or hosts
+// going away first.
 #include "base/Scheduler.h"
 #include "motion/Animator.h"
 #include "motion/GradientLayer.h"
 #include "motion/LayerHost.h"
+#include "motion/LayerWidget.h"
 #include "motion/OverlayWindow.h"
 #include "motion/ShapeLayer.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +68,38 @@ std::unique_ptr<ShapeLayer> square(QColor color, QRectF rect)
     layer->setFillColor(color);
     return layer;
 }
+
+// The largest difference of any channel of any pixel between two images of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            for (const int shift : {0, 8, 16, 24})
+                worst = std::max(worst, std::abs(int((pa[x] >> shift) & 0xff) - int((pb[x] >> shift) & 0xff)));
+    }
+    return worst;
+}
+
+// Counts a widget's paints and the area they covered.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -165,6 +202,70 @@ TEST(Layer, GroupOpacityFadesTheWholeRatherThanEachPart)
         // With group opacity the red square below does not show through the blue one.
         EXPECT_EQ(qRed(overlap) == 0, group);
     }
+}
+
+TEST(Layer, RasterizedLayerShowsWhatItsPartsShow)
+{
+    // A group of an antialiased disc and a square, off the pixel grid, inside a mirrored parent like the pet's
+    // trees; drawn part by part and as one picture. At rest the picture shows the very same pixels; moved by
+    // its own animation it stays within a pixel's blur of the parts; a part that changes or animates shows.
+    const auto build = [](Stage &stage, Layer &flip, Layer &group, ShapeLayer &disc, bool rasterized) {
+        flip.setBounds(QRectF(0, 0, 400, 300));
+        flip.setPosition({200, 150});
+        flip.setTransform({1, -1, 0, 0, 0});
+        disc.setPath(ShapeLayer::circle(30));
+        disc.setFillColor(QColor(0, 128, 255, 200));
+        disc.setPosition({20.3, 10.6});
+        group.addSublayer(&disc);
+        group.setPosition({120.4, 140.7});
+        group.setRasterized(rasterized);
+        flip.addSublayer(&group);
+        stage.host.root().addSublayer(&flip);
+    };
+    Stage parts, picture;
+    Layer partsFlip, pictureFlip, partsGroup, pictureGroup;
+    ShapeLayer partsDisc, pictureDisc;
+    build(parts, partsFlip, partsGroup, partsDisc, false);
+    build(picture, pictureFlip, pictureGroup, pictureDisc, true);
+    const auto square = [](Layer &group) {
+        auto layer = std::make_unique<ShapeLayer>();
+        QPainterPath path;
+        path.addRect(QRectF(30, -5, 12, 12));
+        layer->setPath(path);
+        layer->setFillColor(Qt::red);
+        group.addSublayer(layer.get());
+        return layer;
+    };
+    const auto partsSquare = square(partsGroup);
+    const auto pictureSquare = square(pictureGroup);
+    EXPECT_EQ(largestDifference(picture.render(), parts.render()), 0);
+    // Once made, the picture knows what it covers: the drawn pixels, which the whole-layer bounds exceed.
+    const QRectF covered = pictureGroup.visualRect(picture.scheduler.now());
+    EXPECT_LE(covered.width(), 30 + 42 - 5 + 4);
+    EXPECT_EQ(partsGroup.visualRect(0).toAlignedRect().adjusted(-2, -2, 2, 2).contains(covered.toAlignedRect()), true);
+
+    // The group breathes: scaled about its place by its own animation.
+    for (Stage *stage : {&parts, &picture}) {
+        Layer &group = stage == &parts ? partsGroup : pictureGroup;
+        BasicAnimation swell(LayerProperty::Transform, LayerTransform(), LayerTransform {1.03, 0.99, 0, 0, 0.4}, 1);
+        group.addAnimation(QStringLiteral("swell"), std::move(swell));
+        stage->step(0.5);
+    }
+    EXPECT_LE(largestDifference(picture.render(), parts.render()), 96) << "a resampled picture, not a wrong one";
+    EXPECT_GT(largestDifference(picture.render(), parts.render()), 0) << "laid down as a picture";
+
+    // A part that animates is drawn as it is now; so is one changed by hand, once everything rests again.
+    for (ShapeLayer *disc : {&partsDisc, &pictureDisc})
+        disc->addAnimation(QStringLiteral("fade"), BasicAnimation(LayerProperty::Opacity, 1.0, 0.2, 1));
+    parts.step(0.6);
+    picture.step(0.6);
+    EXPECT_EQ(largestDifference(picture.render(), parts.render()), 0);
+    parts.step(1);
+    picture.step(1);
+    for (ShapeLayer *disc : {&partsDisc, &pictureDisc})
+        disc->setFillColor(Qt::green);
+    EXPECT_EQ(largestDifference(picture.render(), parts.render()), 0);
+    EXPECT_GT(qGreen(picture.render().pixel(QPointF(140.7, 300 - 151.3).toPoint())), 200);
 }
 
 TEST(LayerHost, FrameTimerRunsOnlyWhileSomethingMoves)
@@ -320,6 +421,107 @@ TEST(LayerHost, RepaintsOnlyWhereLayersWereAndAre)
     stage.step(1.0 / 60);
     ASSERT_EQ(stage.repaints.size(), 1u);
     EXPECT_TRUE(stage.repaints[0].contains(QRect(45, 45, 10, 10)));
+}
+
+TEST(LayerHost, RepaintsOnlyTheLayerThatMovesDeepInTheTree)
+{
+    // A large still group with a small layer moving inside it: the repaints follow the small layer only.
+    Stage stage;
+    Layer group;
+    const auto backdrop = square(Qt::gray, QRectF(0, 0, 300, 200));
+    const auto moving = square(Qt::blue, QRectF(-5, -5, 10, 10));
+    moving->setPosition({50, 50});
+    group.addSublayer(backdrop.get());
+    group.addSublayer(moving.get());
+    group.setPosition({50, 50});
+    stage.host.root().addSublayer(&group);
+    stage.step(1.0 / 60);
+    stage.repaints.clear();
+
+    moving->addAnimation(
+        QStringLiteral("move"), BasicAnimation(LayerProperty::Position, QPointF(50, 50), QPointF(90, 50), 1));
+    stage.step(1.0 / 60); // the animation's start repaints the group once
+    stage.repaints.clear();
+    for (int i = 0; i < 10; ++i)
+        stage.step(0.1);
+    ASSERT_FALSE(stage.repaints.empty());
+    QRegion all;
+    for (const QRegion &region : stage.repaints)
+        all += region;
+    // The group's top left is at (50, 50): the square travels from (100, 100) to (140, 100).
+    EXPECT_TRUE(all.contains(QRect(96, 96, 48, 8)));
+    EXPECT_LE(all.boundingRect().width(), 56);
+    EXPECT_LE(all.boundingRect().height(), 16);
+}
+
+TEST(LayerHost, ASlowerHostTakesOnlyItsOwnFramesFromAFasterTimer)
+{
+    Stage stage;
+    LayerHost other(stage.animator);
+    other.setSize({100, 100});
+    int fastFrames = 0, slowFrames = 0;
+    stage.host.onRepaint = [&fastFrames](const QRegion &) { ++fastFrames; };
+    other.onRepaint = [&slowFrames](const QRegion &) { ++slowFrames; };
+    const auto fast = square(Qt::red, QRectF(0, 0, 10, 10));
+    const auto slow = square(Qt::blue, QRectF(0, 0, 10, 10));
+    stage.host.root().addSublayer(fast.get());
+    other.root().addSublayer(slow.get());
+    for (auto [layer, rate] : {std::pair {fast.get(), 20.0}, {slow.get(), 12.0}}) {
+        BasicAnimation loop(LayerProperty::Opacity, 0.2, 1.0, 1.9);
+        loop.autoreverses = true;
+        loop.repeatCount = std::numeric_limits<double>::infinity();
+        loop.preferredFrameRate = rate;
+        layer->addAnimation(QStringLiteral("loop"), std::move(loop));
+    }
+    stage.step(1.0 / 60);
+    ASSERT_EQ(stage.timer.rate(), 20);
+    fastFrames = slowFrames = 0;
+    for (int tick = 0; tick < 100; ++tick)
+        stage.step(1.0 / 20);
+    EXPECT_EQ(fastFrames, 100);
+    EXPECT_NEAR(slowFrames, 60, 1) << "twelve of the twenty ticks a second";
+}
+
+TEST(LayerWidget, RetainedFrameHandsOverOnlyThePixelsThatChange)
+{
+    VirtualScheduler scheduler;
+    ManualFrameTimer timer;
+    Animator animator(scheduler.clock(), timer);
+    LayerWidget widget(animator);
+    widget.setAttribute(Qt::WA_TranslucentBackground);
+    widget.resize(200, 100);
+    widget.setRetainsFrame(true);
+    const auto dot = square(Qt::blue, QRectF(-5, -5, 10, 10));
+    dot->setPosition({50, 50});
+    widget.rootLayer().addSublayer(dot.get());
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    const auto step = [&](double seconds) {
+        scheduler.advance(seconds);
+        timer.step();
+    };
+    step(0.02);
+    PaintCounter counter;
+    widget.installEventFilter(&counter);
+
+    // An animation that changes no pixel (its value stays put) takes frames but paints nothing.
+    dot->addAnimation(QStringLiteral("still"), BasicAnimation(LayerProperty::Opacity, 1.0, 1.0, 0.5));
+    for (int i = 0; i < 10; ++i)
+        step(0.05);
+    EXPECT_EQ(counter.paints, 0);
+
+    // A move paints where the dot was and is, and nothing else of the window.
+    dot->addAnimation(
+        QStringLiteral("move"), BasicAnimation(LayerProperty::Position, QPointF(50, 50), QPointF(60, 50), 0.5));
+    for (int i = 0; i < 10; ++i)
+        step(0.05);
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_TRUE(QRect(44, 44, 22, 12).contains(counter.painted.boundingRect()))
+        << counter.painted.boundingRect().x() << "," << counter.painted.boundingRect().width();
+    // What the window shows is the tree as it stands.
+    const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(shown.pixel(60, 50), qRgb(0, 0, 255));
+    EXPECT_EQ(qAlpha(shown.pixel(50, 50)), 0);
 }
 
 TEST(LayerHost, LayersAndHostsMayGoAwayInAnyOrder)

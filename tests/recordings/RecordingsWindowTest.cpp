@@ -414,6 +414,10 @@ TEST_F(RecordingsWindowTest, HeaderCountsAndEmptyStateStartsTheRecorder)
         EXPECT_TRUE(label->text().endsWith(QStringLiteral("Record Screen…"))) << "no stop after the item's ellipsis";
     }
     EXPECT_TRUE(pointsToTheMenu);
+    // The pane's one action stands out from the header's buttons.
+    EXPECT_EQ(view.recordButton()->height(), CapsuleButton::kLargeHeight);
+    EXPECT_GT(view.recordButton()->height(), view.changeButton()->height());
+    EXPECT_GT(view.recordButton()->font().pointSizeF(), view.changeButton()->font().pointSizeF());
     QTest::mouseClick(view.recordButton(), Qt::LeftButton);
     EXPECT_EQ(recorded, 1);
 

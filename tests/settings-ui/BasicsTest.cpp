@@ -1,7 +1,8 @@
-// The Basics tab offscreen in virtual time: the sliders' numbers and words, let-go once per interaction
-// (drag, track click, held key) with a write per move and none on a refresh, the volume's let-go preview
-// in each state, the call banner, every switch writing its key once per click, the ripple size row greyed
-// and inert while ripples are off, the login switch over a real autostart file, and the input-access row.
+// The Basics tab offscreen in virtual time: the sliders' numbers and words (digits of one width), let-go once
+// per interaction (drag, track click, held key) with a write per move and none on a refresh, the volume's
+// let-go preview in each state, the call banner, every switch writing its key once per click, the ripple size
+// row greyed and inert while ripples are off, the login switch over a real autostart file, and the input-access
+// row.
 // The real program's volume drag and login click are checked by the desktop test.
 #include "base/Scheduler.h"
 #include "input/MicWatcher.h"
@@ -124,6 +125,50 @@ TEST(SliderTexts, NumbersAndWords)
     EXPECT_EQ(RippleSizeSlider::sizeText(140), QStringLiteral("140 pt"));
     EXPECT_EQ(RippleSizeSlider::sizeWords(140), QStringLiteral("140 points"));
     EXPECT_EQ(RippleSizeSlider::sizeText(71.5), QStringLiteral("72 pt"));
+}
+
+TEST_F(BasicsTest, SliderValueTextsKeepTheirDigitsInPlace)
+{
+    // Every slider's number is drawn with tabular digits...
+    VolumeRow volume(model);
+    PercentSlider opacity({settings, &Settings::rippleOpacity, &Settings::setRippleOpacity}, QStringLiteral("Opacity"));
+    RippleSizeSlider size(settings, 130, true);
+    for (TextLabel *label : {volume.percentage(), opacity.percentage(), size.valueLabel()})
+        EXPECT_TRUE(label->tabularDigits()) << label->text().toStdString();
+
+    // ...which in a font whose digits differ in width keeps a number as wide, and what follows it in place,
+    // whatever its digits. The desktops here set their text in fonts with even digits already; the URW
+    // dingbats' digits are glyphs of very different widths.
+    QFont uneven(QStringLiteral("D050000L"));
+    uneven.setPixelSize(14);
+    const QFontMetricsF metrics(uneven);
+    if (metrics.horizontalAdvance(QLatin1Char('1')) == metrics.horizontalAdvance(QLatin1Char('8')))
+        GTEST_SKIP() << "no font with digits of different widths is installed";
+    const auto inkRight = [](TextLabel &label) {
+        label.resize(label.sizeHint().width() + 20, label.sizeHint().height());
+        QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        label.render(&image);
+        int right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    right = std::max(right, x);
+        return right;
+    };
+    for (const bool tabular : {false, true}) {
+        SCOPED_TRACE(tabular);
+        std::vector<int> widths, rights;
+        for (const QString &text : {QStringLiteral("11%"), QStringLiteral("88%"), QStringLiteral("40%")}) {
+            TextLabel label(text, uneven, Theme::text(Theme::TextRole::Primary));
+            label.setTabularDigits(tabular);
+            widths.push_back(label.sizeHint().width());
+            rights.push_back(inkRight(label));
+        }
+        const bool even = widths[0] == widths[1] && widths[1] == widths[2] && rights[0] == rights[1]
+            && rights[1] == rights[2];
+        EXPECT_EQ(even, tabular) << widths[0] << " " << widths[1] << " " << widths[2];
+    }
 }
 
 TEST_F(BasicsTest, SliderWritesEachMoveAndLetsGoOncePerInteraction)

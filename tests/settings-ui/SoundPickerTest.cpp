@@ -30,6 +30,7 @@
 #include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -451,6 +452,64 @@ TEST_F(SoundPickerTest, TheWheelGoesOnToThePaneAtTheRowsEnds)
     wheel(120);
     EXPECT_DOUBLE_EQ(switcher->scrollOffset(), 0);
     EXPECT_LT(bar->value(), paneAt) << "the pane scrolls up";
+}
+
+TEST_F(SoundPickerTest, GridHeightFollowsTheChangeSoWhatLiesBelowMovesWithIt)
+{
+    // Two rows of cards to three and back, the second change taken over half-way: the grid's height (and with
+    // it whatever the window lays out below the picker) goes from the old family's height to the new one's
+    // with the change's own progress, never jumping to the end first.
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion);
+        const double step = (reduceMotion ? 0.15 : 0.32) / 6; // of the change's length
+        Appearance::shared().overrideReduceMotion(reduceMotion);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto *picker = new SoundPicker(context);
+        auto *below = new QWidget;
+        below->setFixedHeight(20);
+        column->addWidget(picker);
+        column->addWidget(below);
+        column->addStretch(1);
+        window.resize(391, 700);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        picker->select(QStringLiteral("arena"));
+        advance(0.5);
+        const int two = picker->gridHeight();
+        picker->select(QStringLiteral("studio"));
+        const int three = picker->gridTargetHeight();
+        ASSERT_GT(three, two) << "studio has a third row of cards";
+        EXPECT_EQ(picker->gridHeight(), two) << "the height starts where it was";
+        const auto expected = [&](int from, int to) {
+            return from + (to - from) * picker->gridEntrance();
+        };
+        int last = two;
+        for (int i = 0; i < 4; ++i) {
+            advance(step);
+            QCoreApplication::processEvents();
+            EXPECT_NEAR(picker->gridHeight(), expected(two, three), 0.5);
+            EXPECT_GE(picker->gridHeight(), last);
+            last = picker->gridHeight();
+            EXPECT_EQ(below->y(), picker->geometry().bottom() + 1) << "the row below follows";
+        }
+        ASSERT_LT(picker->gridEntrance(), 1.0) << "still on its way";
+        EXPECT_GT(picker->gridHeight(), two);
+
+        // Back to two rows from part of the way: from the height reached, not from either end.
+        const int reached = picker->gridHeight();
+        picker->select(QStringLiteral("arena"));
+        EXPECT_EQ(picker->gridHeight(), reached);
+        advance(step);
+        EXPECT_NEAR(picker->gridHeight(), expected(reached, two), 0.5);
+        advance(0.5);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(picker->gridHeight(), two);
+        EXPECT_EQ(picker->grid()->height(), two);
+    }
 }
 
 TEST_F(SoundPickerTest, ChipRowScrollsAndCentresTheChosenChip)

@@ -197,6 +197,28 @@ TEST_F(TourPagesTest, WelcomePageStacksItsElementsAroundTheHero)
     EXPECT_EQ(QRectF(hero).center().y(), 30 + 98) << "centred on the 196-high band below 30 px";
     EXPECT_EQ(page.title()->parentWidget()->geometry().top(), 30 + 196 + 8);
     EXPECT_LE(page.body()->parentWidget()->width(), 400);
+
+    // Between presses (no rings) the hero shows its dots and the icon only, and no dot lies outside the
+    // band: none behind the title below it or the space above it.
+    FrozenTime::set(&page, 1.0);
+    const QImage picture = page.hero()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int bandTop = (picture.height() / int(page.hero()->devicePixelRatioF()) - 196) / 2;
+    ASSERT_EQ(bandTop, 47);
+    const QRgb background = picture.pixel(0, 0); // a corner, far from any dot that shows
+    const auto inkRows = [&picture, background](int from, int to) {
+        int rows = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) != background) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    const int dpr = int(page.hero()->devicePixelRatioF());
+    EXPECT_EQ(inkRows(0, bandTop * dpr), 0) << "above the band";
+    EXPECT_EQ(inkRows((bandTop + 196) * dpr, picture.height()), 0) << "below the band";
+    EXPECT_GT(inkRows(bandTop * dpr, (bandTop + 30) * dpr), 0) << "the band's own dots show";
 }
 
 TEST_F(TourPagesTest, FinishPageFollowsWhetherTheDesktopHasATray)

@@ -1,9 +1,10 @@
 // What's new and updates offscreen in virtual time: the check after start-up as a table (no version, first
 // install, absent key, equal/newer/older stored version, no notes, no release, no items, a tour open when the
 // notes are due), the on-demand choice of release and the web fallback, the window's heights, title and the
-// Return key, the rows' symbol fallback, the notes this build ships, the alert when nothing opens the changes'
-// address, and the updater that never checks: its one log line, its alert in the program's own look, and the
-// settings row that says so. The installed program's window and its sockets are
+// Return key, the rows' symbol fallback, the notes this build ships (linking to the changelog at the build's web
+// address), the alert when nothing opens the changes' address, and the updater that never checks: its one log
+// line, its alert in the program's own look, and the settings row that says so. The installed program's window
+// and its sockets are
 // the desktop test's.
 #include "tour/UpdatesRow.h"
 #include "tour/Updater.h"
@@ -162,7 +163,7 @@ TEST_F(WhatsNewTest, OnDemandPicksARelease)
     auto without = make(QStringLiteral("1"), dir.filePath(QStringLiteral("none.json")));
     without->show();
     EXPECT_EQ(without->window(), nullptr);
-    EXPECT_EQ(opened, QList<QUrl> {QUrl(QStringLiteral("https://zinnet.example/changelog/"))});
+    EXPECT_EQ(opened, QList<QUrl> {QUrl(QStringLiteral("https://%1/changelog/").arg(WhatsNew::builtWebAddress()))});
 }
 
 TEST_F(WhatsNewTest, WindowSizesTitleAndReturn)
@@ -180,7 +181,8 @@ TEST_F(WhatsNewTest, WindowSizesTitleAndReturn)
     EXPECT_EQ(whatsNew->window(), window) << "one window at a time";
     auto *view = window->findChild<WhatsNewView *>();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->seeAllButton()->toolTip(), QStringLiteral("Open zinnet.example/changelog in your browser"));
+    EXPECT_EQ(view->seeAllButton()->toolTip(),
+        QStringLiteral("Open %1/changelog in your browser").arg(WhatsNew::builtWebAddress()));
     view->seeAllButton()->click();
     EXPECT_EQ(opened, QList<QUrl> {QUrl(QStringLiteral("https://x/changelog/#v1"))});
     EXPECT_TRUE(window->isVisible()) << "See All Changes leaves the window open";
@@ -209,6 +211,21 @@ TEST(ShippedNotes, DecodeAndHoldThisVersion)
         for (const WhatsNewNotes::Item &item : r.items)
             if (item.symbol)
                 EXPECT_TRUE(Icons::exists(*item.symbol)) << item.symbol->toStdString();
+}
+
+TEST_F(WhatsNewTest, ShippedNotesLinkToTheChangelogAtTheBuildsWebAddress)
+{
+    // Built with -DZINNET_WEB_ADDRESS=example.org, See All Changes opens https://example.org/changelog/.
+    auto whatsNew = make(QStringLiteral(ZINNET_VERSION), Paths::resource(QStringLiteral("WhatsNew.json")));
+    whatsNew->show();
+    ASSERT_NE(whatsNew->window(), nullptr);
+    auto *view = whatsNew->window()->findChild<WhatsNewView *>();
+    ASSERT_NE(view, nullptr);
+    view->seeAllButton()->click();
+    const QString changelog = QStringLiteral("https://%1/changelog/").arg(WhatsNew::builtWebAddress());
+    EXPECT_EQ(opened, QList<QUrl> {QUrl(changelog + QStringLiteral("#v") + QStringLiteral(ZINNET_VERSION))});
+    EXPECT_EQ(view->seeAllButton()->toolTip(),
+        QStringLiteral("Open %1/changelog in your browser").arg(WhatsNew::builtWebAddress()));
 }
 
 TEST_F(WhatsNewTest, UpdaterExplainsAndTheRowTellsTheTruth)
