@@ -18,6 +18,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPixmap>
@@ -92,7 +93,19 @@ TEST(TrayXEmbed, IconShowsInTheTrayAndItsMenuOpensWithWidgetRows)
             return frame && frame->left() > screenWidth / 2;
         })) << "the icon never showed in the tray; last frame: "
             << controller.trayIcon()->geometry().x() << "," << controller.trayIcon()->geometry().y();
-        const QRect icon = *controller.iconScreenFrame();
+        // The tray may still move the icon while its row settles (a window manager places the tray's own
+        // window after it has embedded it): wait until it stays put for a while.
+        QRect icon = *controller.iconScreenFrame();
+        QElapsedTimer still;
+        still.start();
+        ASSERT_TRUE(waitUntil([&] {
+            const QRect now = controller.iconScreenFrame().value_or(QRect());
+            if (now != icon) {
+                icon = now;
+                still.restart();
+            }
+            return still.elapsed() >= 400;
+        })) << "the icon never came to rest";
         EXPECT_LT(icon.top(), 28) << "in the tray along the top edge";
         ASSERT_TRUE(waitUntil([&] { return drawnPixels(grab(icon)) > 20; })) << "the glyph is drawn";
 

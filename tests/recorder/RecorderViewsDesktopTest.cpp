@@ -383,9 +383,9 @@ TEST_F(RecorderViewsDesktopTest, InAreaModeTheBarStaysAboveTheOverlayAndRecords)
         ScreenRecorder recorder(scheduler);
         recorder.displays = &RecorderSources::displays;
         recorder.recordingsFolder = [&] { return dir.path(); };
-        recorder.createSession
-            = [](const RecordingSession::Options &options) -> Expected<std::unique_ptr<RecordingSession>> {
-            return std::unique_ptr<RecordingSession>(std::make_unique<FakeRecordingSession>(options, QSize(200, 100)));
+        recorder.createSession = [](const RecordingSession::Options &options, const QObject *,
+                                     const ScreenRecorder::SessionAnswer &answer) {
+            answer(std::unique_ptr<RecordingSession>(std::make_unique<FakeRecordingSession>(options, QSize(200, 100))));
         };
         ScreenRecorder::setShared(&recorder);
         auto controller = std::make_unique<RecorderController>(recorder, scheduler, defaults.reopen());
