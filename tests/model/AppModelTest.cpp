@@ -133,7 +133,7 @@ TEST_F(AppModelTest, PresetIsOneChangeWithAReplayAndAClick)
     ASSERT_FALSE(played.empty());
     EXPECT_EQ(played[0].sound, QStringLiteral("bubble"));
     model.applyPreset(Preset::Playful);
-    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.count(), 1) << "the same preset again changes no setting, and says none changed";
     EXPECT_EQ(model.rippleSample(), 2);
 
     scheduler.advance(1);

@@ -13,6 +13,7 @@
 
 #include "base/Scheduler.h"
 #include "media/FfmpegLog.h"
+#include "media/MediaLibraries.h"
 #include "media/MovieReader.h"
 #include "recordings/GifMaker.h"
 #include "recordings/RecordingInfo.h"
@@ -409,8 +410,9 @@ TEST_F(RecordingExportJobTest, GifsCountTheirFramesAndLoop)
 
 TEST_F(RecordingExportJobTest, FfmpegsRemarksOnAGifAreInformationOfTheRecordingsSide)
 {
-    LogCapture log;
     FfmpegLog::route();
+    ASSERT_TRUE(MediaLibraries::load()); // its own line is the sound side's
+    LogCapture log;
     const JobRun run = runJob(RecordingFormat::Gif, fixture("ten.mov"), target("movie.gif"));
     ASSERT_TRUE(run.outcome && *run.outcome);
     // The palette of a picture with few colours holds some twice: palettegen says so for each.

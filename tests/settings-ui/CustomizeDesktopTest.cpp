@@ -239,7 +239,9 @@ TEST(CustomizeWindow, QuietCardWritesItsLookAndTheToneSliderPreviews)
         diameter = w.zinnet.storedSetting(QStringLiteral("rippleDiameter"));
     ASSERT_TRUE(diameter.isValid()) << "the card wrote its look";
     EXPECT_NEAR(diameter.toDouble(), look.diameter, 0.5);
-    EXPECT_NEAR(w.zinnet.storedSetting(QStringLiteral("rippleOpacity")).toDouble(), look.opacity, 0.005);
+    // A setting at its default (opacity 1) is kept as no key at all.
+    const QVariant opacity = w.zinnet.storedSetting(QStringLiteral("rippleOpacity"));
+    EXPECT_NEAR(opacity.isValid() ? opacity.toDouble() : 1.0, look.opacity, 0.005);
     EXPECT_EQ(w.zinnet.storedSetting(QStringLiteral("releaseSounds")).toBool(), look.releaseSounds);
 
     // Letting go of the Tone slider, dragged from the middle to the right.

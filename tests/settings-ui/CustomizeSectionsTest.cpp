@@ -370,9 +370,10 @@ TEST_F(SectionsTest, ChipPressMarksItPlayedWritesThenPlaysThreeTicks)
         const char *name;
         int chip;
         bool hoverPreview;
+        bool writes; // the chosen style again changes no setting, so nothing is written
     };
-    for (const Case c : {Case {"another style", 2, true}, Case {"the chosen one again", 2, true},
-             Case {"with hover previews off", 5, false}}) {
+    for (const Case c : {Case {"another style", 2, true, true}, Case {"the chosen one again", 2, true, false},
+             Case {"with hover previews off", 5, false, true}}) {
         SCOPED_TRACE(c.name);
         settings.setHoverPreview(c.hoverPreview);
         advance(1);
@@ -384,8 +385,9 @@ TEST_F(SectionsTest, ChipPressMarksItPlayedWritesThenPlaysThreeTicks)
         const double start = scheduler.now();
         QTest::mouseClick(chip, Qt::LeftButton);
         advance(1);
-        EXPECT_EQ(sequence(start), "w@0 s@0 s@75 s@150");
-        EXPECT_EQ(keyAtWrite, QStringLiteral("scroll-") + id) << "marked as played before the write";
+        EXPECT_EQ(sequence(start), c.writes ? "w@0 s@0 s@75 s@150" : "s@0 s@75 s@150");
+        EXPECT_EQ(keyAtWrite, c.writes ? QString(QStringLiteral("scroll-") + id) : QString())
+            << "marked as played before the write";
         EXPECT_EQ(settings.scrollSound(), chip->sound());
         EXPECT_EQ(styles, std::vector<QString>(3, id));
         EXPECT_TRUE(chip->isSelected());
