@@ -145,6 +145,11 @@ void OnboardingView::showCurrentPage(bool animated)
     }
     // The change may come from a control on the leaving page, still inside its own event: the page is taken
     // out of sight now and deleted once that event has returned.
+    // Hiding the page while one of its controls holds the focus would hand the focus on as Tab does, and the
+    // next control would show a focus ring no key of the user's asked for: the window holds it instead.
+    const QWidget *focus = window()->focusWidget();
+    if (focus && (focus == m_page || m_page->isAncestorOf(focus)))
+        window()->setFocus(Qt::OtherFocusReason);
     m_page->hide();
     m_page->deleteLater();
     m_pageStep = step;
