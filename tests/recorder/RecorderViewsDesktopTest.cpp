@@ -374,6 +374,9 @@ TEST_F(RecorderViewsDesktopTest, TheAreaOverlayWhileChoosingAndDuringARecording)
 // and raises a window that is clicked: the overlay must not cover the bar either way.
 TEST_F(RecorderViewsDesktopTest, InAreaModeTheBarStaysAboveTheOverlayAndRecords)
 {
+    // What stacks the windows here is a window manager: the fault showed under one.
+    TestWindowManager windowManager;
+    ASSERT_TRUE(windowManager.started()) << "openbox did not start";
     QTemporaryDir dir;
     TempDefaults defaults;
     defaults.writeRaw(QLatin1String(RecorderController::kModeKey), QStringLiteral("area"));
