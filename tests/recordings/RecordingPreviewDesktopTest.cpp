@@ -8,6 +8,7 @@
 // with a message, and a rename error, each measured in its pixels. The panel as the preview controller shows
 // it: its material opaque where the desktop can't blur behind it, frosted where it can; its Save As dialog and
 // alerts above it, and no frame around it.
+#include "../input/TestWindowManager.h"
 #include "../input/XTestDisplay.h"
 #include "../theme/ScreenshotSupport.h"
 #include "../theme/ThemeTestSupport.h"
@@ -38,6 +39,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -575,6 +577,9 @@ TEST_F(PreviewPanelDesktopTest, TheMaterialIsOpaqueUnlessTheDesktopBlursBehindIt
 // keeps a window's own dialogs above it), with or without a window manager.
 TEST_F(PreviewPanelDesktopTest, SaveAsAndAlertsComeAboveThePanel)
 {
+    // What keeps a window's dialogs above it is a window manager: the fault showed under one.
+    TestWindowManager windowManager;
+    ASSERT_TRUE(windowManager.started()) << "openbox did not start";
     RecorderPanel *panel = showPanel();
     ASSERT_NE(panel, nullptr);
     const quint64 panelId = panel->winId();
@@ -583,13 +588,15 @@ TEST_F(PreviewPanelDesktopTest, SaveAsAndAlertsComeAboveThePanel)
     const auto stackingWhileOpen = [&](const std::function<void()> &open) {
         QString fault = QStringLiteral("no dialog showed");
         QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return;
             const quint64 dialogId = dialog->winId();
             const QList<quint64> order = DesktopTools::stackingOrder();
-            if (!order.contains(dialogId) && fault == QStringLiteral("no dialog showed"))
+            if (!order.contains(dialogId) && fault == QStringLiteral("no dialog showed") && waited.elapsed() < 10000)
                 return; // not mapped or not managed yet
             fault = order.indexOf(dialogId) > order.indexOf(panelId)
                 ? QString()
