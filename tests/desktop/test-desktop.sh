@@ -6,8 +6,8 @@
 #   - a private D-Bus session bus;
 #   - a private PulseAudio server whose default sink is the null sink "zinnet_null" and whose default
 #     source is the null source "zinnet_mic", a stand-in microphone.
-# ZINNET_TEST_DESKTOPS desktops are started (2 unless set), so that two desktop tests can run at once, each on
-# a desktop of its own. The command runs in desktop 0: it sees its DISPLAY, DBUS_SESSION_BUS_ADDRESS,
+# ZINNET_TEST_DESKTOPS desktops are started (1 unless set; 2, with a build configured for 2, lets two desktop
+# tests run at once, each on a desktop of its own). The command runs in desktop 0: it sees its DISPLAY, DBUS_SESSION_BUS_ADDRESS,
 # PULSE_SERVER and folders, ZINNET_TEST_DESKTOP=1, ZINNET_TEST_SINK and ZINNET_TEST_WM (openbox or none), and
 # ZINNET_TEST_DESKTOPS_DIR, where <n>.env holds desktop n's variables for a test that ctest gave desktop n
 # (tests/support/TestMain.cpp). Usage: tests/desktop/test-desktop.sh <command> [args...]
@@ -32,7 +32,7 @@ case "$ZINNET_TEST_WM" in
 openbox | none) ;;
 *) echo "test-desktop: ZINNET_TEST_WM is openbox or none, not $ZINNET_TEST_WM" >&2; exit 2 ;;
 esac
-count="${ZINNET_TEST_DESKTOPS:-2}"
+count="${ZINNET_TEST_DESKTOPS:-1}"
 export ZINNET_TEST_DESKTOPS_DIR="$root/desktops"
 mkdir -p "$ZINNET_TEST_DESKTOPS_DIR"
 
