@@ -40,7 +40,7 @@ void isolateHome(const QString &root)
     setenv("XDG_CACHE_HOME", QByteArray(home + "/.cache").constData(), 1);
 }
 
-// The test desktop starts several desktops (tests/desktop/test-desktop.sh), and ctest hands each desktop test
+// The test desktop may start several desktops (tests/desktop/test-desktop.sh), and ctest hands each desktop test
 // one of them through its resource allocation (CTEST_RESOURCE_GROUP_<i>_DESKTOPS=id:<n>,slots:1). Takes on
 // that desktop's display, buses and folders, then holds its lock for the life of the process: a run without
 // the allocation (ctest by hand without the build's resource file) puts every test on desktop 0, and the lock
