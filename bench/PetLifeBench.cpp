@@ -4,9 +4,9 @@
 // - BM_PetLoops, on a real X server with the real scheduler, frame timer and windows, for the small and the
 //   large pet: over 30 s with nothing happening, the process's CPU time, the frames the timer delivered, the
 //   frames a second each endless loop showed (a frame counts for a loop when its layer shows a new value),
-//   and the paints the windows handed to the X server with their pixels. Once for each look: standing still
-//   (Reduce Motion: no loops, only the idle blinks), awake (breathing and the halo), dozing (breathing and
-//   the z glyphs) and awake while recording (breathing, the halo and the REC dot).
+//   and the updates the windows handed to the X server (painted, or put straight in) with their pixels. Once
+//   for each look: standing still (Reduce Motion: no loops, only the idle blinks), awake (breathing and the
+//   halo), dozing (breathing and the z glyphs) and awake while recording (breathing, the halo and the REC dot).
 // - BM_EmptyTimer: the same process waking 20 times a second for nothing, the floor under the loops' figures.
 // - BM_PetOnScreen, likewise: the CPU and frames over 10 s of the pointer circling near the pet (following)
 //   and over a 3 s drag across the screen, the CPU per frame, and with Reduce Motion the frames in 3 s once
@@ -96,22 +96,39 @@ Span measure(Animator &animator, int milliseconds, const std::function<void()> &
     return {cpuSeconds() - cpuBefore, animator.frameCount() - framesBefore};
 }
 
-// Counts the paints of a window and the pixels they covered: what the window hands to the X server.
+// Counts the updates of a window and the pixels they covered, painted or put straight into the window: what the
+// window hands to the X server.
 class PaintCounter : public QObject
 {
 public:
     long paints = 0;
     double pixels = 0;
 
+    void watch(OverlayWindow *window)
+    {
+        window->installEventFilter(this);
+        window->onPutDirectly = [this](const QRegion &region) { count(region); };
+    }
+    void unwatch(OverlayWindow *window)
+    {
+        window->removeEventFilter(this);
+        window->onPutDirectly = nullptr;
+    }
+
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
-                pixels += double(r.width()) * double(r.height());
-        }
+        if (event->type() == QEvent::Paint)
+            count(static_cast<QPaintEvent *>(event)->region());
         return false;
+    }
+
+private:
+    void count(const QRegion &region)
+    {
+        ++paints;
+        for (const QRect &r : region)
+            pixels += double(r.width()) * double(r.height());
     }
 };
 
@@ -236,14 +253,14 @@ static void BM_PetLoops(benchmark::State &state)
             runFor(1000); // the badge has popped in
         }
         PaintCounter tilePaints, fxPaints;
-        pet.petWindow()->installEventFilter(&tilePaints);
-        pet.effectsWindow()->installEventFilter(&fxPaints);
+        tilePaints.watch(pet.petWindow());
+        fxPaints.watch(pet.effectsWindow());
         loops.reset();
 
         const Span idle = measure(animator, seconds * 1000);
 
-        pet.petWindow()->removeEventFilter(&tilePaints);
-        pet.effectsWindow()->removeEventFilter(&fxPaints);
+        tilePaints.unwatch(pet.petWindow());
+        fxPaints.unwatch(pet.effectsWindow());
         rig.reset();
         Appearance::shared().overrideReduceMotion(std::nullopt);
 

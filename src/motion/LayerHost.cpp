@@ -218,7 +218,24 @@ std::vector<QRect> boxes(const QRegion &region)
 
 } // namespace
 
-std::vector<LayerHost::Piece> LayerHost::renderPieces(const QRegion &region, qreal devicePixelRatio, bool onPool)
+std::vector<QRect> LayerHost::renderInto(QImage &canvas, const QRegion &region)
+{
+    std::vector<QRect> out = boxes(region);
+    if (out.empty())
+        return out;
+    const std::vector<Visible> visible = visibleSublayers();
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &box : out)
+        painter.fillRect(box, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const QRect &box : out)
+        paintVisible(painter, QRegion(box), visible);
+    return out;
+}
+
+std::vector<LayerHost::Piece> LayerHost::renderPieces(const QRegion &region, qreal devicePixelRatio)
 {
     // Every frame's pieces are laid in one buffer kept from frame to frame: fresh images for each frame
     // would have the system hand out and zero new pages every time, which cost about as much as the drawing.
@@ -257,9 +274,7 @@ std::vector<LayerHost::Piece> LayerHost::renderPieces(const QRegion &region, qre
         }
     };
     QSemaphore done;
-    if (!onPool)
-        draw();
-    else if (QThreadPool::globalInstance()->tryStart([&draw, &done] {
+    if (QThreadPool::globalInstance()->tryStart([&draw, &done] {
             draw();
             done.release();
         }))

@@ -53,9 +53,13 @@ public:
     // hand-offs cost several times the drawing. So the drawing runs on one pool thread while the caller
     // waits (the tree is not touched meanwhile), or on the caller's thread when the pool has no thread
     // free. The images share one buffer the host keeps for the next frames, so they are good until the next
-    // call. `onPool` false draws on the caller's thread: for a few small pictures laid down from the layers'
-    // kept pictures, handing them over costs more than drawing them. [main]
-    std::vector<Piece> renderPieces(const QRegion &region, qreal devicePixelRatio, bool onPool = true);
+    // call. [main]
+    std::vector<Piece> renderPieces(const QRegion &region, qreal devicePixelRatio);
+    // The same on the caller's thread into `canvas` (premultiplied ARGB at its pixel ratio, covering the host),
+    // which the caller keeps from frame to frame: for a few small pictures laid down from the layers' kept
+    // pictures, handing them to the pool, and making a new painting engine for new images, cost more than the
+    // drawing. Clears and draws each group of touching rectangles of `region` and returns those rectangles. [main]
+    std::vector<QRect> renderInto(QImage &canvas, const QRegion &region);
 
     // Asked for at every frame with the areas to repaint; a widget calls update(region) here.
     std::function<void(const QRegion &)> onRepaint;

@@ -19,6 +19,7 @@ void LayerWidget::setRetainsFrame(bool retains)
 {
     m_retainsFrame = retains;
     m_frame = QImage();
+    m_canvas = QImage();
     update();
 }
 
@@ -34,18 +35,41 @@ void LayerWidget::repaintArea(const QRegion &region)
     }
     const qreal dpr = m_frame.devicePixelRatio();
     QRegion changed;
-    for (const LayerHost::Piece &piece : m_host.renderPieces(region & rect(), dpr, false)) {
-        const QRect pixels = keep(piece, dpr);
+    std::vector<QRect> changedPixels;
+    for (const QRect &box : m_host.renderInto(m_canvas, region & rect())) {
+        // The box's pixels in the canvas, read in place.
+        const QRect inCanvas
+            = QRect((QPointF(box.topLeft()) * dpr).toPoint(), (QSizeF(box.size()) * dpr).toSize()) & m_canvas.rect();
+        if (inCanvas.isEmpty())
+            continue;
+        QImage view(m_canvas.constScanLine(inCanvas.top()) + std::ptrdiff_t(inCanvas.left()) * 4, inCanvas.width(),
+            inCanvas.height(), m_canvas.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+        const QRect pixels = keep(view, inCanvas.topLeft());
         if (pixels.isEmpty())
             continue;
+        changedPixels.push_back(pixels);
         // Back to the widget's coordinates, whole pixels outwards.
         const QPoint topLeft(int(std::floor(pixels.left() / dpr)), int(std::floor(pixels.top() / dpr)));
         const QPoint end(int(std::ceil((pixels.right() + 1) / dpr)), int(std::ceil((pixels.bottom() + 1) / dpr)));
         changed += QRect(topLeft, end - QPoint(1, 1));
     }
+    if (changed.isEmpty())
+        return;
+    if (putFrame(m_frame, changedPixels)) {
+        if (onPutDirectly) {
+            QRegion pixels;
+            pixels.setRects(changedPixels.data(), int(changedPixels.size()));
+            onPutDirectly(pixels);
+        }
+        return;
+    }
     // Painted now rather than at a later turn of the event loop, which would wake it once more.
-    if (!changed.isEmpty())
-        repaint(changed);
+    repaint(changed);
+}
+
+bool LayerWidget::putFrame(const QImage &, const std::vector<QRect> &)
+{
+    return false;
 }
 
 bool LayerWidget::ensureFrame()
@@ -57,21 +81,22 @@ bool LayerWidget::ensureFrame()
     m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_frame.setDevicePixelRatio(dpr);
     m_frame.fill(Qt::transparent);
+    m_canvas = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_canvas.setDevicePixelRatio(dpr);
     for (const LayerHost::Piece &piece : m_host.renderPieces(QRegion(rect()), dpr))
-        keep(piece, dpr);
+        keep(piece.image, (QPointF(piece.rect.topLeft()) * dpr).toPoint());
     return true;
 }
 
-QRect LayerWidget::keep(const LayerHost::Piece &piece, qreal dpr)
+QRect LayerWidget::keep(const QImage &pixels, QPoint origin)
 {
-    const QPoint origin = (QPointF(piece.rect.topLeft()) * dpr).toPoint();
-    const QRect target = QRect(origin, piece.image.size()) & m_frame.rect();
+    const QRect target = QRect(origin, pixels.size()) & m_frame.rect();
     if (target.isEmpty())
         return {};
     int top = -1, bottom = -1, left = target.width(), right = -1;
     const std::size_t rowBytes = std::size_t(target.width()) * 4;
     for (int y = target.top(); y <= target.bottom(); ++y) {
-        const auto *from = reinterpret_cast<const quint32 *>(piece.image.constScanLine(y - origin.y()))
+        const auto *from = reinterpret_cast<const quint32 *>(pixels.constScanLine(y - origin.y()))
             + (target.left() - origin.x());
         auto *to = reinterpret_cast<quint32 *>(m_frame.scanLine(y)) + target.left();
         if (std::memcmp(from, to, rowBytes) == 0)

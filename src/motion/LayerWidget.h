@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class LayerWidget : public QWidget
@@ -23,20 +24,29 @@ public:
     void setRetainsFrame(bool retains);
     bool retainsFrame() const { return m_retainsFrame; }
 
+    // Called with the changed pixels (device pixels) of each retained frame that went to the window directly,
+    // without a paint event (see putFrame).
+    std::function<void(const QRegion &)> onPutDirectly;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // The pixels of `region` as shown now, one piece per group of touching rectangles (see LayerHost).
     std::vector<LayerHost::Piece> framePieces(const QRegion &region, qreal devicePixelRatio);
+    // Hands the `pixels` (device pixels) of the retained `frame` that changed to the window system without a
+    // paint event; false to have them painted as usual.
+    virtual bool putFrame(const QImage &frame, const std::vector<QRect> &pixels);
 
 private:
     void repaintArea(const QRegion &region);
     // Brings the kept frame to the widget's size and pixel ratio, drawn whole; false when it already was.
     bool ensureFrame();
-    // Lays `piece` into the kept frame and returns the part of it (device pixels) whose pixels changed.
-    QRect keep(const LayerHost::Piece &piece, qreal devicePixelRatio);
+    // Lays `pixels`, whose top left goes at `origin` (device pixels), into the kept frame and returns the part of
+    // it (device pixels) whose pixels changed.
+    QRect keep(const QImage &pixels, QPoint origin);
 
     LayerHost m_host;
     bool m_retainsFrame = false;
     QImage m_frame; // premultiplied ARGB at the widget's pixel ratio, while the frame is retained
+    QImage m_canvas; // the same size: where each frame is drawn before it is compared with the kept one
 };

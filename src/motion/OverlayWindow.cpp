@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 #include <vector>
 
@@ -93,10 +94,29 @@ void OverlayWindow::paintEvent(QPaintEvent *event)
 bool OverlayWindow::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
     // Mapped means framed by the window manager, if one runs: it has to learn the input shape now.
-    if (m_managed && eventType == "xcb_generic_event_t"
-        && (static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_MAP_NOTIFY)
-        WindowShape::renewInput(windowHandle());
+    if (eventType == "xcb_generic_event_t") {
+        const auto type = static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f;
+        if (m_managed && type == XCB_MAP_NOTIFY)
+            WindowShape::renewInput(windowHandle());
+        // Qt answers an expose from its copy of the window: when frames went past that copy, marking the whole
+        // window dirty first has Qt paint it from the kept frame before it shows anything.
+        if (type == XCB_EXPOSE && m_backingStoreBehind) {
+            m_backingStoreBehind = false;
+            update();
+        }
+    }
     return LayerWidget::nativeEvent(eventType, message, result);
+}
+
+bool OverlayWindow::putFrame(const QImage &frame, const std::vector<QRect> &pixels)
+{
+    // A shaped window's shape changes with its pixels, which its paint takes care of.
+    if (m_shaped || !isVisible() || !windowHandle() || !windowHandle()->isExposed())
+        return false;
+    if (!m_pixels.put(windowHandle(), frame, pixels))
+        return false;
+    m_backingStoreBehind = true;
+    return true;
 }
 
 void OverlayWindow::paintShaped(const QRegion &region)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "motion/LayerWidget.h"
+#include "platform/WindowPixels.h"
 
 #include <QImage>
 #include <QRegion>
@@ -40,6 +41,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
+    bool putFrame(const QImage &frame, const std::vector<QRect> &pixels) override;
 
 private:
     void paintShaped(const QRegion &region);
@@ -47,5 +49,7 @@ private:
 
     bool m_shaped = false;
     bool m_managed = false;
+    WindowPixels m_pixels; // a translucent window's retained frames go straight to the X server
+    bool m_backingStoreBehind = false; // Qt's copy of the window lacks frames put straight into it
     QRegion m_shape; // device pixels
 };
