@@ -27,23 +27,26 @@ WindowPixels::~WindowPixels()
 void WindowPixels::release()
 {
     if (m_gc)
-        if (Display *display = qtDisplay())
-            XFreeGC(display, static_cast<GC>(m_gc));
+        XFreeGC(static_cast<Display *>(m_display), static_cast<GC>(m_gc));
     m_gc = nullptr;
+    m_display = nullptr;
     m_window = 0;
     m_usable = false;
 }
 
 bool WindowPixels::put(QWindow *window, const QImage &image, const std::vector<QRect> &rects)
 {
-    Display *display = qtDisplay();
-    if (!display || !window || image.format() != QImage::Format_ARGB32_Premultiplied)
+    if (!window || image.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
     const auto id = ::Window(window->winId());
     if (id != m_window) {
         // A window of another depth (no compositing manager gave it an alpha channel) would take the pixels
-        // wrongly: asked once per native window.
+        // wrongly: asked once per native window, as is Qt's connection (the lookup costs a good part of a put).
         release();
+        auto *display = qtDisplay();
+        if (!display)
+            return false;
+        m_display = display;
         m_window = id;
         XWindowAttributes attributes {};
         m_usable = XGetWindowAttributes(display, id, &attributes) && attributes.depth == 32;
@@ -52,6 +55,7 @@ bool WindowPixels::put(QWindow *window, const QImage &image, const std::vector<Q
     }
     if (!m_usable || !m_gc)
         return false;
+    auto *display = static_cast<Display *>(m_display);
 
     XImage picture {};
     picture.width = image.width();

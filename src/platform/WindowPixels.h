@@ -29,6 +29,7 @@ public:
 private:
     void release();
 
+    void *m_display = nullptr; // Qt's X connection (an Xlib Display)
     unsigned long m_window = 0; // the native window the context below belongs to
     void *m_gc = nullptr; // its graphics context (an Xlib GC)
     bool m_usable = false; // whether that window takes the image's pixels as they are
