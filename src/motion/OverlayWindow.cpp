@@ -93,9 +93,9 @@ void OverlayWindow::paintEvent(QPaintEvent *event)
 
 bool OverlayWindow::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
-    // Mapped means framed by the window manager, if one runs: it has to learn the input shape now.
     if (eventType == "xcb_generic_event_t") {
         const auto type = static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f;
+        // Mapped means framed by the window manager, if one runs: it has to learn the input shape now.
         if (m_managed && type == XCB_MAP_NOTIFY)
             WindowShape::renewInput(windowHandle());
         // Qt answers an expose from its copy of the window: when frames went past that copy, marking the whole
