@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -220,19 +221,27 @@ std::vector<QRect> boxes(const QRegion &region)
 
 std::vector<QRect> LayerHost::renderInto(QImage &canvas, const QRegion &region)
 {
-    std::vector<QRect> out = boxes(region);
-    if (out.empty())
-        return out;
+    const std::vector<QRect> groups = boxes(region);
+    std::vector<QRect> pixels;
+    if (groups.empty())
+        return pixels;
+    const qreal dpr = canvas.devicePixelRatio();
+    // Each group's pixels cleared exactly, so that nothing of an earlier frame stays at a fractional edge.
+    for (const QRect &box : groups) {
+        const QRect device
+            = QRect((QPointF(box.topLeft()) * dpr).toPoint(), (QSizeF(box.size()) * dpr).toSize()) & canvas.rect();
+        if (device.isEmpty())
+            continue;
+        for (int y = device.top(); y <= device.bottom(); ++y)
+            std::memset(canvas.scanLine(y) + std::ptrdiff_t(device.left()) * 4, 0, std::size_t(device.width()) * 4);
+        pixels.push_back(device);
+    }
     const std::vector<Visible> visible = visibleSublayers();
     QPainter painter(&canvas);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect &box : out)
-        painter.fillRect(box, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const QRect &box : out)
+    for (const QRect &box : groups)
         paintVisible(painter, QRegion(box), visible);
-    return out;
+    return pixels;
 }
 
 std::vector<LayerHost::Piece> LayerHost::renderPieces(const QRegion &region, qreal devicePixelRatio)

@@ -58,7 +58,8 @@ public:
     // The same on the caller's thread into `canvas` (premultiplied ARGB at its pixel ratio, covering the host),
     // which the caller keeps from frame to frame: for a few small pictures laid down from the layers' kept
     // pictures, handing them to the pool, and making a new painting engine for new images, cost more than the
-    // drawing. Clears and draws each group of touching rectangles of `region` and returns those rectangles. [main]
+    // drawing. Clears and draws each group of touching rectangles of `region`, and returns those groups in the
+    // canvas's pixels. [main]
     std::vector<QRect> renderInto(QImage &canvas, const QRegion &region);
 
     // Asked for at every frame with the areas to repaint; a widget calls update(region) here.

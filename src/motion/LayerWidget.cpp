@@ -36,12 +36,8 @@ void LayerWidget::repaintArea(const QRegion &region)
     const qreal dpr = m_frame.devicePixelRatio();
     QRegion changed;
     std::vector<QRect> changedPixels;
-    for (const QRect &box : m_host.renderInto(m_canvas, region & rect())) {
-        // The box's pixels in the canvas, read in place.
-        const QRect inCanvas
-            = QRect((QPointF(box.topLeft()) * dpr).toPoint(), (QSizeF(box.size()) * dpr).toSize()) & m_canvas.rect();
-        if (inCanvas.isEmpty())
-            continue;
+    for (const QRect &inCanvas : m_host.renderInto(m_canvas, region & rect())) {
+        // The group's pixels in the canvas, read in place.
         QImage view(m_canvas.constScanLine(inCanvas.top()) + std::ptrdiff_t(inCanvas.left()) * 4, inCanvas.width(),
             inCanvas.height(), m_canvas.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
         const QRect pixels = keep(view, inCanvas.topLeft());
