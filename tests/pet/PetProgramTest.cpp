@@ -69,11 +69,9 @@ void pointerTo(QPoint p)
 }
 
 // The program's windows that show now: its context menu adds one.
-QStringList visibleProgramWindows()
+QList<quint64> visibleProgramWindows()
 {
-    return DesktopTools::run(QStringLiteral("xdotool"),
-        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("zinnet")})
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return DesktopTools::searchWindows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("zinnet")});
 }
 
 // The window the pointer is over, as xdotool names it.
@@ -333,7 +331,7 @@ TEST_F(PetProgram, TheWindowsWearNoFrameAndThePetTakesThePointerUnderAWindowMana
             << qPrintable(program.storedSetting(QStringLiteral("petCenter")).toString());
         EXPECT_EQ(frames().first.topLeft(), QPoint(1220, 734));
 
-        const QStringList before = visibleProgramWindows();
+        const QList<quint64> before = visibleProgramWindows();
         QThread::msleep(300);
         xdotool({QStringLiteral("click"), QStringLiteral("3")});
         EXPECT_TRUE(waitFor([&] { return visibleProgramWindows().size() > before.size(); })) << "no context menu";
@@ -456,13 +454,13 @@ TEST_F(PetProgram, AlwaysOnTopFromTheMenuMovesTheSameWindowsBetweenLayers)
     // Right click on the tile, then the menu's second item by keyboard (the open menu holds the keyboard).
     const auto toggleFromTheMenu = [&] {
         const auto visible = visibleProgramWindows;
-        const QStringList before = visible();
+        const QList<quint64> before = visible();
         pointerTo({1368, 828});
         QThread::msleep(300);
         xdotool({QStringLiteral("click"), QStringLiteral("3")});
         ASSERT_TRUE(waitFor([&] {
-            const QStringList now = visible();
-            return std::any_of(now.begin(), now.end(), [&](const QString &id) { return !before.contains(id); });
+            const QList<quint64> now = visible();
+            return std::any_of(now.begin(), now.end(), [&](quint64 id) { return !before.contains(id); });
         })) << "the context menu did not open";
         QThread::msleep(300);
         xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});

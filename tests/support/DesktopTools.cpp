@@ -27,15 +27,35 @@ QString run(const QString &program, const QStringList &arguments, int timeoutMs)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+QList<quint64> searchWindows(const QStringList &criteria)
+{
+    // xdotool walks the whole window tree and dies on the X error it meets when a window it has listed is
+    // destroyed before it asks about it, printing nothing: windows another program retires as the search
+    // runs. Such a search says nothing about the windows sought and is made again; a search that finds
+    // nothing exits quietly.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QProcess process;
+        process.start(QStringLiteral("xdotool"), QStringList {QStringLiteral("search")} + criteria);
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        if (process.readAllStandardError().contains("X Error"))
+            continue;
+        QList<quint64> out;
+        for (const QByteArray &line : process.readAllStandardOutput().split('\n'))
+            if (!line.trimmed().isEmpty())
+                out.append(line.trimmed().toULongLong());
+        return out;
+    }
+    return {};
+}
+
 QList<quint64> windowsNamed(const QString &title)
 {
-    QList<quint64> out;
-    const QString text = run(QStringLiteral("xdotool"),
-        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QStringLiteral("^") + title + QStringLiteral("$")});
-    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        out.append(line.trimmed().toULongLong());
-    return out;
+    return searchWindows(
+        {QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^") + title + QStringLiteral("$")});
 }
 
 QList<quint64> waitForWindows(const QString &title, int count, int timeoutMs)

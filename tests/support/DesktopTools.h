@@ -12,6 +12,9 @@ namespace DesktopTools {
 
 // Runs a program to the end and returns its standard output (empty on failure).
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
+// The windows `xdotool search` finds with these criteria (e.g. --onlyvisible --class zinnet), also while
+// other windows come and go.
+QList<quint64> searchWindows(const QStringList &criteria);
 // Visible windows whose title matches the regular expression exactly.
 QList<quint64> windowsNamed(const QString &title);
 // Waits until the number of visible windows with that title equals `count`; returns the last list.
