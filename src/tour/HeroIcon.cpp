@@ -458,12 +458,13 @@ void HeroIcon::paintEvent(QPaintEvent *event)
     }
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), m_picture);
-    // A paint of a part of the widget (an expose) leaves the rest of the picture showing another moment: the
-    // rest follows at once.
+    // A paint of a part of the widget (an expose, a scroll) at another moment than the frame on screen leaves
+    // the rest of what changed showing that frame: a whole frame follows at once.
     const QRect drawn = frameRect(t);
-    const QRect changed = m_shown.united(drawn);
-    if (!(QRegion(changed) - event->region()).isEmpty())
-        update(changed);
+    if (!m_frameTime && t != m_shownTime
+        && !((QRegion(m_shown.united(drawn)) & visibleRegion()) - event->region()).isEmpty()) {
+        m_frame.start(0);
+    }
     m_shown = drawn;
     m_shownTime = t;
 }
