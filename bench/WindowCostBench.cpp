@@ -44,6 +44,10 @@ bool start(ZinnetProcess &zinnet, const QString &program)
         std::fprintf(stderr, "zinnet did not start\n%s\n", qPrintable(zinnet.logLines().join(QLatin1Char('\n'))));
         return false;
     }
+    // The settings window's dot breathes only while the program listens: said, so that a figure measured
+    // without it is not taken for one with it.
+    if (!zinnet.waitForLog(QStringLiteral("Listening for mouse clicks"), 5000))
+        std::printf("(the program does not listen: the settings window's dot does not breathe)\n");
     // The sound engine pauses 20 s after the last sound; measured after that, as a user's idle desktop is.
     if (!zinnet.waitForLog(QStringLiteral("Audio engine idle: paused"), 40000))
         std::printf("(the sound engine did not pause within 40 s)\n");

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QIcon>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -96,6 +97,41 @@ void strokeRing(QPainter &painter, const QPointF &centre, const HeroIcon::Ring &
     stroke(accent, ring.opacity, ring.lineWidth);
 }
 
+// What moves in a frame, in pixels of the picture as drawn: the icon's edge off the middle, and each ring's
+// radius and strength (0 to 255), the ripple first.
+struct Pose
+{
+    double iconEdge = 0;
+    std::vector<std::pair<double, double>> rings;
+};
+
+Pose poseAt(double t, double scale, std::optional<double> fadeRadius)
+{
+    Pose pose {HeroIcon::kIconSide / 2 * scale * HeroIcon::pressScale(t), {}};
+    for (const HeroIcon::Ring &ring : HeroIcon::rings(t)) {
+        const double r = ring.diameter / 2, shown = r * scale;
+        const double fade = canvasFade(r) * (fadeRadius ? HeroIcon::edgeFade(shown, *fadeRadius) : 1.0);
+        pose.rings.emplace_back(shown, 255 * ring.opacity * fade);
+    }
+    return pose;
+}
+
+// How visibly two poses differ: 1 is a quarter of a pixel of the icon's edge, half a pixel of a ring's radius
+// or two steps of its strength; a ring in only one of them counts with its strength.
+double difference(const Pose &a, const Pose &b)
+{
+    double most = std::abs(a.iconEdge - b.iconEdge) / 0.25;
+    for (std::size_t i = 0; i < std::max(a.rings.size(), b.rings.size()); ++i) {
+        if (i < a.rings.size() && i < b.rings.size()) {
+            most = std::max({most, std::abs(a.rings[i].first - b.rings[i].first) / 0.5,
+                std::abs(a.rings[i].second - b.rings[i].second) / 2});
+        } else {
+            most = std::max(most, (i < a.rings.size() ? a : b).rings[i].second / 2);
+        }
+    }
+    return most;
+}
+
 } // namespace
 
 HeroIcon::HeroIcon(QWidget *parent)
@@ -107,7 +143,12 @@ HeroIcon::HeroIcon(QWidget *parent)
     m_frame.setSingleShot(true);
     m_frame.setTimerType(Qt::PreciseTimer);
     connect(&m_frame, &QTimer::timeout, this, [this] {
-        update();
+        // A frame is drawn at once, for the time it is due, and only where it or the frame before it draw
+        // over the grid: a square around the middle, a part of the picture early in a press, and never the
+        // faded grid around it.
+        m_frameTime = currentTime();
+        repaint(m_shown.united(frameRect(*m_frameTime)));
+        m_frameTime.reset();
         scheduleFrame();
     });
     // Reduce Motion turned on stills the picture at once; turned off, the loop comes back.
@@ -128,7 +169,7 @@ void HeroIcon::setScale(double scale, std::optional<double> fadeRadius)
     m_scale = scale;
     m_fadeRadius = fadeRadius;
     m_icon = QPixmap();
-    m_shadow = QImage();
+    m_layer = QImage();
     m_grid = QImage();
     updateGeometry();
     update();
@@ -185,10 +226,31 @@ double HeroIcon::loopTime(double unixSeconds)
     return t < 0 ? t + kLoop : t;
 }
 
-double HeroIcon::nextFrameDelay(double t, double scale)
+double HeroIcon::stillAfter(double scale)
 {
-    // A smaller picture moves fewer pixels a second and needs fewer frames for the same smoothness.
-    return t < kStillAfter ? kFrame / std::min(scale, 1.0) : kLoop - t;
+    // The ripple is gone at 0.46; the spring swings the icon's edge by at most 0.06 e^(-13 s) of its half side
+    // s seconds after 0.14.
+    constexpr double kRingsGone = 0.46, kRest = 0.05;
+    const double swing = 0.06 * kIconSide / 2 * scale;
+    return std::max(kRingsGone, swing > kRest ? 0.14 + std::log(swing / kRest) / 13 : 0.0);
+}
+
+double HeroIcon::nextFrameDelay(double t, double scale, std::optional<double> fadeRadius)
+{
+    const double still = stillAfter(scale);
+    if (t >= still)
+        return kLoop - t;
+    // A smaller picture moves fewer pixels a second and needs fewer frames for the same smoothness. Towards
+    // the end of a press the rings spread and fade by less than a pixel or a shade a frame and the icon
+    // settles: a frame then waits until there is something to see.
+    constexpr double kStep = 0.001;
+    const double least = kFrame / std::min(scale, 1.0);
+    const Pose shown = poseAt(t, scale, fadeRadius);
+    for (double next = t + least; next < still; next += kStep) {
+        if (difference(shown, poseAt(next, scale, fadeRadius)) >= 1)
+            return next - t;
+    }
+    return std::max(still - t, least);
 }
 
 void HeroIcon::drawRipple(QPainter &painter, const QPointF &centre, double t)
@@ -212,7 +274,7 @@ void HeroIcon::scheduleFrame()
         return;
     }
     // Aim at the frame, or at the start of the next loop while the picture rests.
-    m_frame.start(std::max(1, int(std::ceil(nextFrameDelay(currentTime(), m_scale) * 1000))));
+    m_frame.start(std::max(1, int(std::ceil(nextFrameDelay(currentTime(), m_scale, m_fadeRadius) * 1000))));
 }
 
 void HeroIcon::showEvent(QShowEvent *event)
@@ -244,7 +306,7 @@ const QPixmap &HeroIcon::iconPixmap(qreal devicePixelRatio)
         }
         m_icon = QPixmap::fromImage(image);
         m_icon.setDevicePixelRatio(devicePixelRatio);
-        m_shadow = QImage();
+        m_layer = QImage();
     }
     return m_icon;
 }
@@ -285,36 +347,74 @@ void HeroIcon::setGridHeight(int height)
     update();
 }
 
-const QImage &HeroIcon::shadowImage(qreal devicePixelRatio)
+QImage HeroIcon::shadowImage(const QPixmap &icon, qreal devicePixelRatio) const
 {
     // Black at 16 % in the icon's shape, blurred with a radius of 10 (a Gaussian of sigma 5), with a margin
-    // for the blur; drawn 5 px lower than the icon (all at full size).
-    const QPixmap &icon = iconPixmap(devicePixelRatio);
-    if (m_shadow.isNull()) {
-        const int margin = int(std::ceil(15 * m_scale * devicePixelRatio));
-        QImage shadow(icon.width() + 2 * margin, icon.height() + 2 * margin, QImage::Format_ARGB32);
-        shadow.fill(Qt::transparent);
-        {
-            QPainter painter(&shadow);
-            QPixmap plain = icon;
-            plain.setDevicePixelRatio(1);
-            painter.drawPixmap(margin, margin, plain);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            painter.fillRect(shadow.rect(), QColor(0, 0, 0, 41));
-        }
-        blurAlpha(shadow, 5 * m_scale * devicePixelRatio);
-        m_shadow = shadow.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        m_shadow.setDevicePixelRatio(devicePixelRatio);
+    // for the blur (all at full size).
+    const int margin = int(std::ceil(15 * m_scale * devicePixelRatio));
+    QImage shadow(icon.width() + 2 * margin, icon.height() + 2 * margin, QImage::Format_ARGB32);
+    shadow.fill(Qt::transparent);
+    {
+        QPainter painter(&shadow);
+        QPixmap plain = icon;
+        plain.setDevicePixelRatio(1);
+        painter.drawPixmap(margin, margin, plain);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(shadow.rect(), QColor(0, 0, 0, 41));
     }
-    return m_shadow;
+    blurAlpha(shadow, 5 * m_scale * devicePixelRatio);
+    shadow = shadow.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    shadow.setDevicePixelRatio(devicePixelRatio);
+    return shadow;
 }
 
-void HeroIcon::paintEvent(QPaintEvent *)
+const QImage &HeroIcon::iconLayer(qreal devicePixelRatio)
+{
+    // The icon over its shadow, which lies 5 px lower (at full size), in one picture centred on the icon: a
+    // frame scales one picture for the press instead of two.
+    const QPixmap &icon = iconPixmap(devicePixelRatio);
+    if (m_layer.isNull()) {
+        const QImage shadow = shadowImage(icon, devicePixelRatio);
+        const double drop = 5 * m_scale;
+        m_layer = QImage(shadow.width(), shadow.height() + 2 * int(std::ceil(drop * devicePixelRatio)),
+            QImage::Format_ARGB32_Premultiplied);
+        m_layer.setDevicePixelRatio(devicePixelRatio);
+        m_layer.fill(Qt::transparent);
+        QPainter painter(&m_layer);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(QSizeF(m_layer.size()).width() / devicePixelRatio / 2,
+            QSizeF(m_layer.size()).height() / devicePixelRatio / 2);
+        const QSizeF shadowSize = QSizeF(shadow.size()) / devicePixelRatio;
+        painter.drawImage(
+            QRectF(QPointF(-shadowSize.width() / 2, -shadowSize.height() / 2 + drop), shadowSize), shadow);
+        const double side = kIconSide * m_scale;
+        painter.drawPixmap(QRectF(-side / 2, -side / 2, side, side), icon, QRectF(QPointF(0, 0), QSizeF(icon.size())));
+    }
+    return m_layer;
+}
+
+QRect HeroIcon::frameRect(double t) const
+{
+    // The icon over its shadow (at full size 73 px off the middle across, 78 px down), pressed at most 1 %
+    // larger; each ring with its under-stroke, unless faded out.
+    double reach = (kIconSide / 2 + 15 + 5) * 1.01;
+    const bool still = Theme::reduceMotion() && !FrozenTime::of(this);
+    for (const Ring &ring : still ? stillRings() : rings(t)) {
+        const double r = ring.diameter / 2;
+        if (canvasFade(r) * fadeAt(r * m_scale) > 0)
+            reach = std::max(reach, r + ring.underWidth() / 2);
+    }
+    reach = reach * m_scale + 1;
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    return QRectF(middle - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).toAlignedRect() & rect();
+}
+
+void HeroIcon::paintEvent(QPaintEvent *event)
 {
     const qreal dpr = devicePixelRatioF();
     const QPointF middle(width() / 2.0, height() / 2.0);
     const bool still = Theme::reduceMotion() && !FrozenTime::of(this);
-    const double t = currentTime();
+    const double t = m_frameTime.value_or(currentTime());
 
     // The frame is put together in an image of its own and drawn in one piece: the grid copied in, the rings
     // drawn from their distance (the widget's painter may be clipped or transformed in ways that leave only
@@ -325,7 +425,14 @@ void HeroIcon::paintEvent(QPaintEvent *)
         m_picture = QImage(grid.size(), grid.format());
         m_picture.setDevicePixelRatio(dpr);
     }
-    std::memcpy(m_picture.bits(), grid.constBits(), std::size_t(grid.sizeInBytes()));
+    // Only the lines being repainted are put together; the rest of the picture is not drawn this time.
+    const QRect dirty = event->rect();
+    const int top = std::clamp(int(std::floor(dirty.top() * dpr)), 0, grid.height());
+    const int bottom = std::clamp(int(std::ceil((dirty.bottom() + 1) * dpr)), top, grid.height());
+    if (bottom > top) {
+        std::memcpy(m_picture.scanLine(top), grid.constScanLine(top),
+            std::size_t(grid.bytesPerLine()) * std::size_t(bottom - top));
+    }
     {
         QPainter picture(&m_picture);
         picture.setRenderHint(QPainter::Antialiasing);
@@ -341,16 +448,23 @@ void HeroIcon::paintEvent(QPaintEvent *)
         picture.restore();
 
         const double press = still ? 1.0 : pressScale(t);
-        const double iconSide = kIconSide * m_scale;
         picture.scale(press, press);
-        const QImage &shadow = shadowImage(dpr);
-        const QSizeF shadowSize = QSizeF(shadow.size()) / dpr;
-        picture.drawImage(
-            QRectF(QPointF(-shadowSize.width() / 2, -shadowSize.height() / 2 + 5 * m_scale), shadowSize), shadow);
-        const QPixmap &icon = iconPixmap(dpr);
-        picture.drawPixmap(QRectF(-iconSide / 2, -iconSide / 2, iconSide, iconSide), icon,
-            QRectF(QPointF(0, 0), QSizeF(icon.size())));
+        // The layer's edge is clear, so its outline needs no antialiasing; without it Qt blends a small layer
+        // a line at a time here instead of handing a few lines each to its thread pool.
+        picture.setRenderHint(QPainter::Antialiasing, false);
+        const QImage &layer = iconLayer(dpr);
+        const QSizeF layerSize = QSizeF(layer.size()) / dpr;
+        picture.drawImage(QRectF(QPointF(-layerSize.width() / 2, -layerSize.height() / 2), layerSize), layer);
     }
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), m_picture);
+    // A paint of a part of the widget (an expose, a scroll) at another moment than the frame on screen leaves
+    // the rest of what changed showing that frame: a whole frame follows at once.
+    const QRect drawn = frameRect(t);
+    if (!m_frameTime && t != m_shownTime
+        && !((QRegion(m_shown.united(drawn)) & visibleRegion()) - event->region()).isEmpty()) {
+        m_frame.start(0);
+    }
+    m_shown = drawn;
+    m_shownTime = t;
 }

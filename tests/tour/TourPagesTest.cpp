@@ -26,8 +26,11 @@
 #include "theme/SwitchToggle.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QTest>
+
+#include <optional>
 
 using Step = OnboardingModel::Step;
 using Ring = HeroIcon::Ring;
@@ -80,7 +83,6 @@ TEST(HeroIconLoop, RingsAndPressAtFrozenTimes)
     EXPECT_EQ(HeroIcon::rings(0.38).size(), 1u) << "no echo at 0.38";
     for (const double t : {0.46, 0.5, 1.0, 2.39})
         EXPECT_TRUE(HeroIcon::rings(t).empty()) << t;
-    EXPECT_NEAR(HeroIcon::pressScale(HeroIcon::kStillAfter), 1, 0.0005) << "the icon rests when frames stop";
 
     const std::vector<Ring> still = HeroIcon::stillRings();
     ASSERT_EQ(still.size(), 2u);
@@ -96,6 +98,50 @@ TEST(HeroIconLoop, SharesOnePhaseAndRestsBetweenPresses)
     EXPECT_NEAR(HeroIcon::nextFrameDelay(0.7), 1.7, 1e-9) << "the still part waits for the next press";
     EXPECT_NEAR(HeroIcon::nextFrameDelay(0.1, 0.52), 1.0 / 60 / 0.52, 1e-9) << "fewer frames for a smaller picture";
     EXPECT_NEAR(HeroIcon::nextFrameDelay(0.7, 0.52), 1.7, 1e-9);
+}
+
+// The frames of one loop as the hero asks for them, at the welcome page's size and at the what's-new window's,
+// checked against the picture itself: it rests once frames stop, and no frame is held back while the picture
+// moves by a pixel.
+TEST(HeroIconLoop, FramesStopOnlyAtRestAndFollowEveryVisibleMove)
+{
+    const std::pair<double, std::optional<double>> pictures[] = {{1.0, std::nullopt}, {0.52, 68.0}};
+    for (const auto &[scale, fade] : pictures) {
+        SCOPED_TRACE(scale);
+        const double still = HeroIcon::stillAfter(scale);
+        for (double t = still; t < HeroIcon::kLoop; t += 0.001) {
+            ASSERT_TRUE(HeroIcon::rings(t).empty()) << t;
+            ASSERT_LE(std::abs(1 - HeroIcon::pressScale(t)) * HeroIcon::kIconSide / 2 * scale, 0.05) << t;
+        }
+        // Where each ring shows and the icon's edge, at loop time t, in pixels of the picture as drawn.
+        const auto edge = [scale](double t) { return HeroIcon::kIconSide / 2 * scale * HeroIcon::pressScale(t); };
+        const auto radii = [scale](double t) {
+            std::vector<double> out;
+            for (const Ring &ring : HeroIcon::rings(t))
+                out.push_back(ring.diameter / 2 * scale);
+            return out;
+        };
+        const double least = 1.0 / 60 / std::min(scale, 1.0);
+        std::vector<double> frames {0};
+        while (frames.back() < still) {
+            const double t = frames.back();
+            const double next = t + HeroIcon::nextFrameDelay(t, scale, fade);
+            ASSERT_GE(next - t, least - 1e-9) << t;
+            // Until the next frame the picture drawn at t stays within a pixel of what it shows.
+            for (double u = t + least; u < next - 1e-9; u += 0.001) {
+                ASSERT_LE(std::abs(edge(u) - edge(t)), 0.25 + 1e-9) << t << " to " << u;
+                const std::vector<double> shown = radii(t), now = radii(u);
+                for (std::size_t i = 0; i < std::min(shown.size(), now.size()); ++i)
+                    ASSERT_LE(std::abs(now[i] - shown[i]), 0.5 + 1e-9) << t << " to " << u;
+            }
+            frames.push_back(next);
+        }
+        EXPECT_LT(frames.back(), still + least + 1e-9) << "one frame where the picture comes to rest";
+        // The small hero's rings fade out at its edge: the tail of a press there takes fewer frames than the
+        // pace of its start would.
+        if (fade)
+            EXPECT_LT(double(frames.size()), still / least) << "frames at " << ::testing::PrintToString(frames);
+    }
 }
 
 TEST_F(TourPagesTest, HeroIconsAskForFramesOnlyWhileTheyShowAndMove)
@@ -171,6 +217,81 @@ TEST_F(TourPagesTest, TheSmallHeroFadesOutAtItsEdge)
         }
     EXPECT_EQ(beyond, 0) << "nothing beyond the fade";
     EXPECT_GT(within, 100) << "the grid and the rings around the icon";
+    QApplication::setWindowIcon(before);
+}
+
+namespace {
+
+// A hero that keeps what each of its frames left in the window, with the loop time it was drawn at.
+class RecordedHero : public HeroIcon
+{
+public:
+    using HeroIcon::HeroIcon;
+    std::vector<std::pair<double, QImage>> frames;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        HeroIcon::paintEvent(event);
+        if (!FrozenTime::of(this))
+            frames.emplace_back(shownTime(), static_cast<QImage *>(window()->backingStore()->paintDevice())->copy());
+    }
+};
+
+// The largest difference of a channel between two pictures, in shades.
+int shadesApart(const QImage &a, const QImage &b)
+{
+    const QImage p = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage q = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int most = 0;
+    for (int y = 0; y < p.height(); ++y) {
+        for (int x = 0; x < p.width(); ++x) {
+            const QRgb c = p.pixel(x, y), d = q.pixel(x, y);
+            most = std::max({most, std::abs(qRed(c) - qRed(d)), std::abs(qGreen(c) - qGreen(d)),
+                std::abs(qBlue(c) - qBlue(d)), std::abs(qAlpha(c) - qAlpha(d))});
+        }
+    }
+    return most;
+}
+
+} // namespace
+
+// A frame repaints only the square around the middle that the shown frame and the next one draw into. Every
+// frame of a press, as the window holds it, is the whole picture of its time: no ring cut off at the edge of
+// what was repainted, no arc of an earlier ring or edge of the pressed icon left behind outside it.
+TEST_F(TourPagesTest, FramesRepaintedAroundTheMiddleShowTheWholePicture)
+{
+    const QIcon before = QApplication::windowIcon();
+    QApplication::setWindowIcon(BrandImages::appIcon());
+    // The welcome page's hero and the what's-new window's side by side; they share one phase.
+    QWidget window;
+    window.resize(760, 290);
+    auto *large = new RecordedHero(&window);
+    large->setGeometry(0, 0, 560, 290);
+    auto *small = new RecordedHero(&window);
+    small->setScale(0.52, 68);
+    small->setGeometry(560, 77, 200, 136);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.backingStore()->paintDevice()->devType(), int(QInternal::Image));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return large->currentTime() < 0.1; }, 3000)) << "a press starts";
+    large->frames.clear();
+    small->frames.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return large->currentTime() > HeroIcon::stillAfter() + 0.05; }, 1000));
+    for (RecordedHero *hero : {large, small}) {
+        SCOPED_TRACE(hero->scale());
+        const auto frames = std::move(hero->frames);
+        EXPECT_GE(std::count_if(frames.begin(), frames.end(),
+                      [](const auto &f) { return !HeroIcon::rings(f.first).empty(); }),
+            3)
+            << "the press showed";
+        for (const auto &[t, shown] : frames) {
+            FrozenTime::set(hero, t);
+            EXPECT_LE(shadesApart(shown.copy(hero->geometry()), hero->grab().toImage()), 1) << "at " << t;
+        }
+        FrozenTime::set(hero, std::nullopt);
+    }
     QApplication::setWindowIcon(before);
 }
 
