@@ -61,6 +61,8 @@ CompositingWatcher::CompositingWatcher(const QString &displayName, QObject *pare
     }
     m_x11 = std::move(x11);
     m_active = queryOwner();
+    if (m_x11->notifier && XEventsQueued(display, QueuedAlready) > 0)
+        QMetaObject::invokeMethod(this, &CompositingWatcher::readEvents, Qt::QueuedConnection);
 }
 
 CompositingWatcher::~CompositingWatcher() = default;
@@ -72,19 +74,24 @@ bool CompositingWatcher::queryOwner() const
 
 void CompositingWatcher::readEvents()
 {
+    // Xlib reads whatever has arrived when it waits for an answer, so the selection query below (or the one in
+    // the constructor) can take a later selection event into Xlib's own queue, where the socket notifier never
+    // sees it: keep reading until the last query left nothing behind.
     Display *display = m_x11->display.get();
-    bool selectionEvent = false;
-    while (XPending(display)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        selectionEvent = selectionEvent || event.type == m_x11->fixesEventBase + XFixesSelectionNotify;
+    const bool before = m_active;
+    for (;;) {
+        bool selectionEvent = false;
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            selectionEvent = selectionEvent || event.type == m_x11->fixesEventBase + XFixesSelectionNotify;
+        }
+        if (!selectionEvent)
+            break;
+        m_active = queryOwner();
     }
-    if (!selectionEvent)
+    if (m_active == before)
         return;
-    const bool active = queryOwner();
-    if (active == m_active)
-        return;
-    m_active = active;
-    qCInfo(lcApp, "Compositing manager %s", active ? "started" : "stopped");
-    Q_EMIT activeChanged(active);
+    qCInfo(lcApp, "Compositing manager %s", m_active ? "started" : "stopped");
+    Q_EMIT activeChanged(m_active);
 }
