@@ -2,7 +2,8 @@
 // desktop already did), installs the program's log handler and makes the application object the
 // binary's kind asks for: none of the desktop for plain tests, an offscreen QApplication for GUI tests,
 // a QApplication on the test desktop's X server for desktop tests (skipped without one). A desktop test
-// runs on the desktop ctest gave it, and holds that desktop's lock while it runs.
+// runs on the desktop ctest gave it, and holds that desktop's lock while it runs; a test that shares something
+// with every run on the machine holds that thing's lock too.
 #include "base/Log.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #ifndef ZINNET_TEST_KIND
 #define ZINNET_TEST_KIND 0
@@ -82,6 +84,20 @@ void joinAssignedDesktop()
         ::flock(lock, LOCK_EX);
 }
 
+// A lock named by the test's build entry (ZINNET_TEST_LOCK) guards what every run by this user shares, such as
+// the user's process list: ctest keeps two of its own tests holding it apart, and this file lock does the same
+// for a test of another run (another build tree's suite on the same machine). Held for the life of the process.
+void holdMachineLock()
+{
+    const QByteArray name = qgetenv("ZINNET_TEST_LOCK");
+    if (name.isEmpty())
+        return;
+    const QByteArray path = "/tmp/zinnet-test-" + name + '-' + QByteArray::number(::getuid()) + ".lock";
+    const int lock = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -96,6 +112,7 @@ int main(int argc, char **argv)
 
     if (ZINNET_TEST_KIND == 2)
         joinAssignedDesktop();
+    holdMachineLock();
 
     // Every process gets its own home below the one the test desktop made (or below /tmp).
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/zinnet-test-XXXXXX"));
