@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 constexpr float kThreshold = 0.01f;
@@ -23,6 +25,17 @@ constexpr float kThreshold = 0.01f;
 void xdotool(const QStringList &args)
 {
     QProcess::execute(QStringLiteral("xdotool"), args);
+}
+
+// The window in front as the window manager says (0 for none); nothing when no window manager runs.
+std::optional<quint64> activeWindow()
+{
+    const QString said = DesktopTools::run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"),
+        QStringLiteral("_NET_ACTIVE_WINDOW")});
+    const qsizetype hash = said.indexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return std::nullopt;
+    return said.mid(hash + 1).trimmed().toULongLong(nullptr, 0);
 }
 
 class ClickRoad : public ::testing::Test
@@ -151,20 +164,39 @@ TEST_F(ClickRoad, MissingCustomSoundFallsBackToCrisp)
 
 TEST_F(ClickRoad, QuietAppSilencesOnlyItsWindow)
 {
-    QProcess window;
-    window.start(BuildTree::path(ZINNET_TEST_WINDOW),
-        {QStringLiteral("--class"), QStringLiteral("quietapp"), QStringLiteral("QuietApp"),
-            QStringLiteral("--geometry"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("300"),
+    const auto showWindow = [](QProcess &window, const QStringList &arguments) {
+        window.start(BuildTree::path(ZINNET_TEST_WINDOW), arguments);
+        return window.waitForReadyRead(5000) ? window.readLine().trimmed().toULongLong() : 0;
+    };
+    QProcess quiet;
+    ASSERT_NE(showWindow(quiet,
+                  {QStringLiteral("--class"), QStringLiteral("quietapp"), QStringLiteral("QuietApp"),
+                      QStringLiteral("--geometry"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("300"),
+                      QStringLiteral("200")}),
+        0u)
+        << "the quiet window maps";
+    QProcess other;
+    const quint64 loud = showWindow(other,
+        {QStringLiteral("--geometry"), QStringLiteral("1200"), QStringLiteral("100"), QStringLiteral("300"),
             QStringLiteral("200")});
-    ASSERT_TRUE(window.waitForReadyRead(5000)) << "the test window maps";
+    ASSERT_NE(loud, 0u) << "another application's window maps";
     zinnet.writeSettings({{QStringLiteral("quietApps"),
         QStringLiteral(R"([{"bundleID":"QuietApp","name":"Quiet App","mute":"sounds"}])")}});
     startZinnet();
     expectSound(false);
     EXPECT_FALSE(clickSounds(250, 200)) << "inside the quiet window";
+    // Under a window manager that click brought the quiet application to the front, where it silences every
+    // click: another one comes to the front, as when the user turns to it.
+    if (activeWindow()) {
+        DesktopTools::run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(loud)});
+        ASSERT_EQ(activeWindow(), loud) << "the other application is in front";
+    }
     expectSound(true);
     EXPECT_TRUE(clickSounds(900, 700)) << "outside it";
     EXPECT_EQ(zinnet.stop(), 0);
-    window.kill();
-    window.waitForFinished();
+    for (QProcess *window : {&quiet, &other}) {
+        window->kill();
+        window->waitForFinished();
+    }
 }
