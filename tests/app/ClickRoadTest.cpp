@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace {
 
 constexpr float kThreshold = 0.01f;
@@ -27,15 +25,22 @@ void xdotool(const QStringList &args)
     QProcess::execute(QStringLiteral("xdotool"), args);
 }
 
-// The window in front as the window manager says (0 for none); nothing when no window manager runs.
-std::optional<quint64> activeWindow()
+// The window a property of a window names, as xprop prints it ("window id # 0x..."); 0 when it names none.
+quint64 namedWindow(const QStringList &xpropArguments)
 {
-    const QString said = DesktopTools::run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"),
-        QStringLiteral("_NET_ACTIVE_WINDOW")});
+    const QString said = DesktopTools::run(QStringLiteral("xprop"), QStringList {QStringLiteral("-notype")} + xpropArguments);
     const qsizetype hash = said.indexOf(QLatin1Char('#'));
-    if (hash < 0)
-        return std::nullopt;
-    return said.mid(hash + 1).trimmed().toULongLong(nullptr, 0);
+    return hash < 0 ? 0 : said.mid(hash + 1).trimmed().toULongLong(nullptr, 0);
+}
+
+// Whether a window manager runs: the check window named on the root window exists and names itself. One that
+// has quit (a test may start and stop its own) leaves its root properties behind.
+bool windowManagerRuns()
+{
+    const quint64 check = namedWindow({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return check
+        && namedWindow({QStringLiteral("-id"), QString::number(check), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        == check;
 }
 
 class ClickRoad : public ::testing::Test
@@ -187,10 +192,11 @@ TEST_F(ClickRoad, QuietAppSilencesOnlyItsWindow)
     EXPECT_FALSE(clickSounds(250, 200)) << "inside the quiet window";
     // Under a window manager that click brought the quiet application to the front, where it silences every
     // click: another one comes to the front, as when the user turns to it.
-    if (activeWindow()) {
+    if (windowManagerRuns()) {
         DesktopTools::run(QStringLiteral("xdotool"),
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(loud)});
-        ASSERT_EQ(activeWindow(), loud) << "the other application is in front";
+        ASSERT_EQ(namedWindow({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}), loud)
+            << "the other application is in front";
     }
     expectSound(true);
     EXPECT_TRUE(clickSounds(900, 700)) << "outside it";
