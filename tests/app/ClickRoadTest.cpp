@@ -25,6 +25,24 @@ void xdotool(const QStringList &args)
     QProcess::execute(QStringLiteral("xdotool"), args);
 }
 
+// The window a property of a window names, as xprop prints it ("window id # 0x..."); 0 when it names none.
+quint64 namedWindow(const QStringList &xpropArguments)
+{
+    const QString said = DesktopTools::run(QStringLiteral("xprop"), QStringList {QStringLiteral("-notype")} + xpropArguments);
+    const qsizetype hash = said.indexOf(QLatin1Char('#'));
+    return hash < 0 ? 0 : said.mid(hash + 1).trimmed().toULongLong(nullptr, 0);
+}
+
+// Whether a window manager runs: the check window named on the root window exists and names itself. One that
+// has quit (a test may start and stop its own) leaves its root properties behind.
+bool windowManagerRuns()
+{
+    const quint64 check = namedWindow({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return check
+        && namedWindow({QStringLiteral("-id"), QString::number(check), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        == check;
+}
+
 class ClickRoad : public ::testing::Test
 {
 protected:
@@ -151,20 +169,40 @@ TEST_F(ClickRoad, MissingCustomSoundFallsBackToCrisp)
 
 TEST_F(ClickRoad, QuietAppSilencesOnlyItsWindow)
 {
-    QProcess window;
-    window.start(BuildTree::path(ZINNET_TEST_WINDOW),
-        {QStringLiteral("--class"), QStringLiteral("quietapp"), QStringLiteral("QuietApp"),
-            QStringLiteral("--geometry"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("300"),
+    const auto showWindow = [](QProcess &window, const QStringList &arguments) {
+        window.start(BuildTree::path(ZINNET_TEST_WINDOW), arguments);
+        return window.waitForReadyRead(5000) ? window.readLine().trimmed().toULongLong() : 0;
+    };
+    QProcess quiet;
+    ASSERT_NE(showWindow(quiet,
+                  {QStringLiteral("--class"), QStringLiteral("quietapp"), QStringLiteral("QuietApp"),
+                      QStringLiteral("--geometry"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("300"),
+                      QStringLiteral("200")}),
+        0u)
+        << "the quiet window maps";
+    QProcess other;
+    const quint64 loud = showWindow(other,
+        {QStringLiteral("--geometry"), QStringLiteral("1200"), QStringLiteral("100"), QStringLiteral("300"),
             QStringLiteral("200")});
-    ASSERT_TRUE(window.waitForReadyRead(5000)) << "the test window maps";
+    ASSERT_NE(loud, 0u) << "another application's window maps";
     zinnet.writeSettings({{QStringLiteral("quietApps"),
         QStringLiteral(R"([{"bundleID":"QuietApp","name":"Quiet App","mute":"sounds"}])")}});
     startZinnet();
     expectSound(false);
     EXPECT_FALSE(clickSounds(250, 200)) << "inside the quiet window";
+    // Under a window manager that click brought the quiet application to the front, where it silences every
+    // click: another one comes to the front, as when the user turns to it.
+    if (windowManagerRuns()) {
+        DesktopTools::run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(loud)});
+        ASSERT_EQ(namedWindow({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}), loud)
+            << "the other application is in front";
+    }
     expectSound(true);
     EXPECT_TRUE(clickSounds(900, 700)) << "outside it";
     EXPECT_EQ(zinnet.stop(), 0);
-    window.kill();
-    window.waitForFinished();
+    for (QProcess *window : {&quiet, &other}) {
+        window->kill();
+        window->waitForFinished();
+    }
 }

@@ -7,8 +7,11 @@
 #include "input/EventTap.h"
 #include "platform/X11PointerSource.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -38,9 +41,17 @@ protected:
     std::vector<int> clickCounts;
     std::vector<std::pair<Button, QPointF>> drags;
 
+    // The clicks land on a window of the test's own: a window manager takes a click on the bare desktop as its
+    // own (a right press opens its menu, which keeps the pointer grabbed after the test, the wheel changes
+    // desktops), and the window manager leaves this one alone.
+    QWidget cover {nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint};
+
     void SetUp() override
     {
         ASSERT_TRUE(x.isOpen());
+        cover.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        cover.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
         tap.onInput = [this](const Input &input) { inputs.push_back(input); };
         tap.onTrackButton = [this](int raw, bool down, QPointF) { track.emplace_back(raw, down); };
         tap.onStatsPressed = [this](Button, QPointF, int count) { clickCounts.push_back(count); };

@@ -39,18 +39,21 @@ inline const char *schemeName(ColorScheme scheme)
 
 // Shows the window and takes what the X server has on screen for it. The server may still be behind the
 // last paint for a moment, so this waits (by round trips, not by time) until it shows exactly what the
-// widgets painted.
+// widgets painted. The window system's events are delivered before each paint: until they are (a window
+// manager's among them), the widgets may paint a picture the window no longer shows, and the comparison
+// would never end.
 inline QImage screenshot(QWidget &window)
 {
     if (!window.isVisible()) {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    window.repaint();
-    const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage painted;
     QImage shown;
-    for (int attempt = 0; attempt < 50 && shown != painted; ++attempt) {
+    for (int attempt = 0; attempt < 50 && (shown.isNull() || shown != painted); ++attempt) {
         QGuiApplication::sync();
+        window.repaint();
+        painted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
         shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
     EXPECT_TRUE(shown == painted) << "the screen does not show what the widgets painted";
