@@ -73,10 +73,27 @@ QList<ButtonSplit::Segment> ButtonSplit::segments(const StatsCounts &counts, qre
         if (counts.*entry.count >= 1)
             parts.append({entry.button, double(counts.*entry.count)});
     }
-    const double total = std::max<double>(double(counts.clicks()), 1);
-    const qreal room = width - kGap * qreal(std::max<qsizetype>(parts.size() - 1, 0));
-    for (Segment &part : parts)
-        part.width = std::max(room * part.width / total, kMinimumSegment);
+    // A share too thin to see is drawn at the minimum width, and what it takes comes out of the other
+    // segments' room, so the segments and gaps always fill the bar and never run past it. Raising one may
+    // push another under the minimum, hence the rounds.
+    qreal room = width - kGap * qreal(std::max<qsizetype>(parts.size() - 1, 0));
+    double total = 0;
+    for (const Segment &part : std::as_const(parts))
+        total += part.width; // still the count
+    QList<bool> raised(parts.size(), false);
+    for (bool again = true; again;) {
+        again = false;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (!raised[i] && room * parts[i].width / total < kMinimumSegment) {
+                raised[i] = true;
+                room -= kMinimumSegment;
+                total -= parts[i].width;
+                again = true;
+            }
+        }
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        parts[i].width = raised[i] ? kMinimumSegment : room * parts[i].width / total;
     return parts;
 }
 

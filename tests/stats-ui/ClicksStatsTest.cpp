@@ -281,7 +281,17 @@ TEST_F(ClicksStatsTest, ButtonSplitSegmentsColoursAndLegend)
     ASSERT_EQ(parts.size(), 2);
     EXPECT_EQ(parts.at(1).button, Button::Right);
     EXPECT_EQ(parts.at(1).width, ButtonSplit::kMinimumSegment);
-    EXPECT_NEAR(parts.at(0).width, 398 * 10000.0 / 10001, 1e-9);
+    EXPECT_NEAR(parts.at(0).width, 398 - ButtonSplit::kMinimumSegment, 1e-9) << "the bar stays 400 wide";
+    // Raising the thinnest share narrows the others, which may then need raising too.
+    StatsCounts thin;
+    thin.left = 1'000'000;
+    thin.right = 7'690; // just above the minimum until "other" is raised
+    thin.other = 7'000;
+    parts = ButtonSplit::segments(thin, 400);
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts.at(1).width, ButtonSplit::kMinimumSegment);
+    EXPECT_EQ(parts.at(2).width, ButtonSplit::kMinimumSegment);
+    EXPECT_NEAR(parts.at(0).width, 396 - 2 * ButtonSplit::kMinimumSegment, 1e-9);
 
     counts.doubles = 1024;
     EXPECT_EQ(ButtonSplit::doublesText(counts), QStringLiteral("1,024 double"));
