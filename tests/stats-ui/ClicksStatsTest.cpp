@@ -275,6 +275,9 @@ TEST_F(ClicksStatsTest, ButtonSplitSegmentsColoursAndLegend)
     QList<ButtonSplit::Segment> parts = ButtonSplit::segments(counts, 400);
     ASSERT_EQ(parts.size(), 1);
     EXPECT_EQ(parts.at(0).width, 400) << "only left: one segment across";
+    StatsCounts huge;
+    huge.left = 9'223'370'001'669'587'456; // 280 × it ÷ it rounds to just above 280
+    EXPECT_EQ(ButtonSplit::segments(huge, 280).at(0).width, 280);
     counts.left = 10000;
     counts.right = 1;
     parts = ButtonSplit::segments(counts, 400);
