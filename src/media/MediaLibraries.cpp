@@ -43,7 +43,7 @@ Expected<void> loadFor(const char *firstCall)
         }
         handles.push_back(handle);
     }
-    std::vector<void *> functions(std::size_t(FfmpegTrampolines::kSymbolCount));
+    std::vector<void *> functions(static_cast<std::size_t>(FfmpegTrampolines::kSymbolCount));
     for (int i = 0; i < FfmpegTrampolines::kSymbolCount; ++i) {
         const FfmpegTrampolines::Symbol &symbol = FfmpegTrampolines::kSymbols[i];
         // Looked up in the library's own handle, never in the program, whose trampolines bear the same names.

@@ -97,8 +97,17 @@ RecordingLibrary::RecordingLibrary(UserDefaults &defaults, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
 {
+    // A name with a NUL can't be a folder's: the system reads a path only up to its first NUL, so movies
+    // would be written to a file named after what comes before it, beside wherever Zinnet was started.
     const std::optional<QString> stored = m_defaults.stringValue(kFolderKey);
-    m_folder = stored && !stored->isEmpty() ? QDir(*stored).absolutePath() : defaultFolder();
+    if (!stored || stored->isEmpty()) {
+        m_folder = defaultFolder();
+    } else if (stored->contains(QChar(0))) {
+        qCWarning(lcScreenRecording, "The recordings folder setting holds a NUL; recording to the default folder");
+        m_folder = defaultFolder();
+    } else {
+        m_folder = QDir(*stored).absolutePath();
+    }
 }
 
 RecordingLibrary::~RecordingLibrary() = default;

@@ -73,10 +73,32 @@ QList<ButtonSplit::Segment> ButtonSplit::segments(const StatsCounts &counts, qre
         if (counts.*entry.count >= 1)
             parts.append({entry.button, double(counts.*entry.count)});
     }
-    const double total = std::max<double>(double(counts.clicks()), 1);
-    const qreal room = width - kGap * qreal(std::max<qsizetype>(parts.size() - 1, 0));
-    for (Segment &part : parts)
-        part.width = std::max(room * part.width / total, kMinimumSegment);
+    // A share too thin to see is drawn at the minimum width, and what it takes comes out of the other
+    // segments' room, so the segments and gaps always fill the bar and never run past it. Raising one may
+    // push another under the minimum, hence the rounds. Each share is a fraction of the counts summed
+    // afresh, never above 1, so no segment outgrows its room by a rounding.
+    qreal room = width - kGap * qreal(std::max<qsizetype>(parts.size() - 1, 0));
+    QList<bool> raised(parts.size(), false);
+    const auto unraised = [&] {
+        double sum = 0;
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            sum += raised[i] ? 0 : parts[i].width; // still the count
+        return sum;
+    };
+    for (bool again = true; again;) {
+        again = false;
+        const double whole = unraised();
+        for (qsizetype i = 0; i < parts.size() && !again; ++i) {
+            if (!raised[i] && room * (parts[i].width / whole) < kMinimumSegment) {
+                raised[i] = true;
+                room -= kMinimumSegment;
+                again = true;
+            }
+        }
+    }
+    const double whole = unraised();
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        parts[i].width = raised[i] ? kMinimumSegment : room * (parts[i].width / whole);
     return parts;
 }
 

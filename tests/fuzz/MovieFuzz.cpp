@@ -9,6 +9,9 @@
 #include "recordings/RecordingInfo.h"
 #include "recordings/RenderPlan.h"
 
+#include <QFile>
+#include <QScopeGuard>
+
 #include <cmath>
 
 namespace {
@@ -48,10 +51,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    // A name of its own each time: posters are kept for the run by the movie's path.
-    static int s_count = 0;
+    // A name never used before each time: posters are kept for the run by the movie's path, so a name used
+    // again would be answered with an earlier movie's poster. Each movie is removed once read.
+    static qint64 s_count = 0;
     const QString path
-        = Fuzz::writeFile(QStringLiteral("Zinnet Recording %1.mov").arg(++s_count % 1000), Fuzz::bytes(data, size));
+        = Fuzz::writeFile(QStringLiteral("Zinnet Recording %1.mov").arg(++s_count), Fuzz::bytes(data, size));
+    const auto removeMovie = qScopeGuard([&path] { QFile::remove(path); });
 
     const std::optional<RecordingInfo::Facts> facts = RecordingInfo::readFacts(path);
     if (facts)

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,11 +30,30 @@ public:
     void postAndWait(Task task) override { task(); }
 };
 
+// Whether two records hold the same. Qt 6.4's QList<qint64>::operator== hands memcmp a null pointer when
+// one of two empty lists never held anything and the other was emptied (as pruning leaves a day's hours),
+// which UBSan stops on, so the hours are compared here element by element and the rest with the record's own
+// operator.
+bool sameRecord(const StatsData &a, const StatsData &b)
+{
+    if (a.days.size() != b.days.size())
+        return false;
+    for (auto ia = a.days.cbegin(), ib = b.days.cbegin(); ia != a.days.cend(); ++ia, ++ib)
+        if (ia.key() != ib.key() || !std::ranges::equal(ia->hours, ib->hours))
+            return false;
+    const auto withoutHours = [](StatsData data) {
+        for (StatsDay &day : data.days)
+            day.hours = {};
+        return data;
+    };
+    return withoutHours(a) == withoutHours(b);
+}
+
 void checkRoundTrip(const StatsData &data)
 {
     for (const bool indented : {false, true}) {
         const Expected<StatsData> again = StatsFile::decode(StatsFile::encode(data, indented));
-        FUZZ_CHECK(again && *again == data,
+        FUZZ_CHECK(again && sameRecord(*again, data),
             QStringLiteral("the %1 form of a record reads back otherwise:\n%2")
                 .arg(indented ? QStringLiteral("indented") : QStringLiteral("compact"),
                     QString::fromUtf8(StatsFile::encode(data, true))));
@@ -137,13 +157,13 @@ void checkStore(const QByteArray &bytes, const StatsInput *read)
         const Expected<StatsData> back = StatsFile::decode(saved.readAll());
         FUZZ_CHECK(back, QStringLiteral("the saved file can't be read: %1").arg(back ? QString() : back.error().message));
         if (back->version <= StatsData::kCurrentVersion)
-            FUZZ_CHECK(*back == held, QStringLiteral("the saved file reads back otherwise"));
+            FUZZ_CHECK(sameRecord(*back, held), QStringLiteral("the saved file reads back otherwise"));
     }
     const Expected<StatsData> exported = StatsFile::decode(store.exportJSON());
     FUZZ_CHECK(exported, QStringLiteral("the export can't be read"));
     StatsData expected = held;
     expected.version = StatsData::kCurrentVersion;
-    FUZZ_CHECK(*exported == expected, QStringLiteral("the export reads back otherwise"));
+    FUZZ_CHECK(sameRecord(*exported, expected), QStringLiteral("the export reads back otherwise"));
 }
 
 } // namespace

@@ -96,6 +96,20 @@ TEST_F(LibraryTest, FolderDefaultsToZinnetInTheVideosFolder)
     EXPECT_FALSE(chosen.isDefaultFolder());
 }
 
+TEST_F(LibraryTest, AFolderSettingWithANulReadsAsTheDefaultFolder)
+{
+    // The system reads every path only up to its first NUL: movies would have gone to a file named "Work".
+    const QString folder = home(QStringLiteral("Work")) + QChar(0) + QStringLiteral("/Elsewhere");
+    defaults.writeRaw(QStringLiteral("recorder.folder"), folder);
+    LogCapture log;
+    RecordingLibrary library(defaults.reopen());
+    EXPECT_EQ(library.folder(), home(QStringLiteral("Videos/Zinnet")));
+    EXPECT_TRUE(library.isDefaultFolder());
+    EXPECT_EQ(log.count(QStringLiteral("zinnet[screen-recording] notice: The recordings folder setting holds a NUL; "
+                                       "recording to the default folder")),
+        1);
+}
+
 TEST_F(LibraryTest, ListsTheRecordingsOfEachFolder)
 {
     writeFile(home(QStringLiteral("Videos/Holiday.mov")));

@@ -275,13 +275,26 @@ TEST_F(ClicksStatsTest, ButtonSplitSegmentsColoursAndLegend)
     QList<ButtonSplit::Segment> parts = ButtonSplit::segments(counts, 400);
     ASSERT_EQ(parts.size(), 1);
     EXPECT_EQ(parts.at(0).width, 400) << "only left: one segment across";
+    StatsCounts huge;
+    huge.left = 9'223'370'001'669'587'456; // 280 × it ÷ it rounds to just above 280
+    EXPECT_EQ(ButtonSplit::segments(huge, 280).at(0).width, 280);
     counts.left = 10000;
     counts.right = 1;
     parts = ButtonSplit::segments(counts, 400);
     ASSERT_EQ(parts.size(), 2);
     EXPECT_EQ(parts.at(1).button, Button::Right);
     EXPECT_EQ(parts.at(1).width, ButtonSplit::kMinimumSegment);
-    EXPECT_NEAR(parts.at(0).width, 398 * 10000.0 / 10001, 1e-9);
+    EXPECT_NEAR(parts.at(0).width, 398 - ButtonSplit::kMinimumSegment, 1e-9) << "the bar stays 400 wide";
+    // Raising the thinnest share narrows the others, which may then need raising too.
+    StatsCounts thin;
+    thin.left = 1'000'000;
+    thin.right = 7'690; // just above the minimum until "other" is raised
+    thin.other = 7'000;
+    parts = ButtonSplit::segments(thin, 400);
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts.at(1).width, ButtonSplit::kMinimumSegment);
+    EXPECT_EQ(parts.at(2).width, ButtonSplit::kMinimumSegment);
+    EXPECT_NEAR(parts.at(0).width, 396 - 2 * ButtonSplit::kMinimumSegment, 1e-9);
 
     counts.doubles = 1024;
     EXPECT_EQ(ButtonSplit::doublesText(counts), QStringLiteral("1,024 double"));
