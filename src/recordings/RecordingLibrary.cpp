@@ -141,23 +141,28 @@ QStringList RecordingLibrary::previousFolders() const
 {
     // INI files can't tell a one-entry list from text, so text reads as a list of one.
     const QVariant value = m_defaults.object(kPreviousFoldersKey);
+    QStringList list;
     switch (value.typeId()) {
     case QMetaType::QStringList:
-        return value.toStringList();
+        list = value.toStringList();
+        break;
     case QMetaType::QString:
-        return value.toString().isEmpty() ? QStringList() : QStringList {value.toString()};
-    case QMetaType::QVariantList: {
-        QStringList list;
+        list = QStringList {value.toString()};
+        break;
+    case QMetaType::QVariantList:
         for (const QVariant &entry : value.toList()) {
             if (entry.typeId() != QMetaType::QString)
                 return {};
             list.append(entry.toString());
         }
-        return list;
-    }
+        break;
     default:
         return {};
     }
+    // The program only ever stores absolute folders; an empty or relative entry (a hand-edited list) would be
+    // searched from wherever Zinnet was started.
+    list.removeIf([](const QString &folder) { return !QDir::isAbsolutePath(folder); });
+    return list;
 }
 
 QStringList RecordingLibrary::searchFolders() const

@@ -237,6 +237,16 @@ TEST_F(LibraryTest, ReadsABadFolderHistoryAsEmpty)
         library.searchFolders(), (QStringList {RecordingLibrary::defaultFolder(), RecordingLibrary::moviesFolder()}));
 }
 
+// An empty or relative entry would be searched from the working folder, not from anywhere the user chose.
+TEST_F(LibraryTest, EmptyAndRelativeEntriesOfTheFolderHistoryAreNotSearched)
+{
+    defaults.writeRaw(QStringLiteral("recorder.previousFolders"),
+        QStringList {QString(), QStringLiteral("Movies"), home(QStringLiteral("Old"))});
+    RecordingLibrary library(defaults.reopen());
+    EXPECT_EQ(library.searchFolders(),
+        (QStringList {RecordingLibrary::defaultFolder(), RecordingLibrary::moviesFolder(), home(QStringLiteral("Old"))}));
+}
+
 TEST_F(LibraryTest, WatchingRefreshesOnceForABurstOfChanges)
 {
     RecordingLibrary library(defaults.defaults());
