@@ -1,6 +1,8 @@
 // CompositingWatcher.cpp: the compositing-manager selection, watched through XFixes selection events.
 #include "platform/CompositingWatcher.h"
 
+#include "platform/XEventDrain.h"
+
 #include "base/Log.h"
 
 #include <QGuiApplication>
@@ -61,7 +63,7 @@ CompositingWatcher::CompositingWatcher(const QString &displayName, QObject *pare
     }
     m_x11 = std::move(x11);
     m_active = queryOwner();
-    if (m_x11->notifier && XEventsQueued(display, QueuedAlready) > 0)
+    if (m_x11->notifier && XEventDrain::hasQueued(display))
         QMetaObject::invokeMethod(this, &CompositingWatcher::readEvents, Qt::QueuedConnection);
 }
 
@@ -74,22 +76,11 @@ bool CompositingWatcher::queryOwner() const
 
 void CompositingWatcher::readEvents()
 {
-    // Xlib reads whatever has arrived when it waits for an answer, so the selection query below (or the one in
-    // the constructor) can take a later selection event into Xlib's own queue, where the socket notifier never
-    // sees it: keep reading until the last query left nothing behind.
-    Display *display = m_x11->display.get();
     const bool before = m_active;
-    for (;;) {
-        bool selectionEvent = false;
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            selectionEvent = selectionEvent || event.type == m_x11->fixesEventBase + XFixesSelectionNotify;
-        }
-        if (!selectionEvent)
-            break;
-        m_active = queryOwner();
-    }
+    XEventDrain::readAll(
+        m_x11->display.get(),
+        [this](const XEvent &event) { return event.type == m_x11->fixesEventBase + XFixesSelectionNotify; },
+        [this] { m_active = queryOwner(); });
     if (m_active == before)
         return;
     qCInfo(lcApp, "Compositing manager %s", m_active ? "started" : "stopped");

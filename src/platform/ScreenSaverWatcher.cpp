@@ -1,6 +1,8 @@
 // ScreenSaverWatcher.cpp: the screen saver's notify events and its state query.
 #include "platform/ScreenSaverWatcher.h"
 
+#include "platform/XEventDrain.h"
+
 #include "base/Log.h"
 
 #include <QGuiApplication>
@@ -65,6 +67,9 @@ ScreenSaverWatcher::ScreenSaverWatcher(const QString &displayName, QObject *pare
     connect(x11->notifier.get(), &QSocketNotifier::activated, this, &ScreenSaverWatcher::readEvents);
     m_on = saverOn(display);
     m_x11 = std::move(x11);
+    // The answer may have brought a later notice along, which the socket notifier won't announce.
+    if (XEventDrain::hasQueued(display))
+        QMetaObject::invokeMethod(this, &ScreenSaverWatcher::readEvents, Qt::QueuedConnection);
 }
 
 ScreenSaverWatcher::~ScreenSaverWatcher() = default;
@@ -72,18 +77,12 @@ ScreenSaverWatcher::~ScreenSaverWatcher() = default;
 void ScreenSaverWatcher::readEvents()
 {
     Display *display = m_x11->display.get();
-    bool notified = false;
-    while (XPending(display)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        notified = notified || event.type == m_x11->eventBase + ScreenSaverNotify;
-    }
-    if (!notified)
+    const bool before = m_on;
+    XEventDrain::readAll(
+        display, [this](const XEvent &event) { return event.type == m_x11->eventBase + ScreenSaverNotify; },
+        [this, display] { m_on = saverOn(display); });
+    if (m_on == before)
         return;
-    const bool on = saverOn(display);
-    if (on == m_on)
-        return;
-    m_on = on;
-    qCInfo(lcApp) << (on ? "The screen saver started" : "The screen saver ended");
-    Q_EMIT onChanged(on);
+    qCInfo(lcApp) << (m_on ? "The screen saver started" : "The screen saver ended");
+    Q_EMIT onChanged(m_on);
 }
