@@ -5,6 +5,8 @@
 // another format go through swscale.
 #include "media/YuvConverter.h"
 
+#include "YuvFrame.h"
+
 #include <QColor>
 
 #include <gtest/gtest.h>
@@ -20,16 +22,6 @@ extern "C" {
 }
 
 namespace {
-
-AvFramePtr yuvFrame(QSize size)
-{
-    AvFramePtr frame(av_frame_alloc());
-    frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = size.width();
-    frame->height = size.height();
-    EXPECT_GE(av_frame_get_buffer(frame.get(), 0), 0);
-    return frame;
-}
 
 // A picture of 32-bit pixels with red, green and blue at the given byte offsets; the fourth byte is junk, as
 // an X server may leave it.

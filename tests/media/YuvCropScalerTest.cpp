@@ -5,6 +5,8 @@
 // same crop. A crop of the whole frame at its own size copies it; a crop that is no crop gives black.
 #include "media/YuvCropScaler.h"
 
+#include "YuvFrame.h"
+
 #include "media/FfmpegOwners.h"
 #include "recordings/FrameRenderer.h"
 
@@ -21,16 +23,6 @@ extern "C" {
 }
 
 namespace {
-
-AvFramePtr yuvFrame(QSize size)
-{
-    AvFramePtr frame(av_frame_alloc());
-    frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = size.width();
-    frame->height = size.height();
-    EXPECT_EQ(av_frame_get_buffer(frame.get(), 0), 0);
-    return frame;
-}
 
 // A grey level with detail at every scale: it changes from each pixel to the next.
 int level(int x, int y)
