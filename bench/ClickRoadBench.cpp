@@ -8,27 +8,17 @@
 #include "support/SoundCapture.h"
 #include "support/ZinnetProcess.h"
 
+#include "ProcessCpu.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-double cpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks; // utime + stime
-}
 
 long residentKilobytes(qint64 pid)
 {
@@ -98,9 +88,9 @@ int main(int argc, char **argv)
         std::printf("the engine did not pause within 30 s\n");
     QThread::sleep(1);
     const qint64 pid = zinnet.pid();
-    const double before = cpuSeconds(pid);
+    const double before = ProcessCpu::seconds(pid);
     QThread::sleep(unsigned(idleSeconds));
-    const double after = cpuSeconds(pid);
+    const double after = ProcessCpu::seconds(pid);
     std::printf("resident memory %.1f MB\n", double(residentKilobytes(pid)) / 1024.0);
     std::printf("idle CPU over %d s: %.3f %% (%.3f s)\n", idleSeconds, 100.0 * (after - before) / idleSeconds,
         after - before);

@@ -7,33 +7,22 @@
 #include "support/DesktopTools.h"
 #include "support/ZinnetProcess.h"
 
+#include "ProcessCpu.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QThread>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
-
-double cpuSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks; // utime + stime
-}
 
 // The program's share of one core over `seconds`, in per cent.
 double cpuPercent(qint64 pid, int seconds)
 {
-    const double before = cpuSeconds(pid);
+    const double before = ProcessCpu::seconds(pid);
     QThread::sleep(unsigned(seconds));
-    return 100.0 * (cpuSeconds(pid) - before) / seconds;
+    return 100.0 * (ProcessCpu::seconds(pid) - before) / seconds;
 }
 
 bool start(ZinnetProcess &zinnet, const QString &program)
