@@ -2,6 +2,8 @@
 // state atoms it doesn't manage itself when it writes _NET_WM_STATE on showing the window.
 #include "platform/StickyWindow.h"
 
+#include "platform/XWindowProperty.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -25,19 +27,7 @@ void apply(QWindow *window)
     XChangeProperty(display, id, XInternAtom(display, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32, PropModeReplace,
         reinterpret_cast<const unsigned char *>(&allDesktops), 1);
     const Atom stateAtom = XInternAtom(display, "_NET_WM_STATE", False);
-    std::vector<Atom> states;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, id, stateAtom, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data)
-            == Success
-        && data) {
-        if (type == XA_ATOM && format == 32)
-            states.assign(reinterpret_cast<const Atom *>(data), reinterpret_cast<const Atom *>(data) + count);
-        XFree(data);
-    }
+    std::vector<Atom> states = XWindowProperty::items(display, id, stateAtom, XA_ATOM, 64);
     // Each state once, however often the window is shown.
     for (const char *name : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
         const Atom state = XInternAtom(display, name, False);

@@ -1,8 +1,12 @@
 // WindowStack.cpp: the stacking order of the root window's children, through Qt's own X connection.
 #include "platform/WindowStack.h"
 
+#include "platform/XWindowProperty.h"
+
 #include <QGuiApplication>
 #include <QWindow>
+
+#include <vector>
 
 // X11 last: its macros collide with Qt names.
 #include <X11/Xatom.h>
@@ -51,19 +55,10 @@ void keepAbove(QWindow *window, QWindow *owner)
     if (!target) {
         // What Qt writes for a panel of its own: the application's leader window, which keeps it with the
         // application's windows and above none of them in particular.
-        const Atom leader = XInternAtom(display, "WM_CLIENT_LEADER", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        if (XGetWindowProperty(display, own, leader, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data)
-                == Success
-            && data) {
-            if (type == XA_WINDOW && format == 32 && count == 1)
-                target = *reinterpret_cast<const ::Window *>(data);
-            XFree(data);
-        }
+        const std::vector<unsigned long> leader = XWindowProperty::items(
+            display, own, XInternAtom(display, "WM_CLIENT_LEADER", False), XA_WINDOW, 1);
+        if (leader.size() == 1)
+            target = leader.front();
     }
     if (target)
         XSetTransientForHint(display, own, target);
