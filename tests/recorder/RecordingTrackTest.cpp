@@ -8,10 +8,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
 
 namespace {
 
@@ -67,12 +71,45 @@ TEST(RecordingTrack, WritesNumbersRoundedWithoutExponentOrTrailingZeros)
     }
 }
 
+namespace {
+
+// A locale whose numbers have a decimal comma. Few machines (and no fresh one) have such a locale installed, so
+// where none is, one holding only that is compiled into `dir` and read from there.
+bool useDecimalCommaLocale(const QTemporaryDir &dir)
+{
+    if (setlocale(LC_NUMERIC, "de_DE.UTF-8") || setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        return true;
+    QFile definition(dir.filePath(QStringLiteral("comma.def")));
+    if (!definition.open(QIODevice::WriteOnly)
+        || definition.write("LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\n"
+                            "END LC_NUMERIC\n")
+            < 0)
+        return false;
+    definition.close();
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {QStringLiteral("-c"), QStringLiteral("-i"), definition.fileName(),
+        QStringLiteral("-f"), QStringLiteral("ANSI_X3.4-1968"), dir.filePath(QStringLiteral("comma"))});
+    if (!localedef.waitForFinished(30000) || localedef.exitStatus() != QProcess::NormalExit)
+        return false; // an exit code of 1 only reports the categories the definition leaves out
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    const bool ok = setlocale(LC_NUMERIC, "comma") != nullptr;
+    qunsetenv("LOCPATH");
+    return ok;
+}
+
+} // namespace
+
 TEST(RecordingTrack, NumbersDoNotFollowTheLocale)
 {
     const char *previous = setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    if (!useDecimalCommaLocale(dir))
+        GTEST_SKIP() << "no locale with a decimal comma, and none could be made";
+    char probe[8];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5"); // the locale really is in force
     EXPECT_EQ(RecordingTrack::formatNumber(1.5, 1), QByteArray("1.5"));
     setlocale(LC_NUMERIC, saved.c_str());
 }
