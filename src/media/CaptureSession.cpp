@@ -246,8 +246,8 @@ struct CaptureSession::Impl
 Expected<std::unique_ptr<CaptureSession::Impl>> CaptureSession::Impl::plan(
     const Options &options, const QByteArray &display)
 {
-    if (const Expected<void> loaded = MediaLibraries::load(); !loaded)
-        return loaded.error();
+    // Only the screens are read here, on the main thread; the media libraries are loaded by open(), which the
+    // asynchronous create runs on a pool thread: loading them can take a good part of a second on a busy machine.
     auto d = std::make_unique<Impl>();
     d->options = options;
     d->display = display;
@@ -261,6 +261,8 @@ Expected<std::unique_ptr<CaptureSession::Impl>> CaptureSession::Impl::plan(
 
 std::optional<Error> CaptureSession::Impl::open(const QByteArray &preset)
 {
+    if (const Expected<void> loaded = MediaLibraries::load(); !loaded)
+        return loaded.error();
     // Opening the grab now tells at once whether the display and the area can be filmed; the grab that
     // films is opened when the recording starts, so that its frame clock starts then.
     Expected<std::unique_ptr<ScreenGrabber>> grabber = ScreenGrabber::open(display, grabArea, kFramesPerSecond);
