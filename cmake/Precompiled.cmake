@@ -5,7 +5,7 @@
 # zinnet_core and zinnet_base) and gui (QtWidgets: every other library). -Werror=invalid-pch makes a mismatch
 # fail the build rather than silently compile without the header.
 # The tests have their own (zinnet_test_precompiled): GoogleTest, QtTest and the Qt and standard headers most test
-# files include. Those headers were half of every test file's or batch's compile.
+# files include. Parsing those was nearly half of every test file's or batch's compile.
 option(ZINNET_PRECOMPILE_HEADERS "Compile the common headers once per kind of library" ON)
 
 set(zinnet_pch_core
