@@ -39,6 +39,7 @@ function(zinnet_add_test name)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     zinnet_compile_together(${name})
+    zinnet_test_precompiled(${name})
     if(ARG_RUN_WITH)
         # GoogleTest's discovery runs and lists the tests through the target's emulator.
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_RUN_WITH}")
