@@ -6,7 +6,7 @@
 // with every run on the machine holds that thing's lock too.
 #include "base/Log.h"
 #if ZINNET_TEST_KIND == 2
-#include "support/HeldButtons.h"
+#include "support/PointerLeftovers.h"
 #endif
 
 #include <QApplication>
@@ -118,10 +118,12 @@ int main(int argc, char **argv)
         joinAssignedDesktop();
     holdMachineLock();
 #if ZINNET_TEST_KIND == 2
-    // Once the desktop is this test's alone.
+    // Once the desktop is this test's alone: the pointer free of what an earlier test left.
     if (std::getenv("ZINNET_TEST_DESKTOP")) {
-        if (const int released = HeldButtons::releaseAll())
+        if (const int released = PointerLeftovers::releaseHeldButtons())
             std::fprintf(stderr, "test desktop: released %d pointer button(s) an earlier test left held\n", released);
+        if (PointerLeftovers::closeGrabbingMenu())
+            std::fprintf(stderr, "test desktop: closed a menu an earlier test left holding the pointer\n");
     }
 #endif
 
