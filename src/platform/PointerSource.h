@@ -40,7 +40,8 @@ public:
 
     virtual unsigned selection() const = 0;
     // Asks the server for `selection`, also when it is selected already (the way back from a lost
-    // selection). Events still queued from before a switch to Nothing are dropped.
+    // selection), and returns once the server hears with it. Events still queued from before a switch to
+    // Nothing are dropped.
     virtual void select(unsigned selection) = 0;
     // The pointer's global position now, in logical pixels (top-left origin); the last known position
     // when the server cannot be asked.

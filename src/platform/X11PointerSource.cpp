@@ -240,7 +240,10 @@ struct X11PointerSource::Private {
         for (std::size_t i = 0; i < ids.size(); ++i)
             masks.push_back(XIEventMask {ids[i], int(bits[i].size()), bits[i].empty() ? nullptr : bits[i].data()});
         XISelectEvents(display(), connection->root(), masks.data(), int(masks.size()));
-        XFlush(display());
+        // Waits until the server has taken the selection: it serves each connection in its own order, so a
+        // selection only written out could still be waiting while another client's input (a click, XTEST)
+        // went by unheard, such as the first click after the tap starts or the first movement of a drag.
+        XSync(display(), False);
     }
 
     void deliver(const Event &event)

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Runs a command inside private test desktops and tears them down afterwards. Each desktop has:
 #   - HOME and the XDG folders in a fresh temporary folder, so nothing touches the real user's files;
-#   - Xvfb on a free display (1920x1080, 24 bits) with xcompmgr as compositing manager, and no window manager
-#     unless ZINNET_TEST_WM=openbox asks for one (the pet's window-manager test starts its own openbox);
+#   - Xvfb on a free display (1920x1080, 24 bits) with openbox as window manager, as most desktops have one, and
+#     xcompmgr as compositing manager; ZINNET_TEST_WM=none leaves the window manager out, for a run on a bare X
+#     server (tests that need a window manager then start an openbox of their own; tests of what a bare X server
+#     shows, such as the pet's windows with and without a window manager, start a private X server anyway);
 #   - a private D-Bus session bus;
 #   - a private PulseAudio server whose default sink is the null sink "zinnet_null" and whose default
 #     source is the null source "zinnet_mic", a stand-in microphone.
@@ -27,7 +29,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 unset SESSION_MANAGER XDG_SESSION_TYPE WAYLAND_DISPLAY
-export ZINNET_TEST_WM="${ZINNET_TEST_WM:-none}"
+export ZINNET_TEST_WM="${ZINNET_TEST_WM:-openbox}"
 case "$ZINNET_TEST_WM" in
 openbox | none) ;;
 *) echo "test-desktop: ZINNET_TEST_WM is openbox or none, not $ZINNET_TEST_WM" >&2; exit 2 ;;

@@ -29,7 +29,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,9 @@ class RecorderProgram : public ::testing::Test
 protected:
     void SetUp() override
     {
+        rhythmPad.setGeometry(QRect(kRhythmPoint - QPoint(50, 50), QSize(100, 100)));
+        rhythmPad.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&rhythmPad));
         zinnet.writeSettings({{QStringLiteral("clickShortcuts.enabled"), true},
             {QStringLiteral("clickShortcuts.bindings"), kBindings}, {QStringLiteral("releaseSounds"), false}});
         ASSERT_TRUE(zinnet.start());
@@ -189,7 +194,7 @@ protected:
         const QString heard = QStringLiteral("Click shortcut: ") + action;
         const int before = zinnet.countLog(heard);
         for (int attempt = 0; attempt < 5; ++attempt) {
-            clickAt(300, 900, button, count);
+            clickAt(kRhythmPoint.x(), kRhythmPoint.y(), button, count);
             if (waitFor([&] { return zinnet.countLog(heard) > before; }, 4000))
                 return true;
         }
@@ -204,6 +209,11 @@ protected:
         return toggle() && waitFor([&] { return recordingsBegun() > before; }, 20000);
     }
 
+    // The rhythms are clicked on a window of the test's own: a window manager takes a right or middle click on
+    // the bare desktop as its own and opens its menu, which keeps the pointer grabbed, so the test's next click
+    // (on a window it watches in the movie) only closed the menu. The window manager leaves this one alone.
+    static constexpr QPoint kRhythmPoint {300, 900};
+    QWidget rhythmPad {nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint};
     ZinnetProcess zinnet;
 };
 

@@ -5,6 +5,9 @@
 // runs on the desktop ctest gave it, and holds that desktop's lock while it runs; a test that shares something
 // with every run on the machine holds that thing's lock too.
 #include "base/Log.h"
+#if ZINNET_TEST_KIND == 2
+#include "support/PointerLeftovers.h"
+#endif
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -113,6 +117,15 @@ int main(int argc, char **argv)
     if (ZINNET_TEST_KIND == 2)
         joinAssignedDesktop();
     holdMachineLock();
+#if ZINNET_TEST_KIND == 2
+    // Once the desktop is this test's alone: the pointer free of what an earlier test left.
+    if (std::getenv("ZINNET_TEST_DESKTOP")) {
+        if (const int released = PointerLeftovers::releaseHeldButtons())
+            std::fprintf(stderr, "test desktop: released %d pointer button(s) an earlier test left held\n", released);
+        if (PointerLeftovers::closeGrabbingMenu())
+            std::fprintf(stderr, "test desktop: closed a menu an earlier test left holding the pointer\n");
+    }
+#endif
 
     // Every process gets its own home below the one the test desktop made (or below /tmp).
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/zinnet-test-XXXXXX"));
