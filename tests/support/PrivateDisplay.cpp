@@ -4,10 +4,12 @@
 PrivateDisplay::PrivateDisplay(QSize size)
 {
     const QString screen = QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height());
-    // -displayfd 1: Xvfb picks a free display and writes its number to standard output.
+    // -displayfd 1: Xvfb picks a free display and writes its number to standard output. -noreset: without it the
+    // server resets when its last client leaves, and refuses connections meanwhile, so a client started right after
+    // a test's program has ended (a window manager, a tool) could fail to open the display.
     m_server.start(QStringLiteral("Xvfb"),
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), screen,
-            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-wr")});
+            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-wr"), QStringLiteral("-noreset")});
     if (!m_server.waitForStarted(5000)) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
         return;
