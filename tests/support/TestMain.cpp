@@ -46,6 +46,15 @@ void isolateHome(const QString &root)
     setenv("XDG_CACHE_HOME", QByteArray(home + "/.cache").constData(), 1);
 }
 
+// Waits for the lock file at `path` and holds it for the life of the process: the file stays open (and so
+// locked) until the process ends, and children don't inherit it.
+void holdLock(const QByteArray &path)
+{
+    const int lock = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX);
+}
+
 // The test desktop may start several desktops (tests/desktop/test-desktop.sh), and ctest hands each desktop test
 // one of them through its resource allocation (CTEST_RESOURCE_GROUP_<i>_DESKTOPS=id:<n>,slots:1). Takes on
 // that desktop's display, buses and folders, then holds its lock for the life of the process: a run without
@@ -81,11 +90,7 @@ void joinAssignedDesktop()
         if (equals > 0)
             setenv(line.left(equals).constData(), line.mid(equals + 1).constData(), 1);
     }
-    // Kept open (and so locked) until the process ends; children don't inherit it.
-    const int lock = ::open(QFile::encodeName(base + id + QStringLiteral(".lock")).constData(),
-                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock >= 0)
-        ::flock(lock, LOCK_EX);
+    holdLock(QFile::encodeName(base + id + QStringLiteral(".lock")));
 }
 
 // A lock named by the test's build entry (ZINNET_TEST_LOCK) guards what every run by this user shares, such as
@@ -96,10 +101,7 @@ void holdMachineLock()
     const QByteArray name = qgetenv("ZINNET_TEST_LOCK");
     if (name.isEmpty())
         return;
-    const QByteArray path = "/tmp/zinnet-test-" + name + '-' + QByteArray::number(::getuid()) + ".lock";
-    const int lock = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock >= 0)
-        ::flock(lock, LOCK_EX);
+    holdLock("/tmp/zinnet-test-" + name + '-' + QByteArray::number(::getuid()) + ".lock");
 }
 
 } // namespace
