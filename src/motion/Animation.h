@@ -34,10 +34,10 @@ struct Animation
     // than preferredFrameRate: an eased loop then takes its frames where it moves and few where it slows
     // at its ends, for the same largest step between two frames as a steady rate with more frames. 0 paces
     // by preferredFrameRate alone.
+    // Without a step, an endless loop that asks for a rate of its own shows only the values of its own frames,
+    // counted from the start of each cycle (the frame nearest the moment): every cycle shows the same few
+    // values, so what it draws repeats and can be kept (see LayerHost::frameKey).
     double progressStep = 0;
-    // An endless loop that asks for a rate of its own (and no progressStep) shows only the values of its own
-    // frames, counted from the start of each cycle: every cycle shows the same few values, so what it draws
-    // repeats and can be kept (see LayerHost::frameKey). The frame nearest the moment counts.
     // Called once when the animation ends (true) or is removed or replaced before it ends (false). It runs
     // after the frame or the call that removed it, so it may change the layer tree.
     std::function<void(bool finished)> onCompletion;

@@ -136,7 +136,8 @@ bool LayerHost::frame(double now)
     if (rootChanged)
         region += repaintRect(m_root.bounds());
     const bool wasKeyed = m_keyed;
-    m_keyed = !prune.unrepeated;
+    // A frame that no loop moves repeats only while nothing changes, and then nothing is repainted: no key.
+    m_keyed = !prune.unrepeated && !prune.loopFrames.empty();
     if (m_keyed) {
         prune.loopFrames.insert(prune.loopFrames.begin(), m_looks);
         // The same frame as the last one: nothing to repaint.

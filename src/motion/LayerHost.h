@@ -65,7 +65,8 @@ public:
     // What the last frame shows, when only endless loops of repeating frames move the tree: every frame with
     // the same key shows the same pixels, so a frame already drawn may be shown again instead of drawing it.
     // Any other change (a property set by hand, a layer added or taken away, another animation held) makes
-    // keys that no earlier frame had; none (null) while other animations are held. Good until the next frame.
+    // keys that no earlier frame had; none (null) while other animations are held, or no loop runs. Good until
+    // the next frame.
     const std::vector<qint64> *frameKey() const { return m_keyed ? &m_frameKey : nullptr; }
 
     // Asked for at every frame with the areas to repaint; a widget calls update(region) here.
@@ -77,7 +78,8 @@ public:
     void setNeedsFrame(const Layer *child, bool look = true);
     // Called by the Animator at each tick of its timer; returns whether the host wants more frames. A host whose
     // animations ask for fewer frames a second than the timer ticks takes only the ticks nearest its own frames
-    // and lets the others pass. [main]
+    // and lets the others pass; one moved only by loops of repeating frames takes every tick, and repaints when a
+    // loop's frame changes. [main]
     bool frame(double now);
 
 private:

@@ -62,9 +62,9 @@ void LayerWidget::repaintArea(const QRegion &region)
     QRect needed;
     if (key) {
         const QRect area = (region & rect()).boundingRect();
-        needed = QRect(QPoint(int(std::floor(area.left() * dpr)), int(std::floor(area.top() * dpr))),
-                     QPoint(int(std::ceil((area.right() + 1) * dpr)) - 1, int(std::ceil((area.bottom() + 1) * dpr)) - 1))
-            & m_frame.rect();
+        const QPoint topLeft(int(std::floor(area.left() * dpr)), int(std::floor(area.top() * dpr)));
+        const QPoint end(int(std::ceil((area.right() + 1) * dpr)), int(std::ceil((area.bottom() + 1) * dpr)));
+        needed = QRect(topLeft, end - QPoint(1, 1)) & m_frame.rect();
         if (!m_kept.empty() && !sameLoops(m_kept.front().key, *key))
             dropKept();
         if (needed.isEmpty() || showKept(*key, needed))
@@ -84,15 +84,15 @@ void LayerWidget::repaintArea(const QRegion &region)
     hand(changedPixels);
 }
 
-void LayerWidget::hand(const std::vector<QRect> &changedPixels)
+void LayerWidget::hand(const std::vector<QRect> &pixels)
 {
-    if (changedPixels.empty())
+    if (pixels.empty())
         return;
-    if (putFrame(m_frame, changedPixels)) {
+    if (putFrame(m_frame, pixels)) {
         if (onPutDirectly) {
-            QRegion pixels;
-            pixels.setRects(changedPixels.data(), int(changedPixels.size()));
-            onPutDirectly(pixels);
+            QRegion put;
+            put.setRects(pixels.data(), int(pixels.size()));
+            onPutDirectly(put);
         }
         return;
     }
@@ -100,9 +100,9 @@ void LayerWidget::hand(const std::vector<QRect> &changedPixels)
     // coordinates, whole pixels outwards.
     const qreal dpr = m_frame.devicePixelRatio();
     QRegion changed;
-    for (const QRect &pixels : changedPixels) {
-        const QPoint topLeft(int(std::floor(pixels.left() / dpr)), int(std::floor(pixels.top() / dpr)));
-        const QPoint end(int(std::ceil((pixels.right() + 1) / dpr)), int(std::ceil((pixels.bottom() + 1) / dpr)));
+    for (const QRect &r : pixels) {
+        const QPoint topLeft(int(std::floor(r.left() / dpr)), int(std::floor(r.top() / dpr)));
+        const QPoint end(int(std::ceil((r.right() + 1) / dpr)), int(std::ceil((r.bottom() + 1) / dpr)));
         changed += QRect(topLeft, end - QPoint(1, 1));
     }
     repaint(changed);

@@ -41,7 +41,7 @@ protected:
     // Hands the `pixels` (device pixels) of the retained `frame` that changed to the window system without a
     // paint event; false to have them painted as usual.
     virtual bool putFrame(const QImage &frame, const std::vector<QRect> &pixels);
-    // A copy of the `rect` (device pixels) of the retained `frame` kept by the window system for shownStored,
+    // A copy of the `rect` (device pixels) of the retained `frame` kept by the window system for showStored,
     // or 0 where it keeps none.
     virtual quint64 storeFrame(const QImage &frame, const QRect &rect);
     // Shows the `pixels` (device pixels of the window, inside the stored rectangle, whose top left lies at
@@ -64,7 +64,8 @@ private:
     bool showKept(const std::vector<qint64> &key, const QRect &needed);
     // Keeps `needed` of the retained frame for the host's last frame.
     void keepFrame(const std::vector<qint64> &key, const QRect &needed);
-    void hand(const std::vector<QRect> &changedPixels);
+    // Hands the changed `pixels` (device pixels) of the retained frame on: put straight in, else painted now.
+    void hand(const std::vector<QRect> &pixels);
     void dropKept();
     // Brings the kept frame to the widget's size and pixel ratio, drawn whole; false when it already was.
     bool ensureFrame();

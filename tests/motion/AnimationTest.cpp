@@ -197,8 +197,7 @@ TEST(Animation, EndlessLoopsAtTheirOwnRateRepeatTheSameFramesEveryCycle)
                 for (const int later : {1, 7, 1000}) {
                     const double again = t + later * cycle;
                     EXPECT_EQ(loop.frameIndex(again), frame) << c.name << " at " << t;
-                    EXPECT_NEAR(*number(loop.valueAt(again)), *number(loop.valueAt(t)), 1e-9)
-                        << c.name << " at " << t;
+                    EXPECT_NEAR(*number(loop.valueAt(again)), *number(loop.valueAt(t)), 1e-9) << c.name << " at " << t;
                 }
             }
         EXPECT_EQ(long(seen.size()), c.framesPerCycle) << c.name;

@@ -187,11 +187,16 @@ TEST(OverlayWindow, KeptLoopFramesGiveWayToEveryOtherChange)
         {"a colour set by hand", [&] { dot->setFillColor(Qt::red); }},
         {"a layer hidden", [&] { mark->setHidden(true); }},
         {"a layer shown again", [&] { mark->setHidden(false); }},
-        {"a layer moved", [&] { mark->setPosition({120, 60}); }},
-        {"another animation running", [&] {
-             // Slow enough to run on through both cycles below.
-             mark->addAnimation(QStringLiteral("away"), BasicAnimation(LayerProperty::TranslationY, 0.0, -30.0, 5.0));
-         }},
+        {"a layer moved",
+            [&] {
+                mark->setPosition({120, 60});
+            }},
+        {"another animation running",
+            [&] {
+                // Slow enough to run on through both cycles below.
+                mark->addAnimation(
+                    QStringLiteral("away"), BasicAnimation(LayerProperty::TranslationY, 0.0, -30.0, 5.0));
+            }},
         {"that animation taken away", [&] { mark->removeAnimation(QStringLiteral("away")); }},
         {"the loop replaced by a slower one",
             [&] {
