@@ -4,7 +4,9 @@
 // - BM_PetLoops, on a real X server with the real scheduler, frame timer and windows, for the small and the
 //   large pet: over 30 s with nothing happening, the process's CPU time, the frames the timer delivered, the
 //   frames a second each endless loop showed (a frame counts for a loop when its layer shows a new value),
-//   and the updates the windows handed to the X server (painted, or put straight in) with their pixels. Once
+//   the updates the windows handed to the X server (painted, put straight in, or copied from a kept frame) with
+//   their pixels, and the memory the windows' kept frames of the loops take at the end (kept_kb: as much again
+//   lies in the X server). Once
 //   for each look: standing still (Reduce Motion: no loops, only the idle blinks), awake (breathing and the
 //   halo), dozing (breathing and the z glyphs) and awake while recording (breathing, the halo and the REC dot).
 // - BM_EmptyTimer: the same process waking 20 times a second for nothing, the floor under the loops' figures.
@@ -258,6 +260,7 @@ static void BM_PetLoops(benchmark::State &state)
         loops.reset();
 
         const Span idle = measure(animator, seconds * 1000);
+        const double keptBytes = double(pet.petWindow()->keptBytes() + pet.effectsWindow()->keptBytes());
 
         tilePaints.unwatch(pet.petWindow());
         fxPaints.unwatch(pet.effectsWindow());
@@ -277,6 +280,7 @@ static void BM_PetLoops(benchmark::State &state)
         state.counters["fx_paints_ps"] = double(fxPaints.paints) / s;
         state.counters["fx_px_per_paint"] = fxPaints.paints ? fxPaints.pixels / double(fxPaints.paints) : 0;
         state.counters["cpu_us_per_frame"] = idle.frames ? 1e6 * idle.cpu / double(idle.frames) : 0;
+        state.counters["kept_kb"] = keptBytes / 1024;
     }
     frames.onFrame = deliver;
 }

@@ -9,6 +9,24 @@ double Animation::activeDuration() const
     return std::max(0.0, duration) * std::max(0.0, repeatCount) * (autoreverses ? 2 : 1);
 }
 
+bool Animation::repeatsFrames() const
+{
+    return std::isinf(repeatCount) && repeatCount > 0 && preferredFrameRate > 0 && progressStep <= 0 && duration > 0;
+}
+
+long Animation::frameIndex(double elapsed) const
+{
+    if (!repeatsFrames())
+        return -1;
+    if (elapsed < 0)
+        return 0;
+    const double cycle = duration * (autoreverses ? 2 : 1);
+    const double u = elapsed - std::floor(elapsed / cycle) * cycle;
+    const long index = std::lround(u * preferredFrameRate);
+    // The last frame of a cycle may be shorter; rounded up to the cycle's end, it is the next cycle's first.
+    return double(index) / preferredFrameRate >= cycle - 1e-9 ? 0 : index;
+}
+
 std::optional<LayerValue> Animation::valueAt(double elapsed) const
 {
     const std::optional<double> time = cycleTime(elapsed);
@@ -38,6 +56,10 @@ std::optional<double> Animation::cycleTime(double elapsed) const
         return 0.0;
 
     const double cycle = duration * (autoreverses ? 2 : 1);
+    if (repeatsFrames()) {
+        const double u = double(frameIndex(elapsed)) / preferredFrameRate;
+        return u <= duration ? u : 2 * duration - u;
+    }
     double e = elapsed;
     double n = std::floor(e / cycle);
     if (ended) {

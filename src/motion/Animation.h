@@ -34,6 +34,9 @@ struct Animation
     // than preferredFrameRate: an eased loop then takes its frames where it moves and few where it slows
     // at its ends, for the same largest step between two frames as a steady rate with more frames. 0 paces
     // by preferredFrameRate alone.
+    // Without a step, an endless loop that asks for a rate of its own shows only the values of its own frames,
+    // counted from the start of each cycle (the frame nearest the moment): every cycle shows the same few
+    // values, so what it draws repeats and can be kept (see LayerHost::frameKey).
     double progressStep = 0;
     // Called once when the animation ends (true) or is removed or replaced before it ends (false). It runs
     // after the frame or the call that removed it, so it may change the layer tree.
@@ -41,6 +44,12 @@ struct Animation
 
     // Time from the beginning to the end of all cycles.
     double activeDuration() const;
+    // Whether the animation is an endless loop of frames that repeat (see above).
+    bool repeatsFrames() const;
+    // Which of its repeating frames the loop shows `elapsed` seconds after it began: 0 for the first frame
+    // of a cycle (and while it waits), counting up within the cycle. -1 for an animation that does not
+    // repeat its frames.
+    long frameIndex(double elapsed) const;
     // The value `elapsed` seconds after the animation began (negative while it waits), or none when it
     // does not apply at that moment.
     std::optional<LayerValue> valueAt(double elapsed) const;

@@ -261,7 +261,8 @@ void Layer::addAnimation(const QString &key, std::unique_ptr<Animation> animatio
         m_animations.erase(it);
     }
     const double begin = hostTime() + animation->delay;
-    m_animations.push_back(Running {key, std::move(animation), begin});
+    static qint64 added = 0;
+    m_animations.push_back(Running {key, std::move(animation), begin, ++added});
     changed(Change::Animations);
     complete(removed);
 }
@@ -519,6 +520,13 @@ void Layer::pruneAnimations(double time, Prune &prune, bool deep)
             moved = true;
             continue;
         }
+        const long frame = it->animation->frameIndex(time - it->begin);
+        if (frame < 0) {
+            prune.unrepeated = true;
+        } else {
+            prune.loopFrames.push_back(it->serial);
+            prune.loopFrames.push_back(frame);
+        }
         if (!finished) {
             prune.running = true;
             moved = true;
@@ -552,7 +560,7 @@ void Layer::changed(Change change)
         layer = layer->m_superlayer;
     }
     if (layer->m_host)
-        layer->m_host->setNeedsFrame(child);
+        layer->m_host->setNeedsFrame(child, change != Change::Animations);
 }
 
 double Layer::hostTime() const

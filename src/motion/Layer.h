@@ -121,6 +121,12 @@ public:
         std::vector<const Layer *> moved;
         // The completions of the forgotten animations, for the caller to run once it is done with the tree.
         std::vector<std::function<void()>> completions;
+        // Whether some animation that is not an endless loop of repeating frames (Animation::repeatsFrames)
+        // is still held, running or filling: what it shows does not come round again.
+        bool unrepeated = false;
+        // For every endless loop of repeating frames: its number (one per animation added) and the frame it
+        // shows, in the order of the tree.
+        std::vector<qint64> loopFrames;
     };
     // Forgets finished animations of this layer (and of its sublayers when `deep`), adding what it finds to
     // `prune`. Called by the host at every frame.
@@ -149,6 +155,7 @@ private:
         QString key;
         std::unique_ptr<Animation> animation;
         mutable double begin; // clock seconds; NaN until first seen when added outside a host
+        qint64 serial; // this animation's number among all ever added
     };
 
     // The picture of a rasterized layer and the device transforms it was made at.

@@ -39,8 +39,10 @@ void LayerHost::setSize(QSizeF size)
     m_root.setBounds(QRectF(QPointF(0, 0), size));
 }
 
-void LayerHost::setNeedsFrame(const Layer *child)
+void LayerHost::setNeedsFrame(const Layer *child, bool look)
 {
+    if (look)
+        ++m_looks;
     if (!child)
         m_rootDirty = true;
     else if (std::find(m_dirty.begin(), m_dirty.end(), child) == m_dirty.end())
@@ -133,6 +135,18 @@ bool LayerHost::frame(double now)
     m_moving.swap(moving);
     if (rootChanged)
         region += repaintRect(m_root.bounds());
+    const bool wasKeyed = m_keyed;
+    // A frame that no loop moves repeats only while nothing changes, and then nothing is repainted: no key.
+    m_keyed = !prune.unrepeated && !prune.loopFrames.empty();
+    if (m_keyed) {
+        prune.loopFrames.insert(prune.loopFrames.begin(), m_looks);
+        // The same frame as the last one: nothing to repaint.
+        if (wasKeyed && prune.loopFrames == m_frameKey)
+            region = QRegion();
+        m_frameKey.swap(prune.loopFrames);
+    } else {
+        m_frameKey.clear();
+    }
 
     if (!region.isEmpty() && onRepaint)
         onRepaint(region);
@@ -142,7 +156,12 @@ bool LayerHost::frame(double now)
     const bool changedSince = m_rootDirty || !m_dirty.empty();
     m_frameRate = changedSince || prune.displayRate ? 0 : prune.frameRate;
     m_awake = running || changedSince;
-    if (m_awake && m_frameRate > 0) {
+    if (m_awake && m_frameRate > 0 && m_keyed) {
+        // Only loops of repeating frames run: each takes every tick and shows the frame of its own that is
+        // nearest, so a loop slower than the ticks still shows every one of its frames; a tick that brings
+        // no new frame costs little, the pixels being the same.
+        m_due = 0;
+    } else if (m_awake && m_frameRate > 0) {
         // The next frame one interval on; from now when this one came more than an interval late.
         const double interval = 1 / m_frameRate;
         m_due = m_due > 0 && now - m_due < interval ? m_due + interval : now + interval;

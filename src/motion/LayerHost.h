@@ -62,15 +62,24 @@ public:
     // canvas's pixels. [main]
     std::vector<QRect> renderInto(QImage &canvas, const QRegion &region);
 
+    // What the last frame shows, when only endless loops of repeating frames move the tree: every frame with
+    // the same key shows the same pixels, so a frame already drawn may be shown again instead of drawing it.
+    // Any other change (a property set by hand, a layer added or taken away, another animation held) makes
+    // keys that no earlier frame had; none (null) while other animations are held, or no loop runs. Good until
+    // the next frame.
+    const std::vector<qint64> *frameKey() const { return m_keyed ? &m_frameKey : nullptr; }
+
     // Asked for at every frame with the areas to repaint; a widget calls update(region) here.
     std::function<void(const QRegion &)> onRepaint;
 
-    // Called by layers: `child` (a sublayer of the root, or none for the root itself) changed; the next
-    // frame comes at the display's rate. [main]
-    void setNeedsFrame(const Layer *child);
+    // Called by layers: `child` (a sublayer of the root, or none for the root itself) changed (what some
+    // layer is or holds when `look`, else only its animations); the next frame comes at the display's
+    // rate. [main]
+    void setNeedsFrame(const Layer *child, bool look = true);
     // Called by the Animator at each tick of its timer; returns whether the host wants more frames. A host whose
     // animations ask for fewer frames a second than the timer ticks takes only the ticks nearest its own frames
-    // and lets the others pass. [main]
+    // and lets the others pass; one moved only by loops of repeating frames takes every tick, and repaints when a
+    // loop's frame changes. [main]
     bool frame(double now);
 
 private:
@@ -101,6 +110,9 @@ private:
     std::vector<const Layer *> m_dirty;
     std::vector<Shown> m_shown;
     std::vector<Shown> m_moving; // the layers that animated in the last frame, and where they were then
+    qint64 m_looks = 0; // counts the changes other than to animations
+    bool m_keyed = false;
+    std::vector<qint64> m_frameKey; // the changes counted, then the loops' numbers and frames
     std::unique_ptr<uchar[]> m_scratch; // the pieces' pixels, kept between frames
     std::size_t m_scratchSize = 0;
 };

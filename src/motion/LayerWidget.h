@@ -24,6 +24,11 @@ public:
     void setRetainsFrame(bool retains);
     bool retainsFrame() const { return m_retainsFrame; }
 
+    // The frames of endless loops kept to be shown again, and the memory their pixels take here (as much
+    // again in the window system, where it keeps a copy).
+    int keptFrames() const { return int(m_kept.size()); }
+    std::size_t keptBytes() const { return m_keptBytes; }
+
     // Called with the changed pixels (device pixels) of each retained frame that went to the window directly,
     // without a paint event (see putFrame).
     std::function<void(const QRegion &)> onPutDirectly;
@@ -36,9 +41,32 @@ protected:
     // Hands the `pixels` (device pixels) of the retained `frame` that changed to the window system without a
     // paint event; false to have them painted as usual.
     virtual bool putFrame(const QImage &frame, const std::vector<QRect> &pixels);
+    // A copy of the `rect` (device pixels) of the retained `frame` kept by the window system for showStored,
+    // or 0 where it keeps none.
+    virtual quint64 storeFrame(const QImage &frame, const QRect &rect);
+    // Shows the `pixels` (device pixels of the window, inside the stored rectangle, whose top left lies at
+    // `origin`) from a stored copy without a paint event; false to have them put or painted as usual.
+    virtual bool showStored(quint64 stored, QPoint origin, const std::vector<QRect> &pixels);
+    virtual void dropStored(quint64 stored);
 
 private:
+    // A frame of endless loops kept to be shown again (see LayerHost::frameKey): the pixels of `rect`.
+    struct Kept
+    {
+        std::vector<qint64> key;
+        QRect rect; // device pixels
+        QImage pixels;
+        quint64 stored = 0; // the window system's copy, if any
+    };
+
     void repaintArea(const QRegion &region);
+    // Shows the kept frame of the host's last frame, where one covers `needed`; false where none does.
+    bool showKept(const std::vector<qint64> &key, const QRect &needed);
+    // Keeps `needed` of the retained frame for the host's last frame.
+    void keepFrame(const std::vector<qint64> &key, const QRect &needed);
+    // Hands the changed `pixels` (device pixels) of the retained frame on: put straight in, else painted now.
+    void hand(const std::vector<QRect> &pixels);
+    void dropKept();
     // Brings the kept frame to the widget's size and pixel ratio, drawn whole; false when it already was.
     bool ensureFrame();
     // Lays `pixels`, whose top left goes at `origin` (device pixels), into the kept frame and returns the part of
@@ -49,4 +77,6 @@ private:
     bool m_retainsFrame = false;
     QImage m_frame; // premultiplied ARGB at the widget's pixel ratio, while the frame is retained
     QImage m_canvas; // the same size: where each frame is drawn before it is compared with the kept one
+    std::vector<Kept> m_kept; // while the frame is retained: the frames of the loops as they run now
+    std::size_t m_keptBytes = 0;
 };

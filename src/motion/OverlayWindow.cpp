@@ -119,6 +119,28 @@ bool OverlayWindow::putFrame(const QImage &frame, const std::vector<QRect> &pixe
     return true;
 }
 
+quint64 OverlayWindow::storeFrame(const QImage &frame, const QRect &rect)
+{
+    if (m_shaped || !windowHandle())
+        return 0;
+    return m_pixels.store(windowHandle(), frame, rect);
+}
+
+bool OverlayWindow::showStored(quint64 stored, QPoint origin, const std::vector<QRect> &pixels)
+{
+    if (m_shaped || !isVisible() || !windowHandle() || !windowHandle()->isExposed())
+        return false;
+    if (!m_pixels.show(windowHandle(), stored, origin, pixels))
+        return false;
+    m_backingStoreBehind = true;
+    return true;
+}
+
+void OverlayWindow::dropStored(quint64 stored)
+{
+    m_pixels.drop(stored);
+}
+
 void OverlayWindow::paintShaped(const QRegion &region)
 {
     const qreal dpr = devicePixelRatioF();

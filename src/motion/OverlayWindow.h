@@ -42,6 +42,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
     bool putFrame(const QImage &frame, const std::vector<QRect> &pixels) override;
+    quint64 storeFrame(const QImage &frame, const QRect &rect) override;
+    bool showStored(quint64 stored, QPoint origin, const std::vector<QRect> &pixels) override;
+    void dropStored(quint64 stored) override;
 
 private:
     void paintShaped(const QRegion &region);

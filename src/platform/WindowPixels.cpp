@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWindow>
 
+#include <algorithm>
+
 // X11 last: its macros collide with Qt names.
 #include <X11/Xlib.h>
 
@@ -21,6 +23,9 @@ Display *qtDisplay()
 
 WindowPixels::~WindowPixels()
 {
+    if (Display *display = qtDisplay())
+        for (const unsigned long pixmap : m_stored)
+            XFreePixmap(display, pixmap);
     release();
 }
 
@@ -34,9 +39,9 @@ void WindowPixels::release()
     m_usable = false;
 }
 
-bool WindowPixels::put(QWindow *window, const QImage &image, const std::vector<QRect> &rects)
+bool WindowPixels::use(QWindow *window)
 {
-    if (!window || image.format() != QImage::Format_ARGB32_Premultiplied)
+    if (!window)
         return false;
     const auto id = ::Window(window->winId());
     if (id != m_window) {
@@ -50,13 +55,19 @@ bool WindowPixels::put(QWindow *window, const QImage &image, const std::vector<Q
         m_window = id;
         XWindowAttributes attributes {};
         m_usable = XGetWindowAttributes(display, id, &attributes) && attributes.depth == 32;
-        if (m_usable)
-            m_gc = XCreateGC(display, id, 0, nullptr);
+        if (m_usable) {
+            // No GraphicsExpose or NoExpose event for each copy from a kept frame: each would wake the program.
+            XGCValues values {};
+            values.graphics_exposures = False;
+            m_gc = XCreateGC(display, id, GCGraphicsExposures, &values);
+        }
     }
-    if (!m_usable || !m_gc)
-        return false;
-    auto *display = static_cast<Display *>(m_display);
+    return m_usable && m_gc;
+}
 
+void WindowPixels::send(unsigned long drawable, const QImage &image, const std::vector<QRect> &rects, QPoint shift)
+{
+    auto *display = static_cast<Display *>(m_display);
     XImage picture {};
     picture.width = image.width();
     picture.height = image.height();
@@ -73,13 +84,56 @@ bool WindowPixels::put(QWindow *window, const QImage &image, const std::vector<Q
     picture.green_mask = 0x00ff00;
     picture.blue_mask = 0x0000ff;
     if (!XInitImage(&picture))
-        return false;
+        return;
     for (const QRect &r : rects) {
         const QRect inside = r & image.rect();
         if (!inside.isEmpty())
-            XPutImage(display, id, static_cast<GC>(m_gc), &picture, inside.x(), inside.y(), inside.x(), inside.y(),
-                unsigned(inside.width()), unsigned(inside.height()));
+            XPutImage(display, drawable, static_cast<GC>(m_gc), &picture, inside.x(), inside.y(),
+                inside.x() - shift.x(), inside.y() - shift.y(), unsigned(inside.width()), unsigned(inside.height()));
     }
+}
+
+bool WindowPixels::put(QWindow *window, const QImage &image, const std::vector<QRect> &rects)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || !use(window))
+        return false;
+    send(m_window, image, rects, {});
+    XFlush(static_cast<Display *>(m_display));
+    return true;
+}
+
+quint64 WindowPixels::store(QWindow *window, const QImage &image, const QRect &rect)
+{
+    const QRect inside = rect & image.rect();
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || inside.isEmpty() || !use(window))
+        return 0;
+    auto *display = static_cast<Display *>(m_display);
+    const Pixmap pixmap = XCreatePixmap(display, m_window, unsigned(inside.width()), unsigned(inside.height()), 32);
+    if (!pixmap)
+        return 0;
+    send(pixmap, image, {inside}, inside.topLeft());
+    m_stored.push_back(pixmap);
+    return pixmap;
+}
+
+bool WindowPixels::show(QWindow *window, quint64 stored, QPoint origin, const std::vector<QRect> &rects)
+{
+    if (!stored || std::find(m_stored.begin(), m_stored.end(), stored) == m_stored.end() || !use(window))
+        return false;
+    auto *display = static_cast<Display *>(m_display);
+    for (const QRect &r : rects)
+        XCopyArea(display, Pixmap(stored), m_window, static_cast<GC>(m_gc), r.x() - origin.x(), r.y() - origin.y(),
+            unsigned(r.width()), unsigned(r.height()), r.x(), r.y());
     XFlush(display);
     return true;
+}
+
+void WindowPixels::drop(quint64 stored)
+{
+    const auto it = std::find(m_stored.begin(), m_stored.end(), stored);
+    if (it == m_stored.end())
+        return;
+    m_stored.erase(it);
+    if (Display *display = qtDisplay())
+        XFreePixmap(display, Pixmap(stored));
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QRect>
+#include <QtGlobal>
 
 #include <vector>
 
@@ -26,11 +27,23 @@ public:
     // window not of 32-bit depth): the caller paints through Qt then.
     bool put(QWindow *window, const QImage &image, const std::vector<QRect> &rects);
 
+    // Keeps a copy of the `rect` (device pixels) of `image` (as for put) in the X server, for frames shown
+    // again and again: 0, having kept nothing, where it cannot. Each copy lives until dropped or this goes.
+    quint64 store(QWindow *window, const QImage &image, const QRect &rect);
+    // Copies the `rects` (device pixels of the window) from the `stored` copy, whose top left lies at `origin`
+    // in the window, into `window`: one small request each, no pixels sent. False where it cannot.
+    bool show(QWindow *window, quint64 stored, QPoint origin, const std::vector<QRect> &rects);
+    void drop(quint64 stored);
+
 private:
     void release();
+    // Readies the graphics context for `window`; false where its pixels cannot be put.
+    bool use(QWindow *window);
+    void send(unsigned long drawable, const QImage &image, const std::vector<QRect> &rects, QPoint shift);
 
     void *m_display = nullptr; // Qt's X connection (an Xlib Display)
     unsigned long m_window = 0; // the native window the context below belongs to
     void *m_gc = nullptr; // its graphics context (an Xlib GC)
     bool m_usable = false; // whether that window takes the image's pixels as they are
+    std::vector<unsigned long> m_stored; // the copies kept in the server (Pixmaps)
 };

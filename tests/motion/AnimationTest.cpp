@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -159,6 +160,66 @@ TEST(AnimationGroup, MembersShareTheGroupsTiming)
     EXPECT_NEAR(at(1.5).opacity, 1, 1e-4); // second cycle at its turn
     EXPECT_EQ(at(2.5).opacity, -1); // over, and no forwards fill: the model shows
     EXPECT_DOUBLE_EQ(group.activeDuration(), 2.0);
+}
+
+TEST(Animation, EndlessLoopsAtTheirOwnRateRepeatTheSameFramesEveryCycle)
+{
+    const struct
+    {
+        const char *name;
+        double duration;
+        bool autoreverses;
+        double rate;
+        long framesPerCycle; // the frames one cycle shows
+    } cases[] {
+        {"a breath, 1.9 s each way at 20 a second", 1.9, true, 20, 76},
+        {"letters, 3.2 s at 15 a second", 3.2, false, 15, 48},
+        {"a dot, 0.7 s each way at 12 a second: the cycle's last frame is short", 0.7, true, 12, 17},
+    };
+    for (const auto &c : cases) {
+        BasicAnimation loop(LayerProperty::Opacity, 0.2, 1.0, c.duration, CubicBezier::easeInOut());
+        loop.autoreverses = c.autoreverses;
+        loop.repeatCount = std::numeric_limits<double>::infinity();
+        loop.preferredFrameRate = c.rate;
+        ASSERT_TRUE(loop.repeatsFrames()) << c.name;
+        const double cycle = c.duration * (c.autoreverses ? 2 : 1);
+        std::set<long> seen;
+        // Sampled off the frames' own moments, as ticks come: the value is that of the nearest frame, and the
+        // same moment in a later cycle shows the same frame and value.
+        for (long k = 0; k < c.framesPerCycle; ++k)
+            for (const double off : {-0.3, 0.0, 0.3}) {
+                const double t = (double(k) + off) / c.rate;
+                if (t < 0 || t >= cycle)
+                    continue;
+                const long frame = loop.frameIndex(t);
+                seen.insert(frame);
+                EXPECT_EQ(frame, k) << c.name << " at " << t;
+                for (const int later : {1, 7, 1000}) {
+                    const double again = t + later * cycle;
+                    EXPECT_EQ(loop.frameIndex(again), frame) << c.name << " at " << t;
+                    EXPECT_NEAR(*number(loop.valueAt(again)), *number(loop.valueAt(t)), 1e-9) << c.name << " at " << t;
+                }
+            }
+        EXPECT_EQ(long(seen.size()), c.framesPerCycle) << c.name;
+        EXPECT_EQ(loop.frameIndex(cycle - 0.1 / c.rate), 0) << c.name << ": the cycle's end is the next one's start";
+    }
+
+    // A loop paced by progress, one that ends, or one without a rate of its own has no repeating frames.
+    BasicAnimation paced(LayerProperty::Opacity, 0.0, 1.0, 1.9);
+    paced.repeatCount = std::numeric_limits<double>::infinity();
+    paced.preferredFrameRate = 10;
+    paced.progressStep = 0.09;
+    BasicAnimation ends = paced;
+    ends.progressStep = 0;
+    ends.repeatCount = 3;
+    BasicAnimation free = ends;
+    free.repeatCount = std::numeric_limits<double>::infinity();
+    free.preferredFrameRate = 0;
+    for (const BasicAnimation *a : {&paced, &ends, &free}) {
+        EXPECT_FALSE(a->repeatsFrames());
+        EXPECT_EQ(a->frameIndex(0.5), -1);
+    }
+    EXPECT_NEAR(*number(free.valueAt(0.123)), 0.123 / 1.9, 1e-6) << "time runs freely without a rate";
 }
 
 TEST(Animation, PacedLoopsTakeFramesWhereTheyMove)

@@ -7,11 +7,17 @@
 #include "motion/ShapeLayer.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
 
 // X11 last: its macros collide with Qt names.
 #include <X11/Xlib.h>
@@ -82,4 +88,128 @@ TEST(OverlayWindow, RetainedFramesReachTheWindowDirectlyAndSurviveAnExpose)
     pixels = shown(window);
     EXPECT_EQ(pixels.pixel(60, 40), blue);
     EXPECT_NE(pixels.pixel(120, 40), blue);
+}
+
+namespace {
+
+// What each pixel shows, as one of the test's opaque colours or none of them: read back from the server and
+// drawn afresh, the two are compared this way, free of how each keeps transparent pixels.
+std::vector<int> inks(const QImage &image)
+{
+    std::vector<int> out;
+    out.reserve(std::size_t(image.width()) * std::size_t(image.height()));
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = argb.pixel(x, y);
+            const bool opaque = qAlpha(p) == 255;
+            int ink = 0;
+            if (opaque && p == qRgb(0, 0, 255))
+                ink = 1;
+            else if (opaque && p == qRgb(255, 0, 0))
+                ink = 2;
+            else if (opaque && p == qRgb(0, 160, 0))
+                ink = 3;
+            out.push_back(ink);
+        }
+    return out;
+}
+
+// The layer tree drawn afresh at the host's frame time, no kept frame involved.
+QImage drawn(OverlayWindow &window)
+{
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing); // as frames are drawn
+    window.host().paint(painter, QRegion(window.rect()));
+    return image;
+}
+
+std::unique_ptr<ShapeLayer> square(QColor color, QPointF at)
+{
+    auto layer = std::make_unique<ShapeLayer>();
+    QPainterPath path;
+    path.addRect(-8, -8, 16, 16);
+    layer->setPath(path);
+    layer->setFillColor(color);
+    layer->setPosition(at);
+    return layer;
+}
+
+} // namespace
+
+// A loop of repeating frames is drawn once per frame and then shown from copies kept in the server. Any other
+// change (a colour, a hidden layer, a move, an animation that is not the loop, come and gone) must show at once
+// and in every frame of the loop after it, never a kept frame from before.
+TEST(OverlayWindow, KeptLoopFramesGiveWayToEveryOtherChange)
+{
+    VirtualScheduler scheduler;
+    ManualFrameTimer timer;
+    Animator animator(scheduler.clock(), timer);
+    OverlayWindow window(animator, QRect(200, 300, 160, 80), OverlayWindow::Kind::Translucent);
+    window.setRetainsFrame(true);
+    const auto dot = square(Qt::blue, {20, 20});
+    const auto mark = square(QColor(0, 160, 0), {40, 60});
+    window.rootLayer().addSublayer(dot.get());
+    window.rootLayer().addSublayer(mark.get());
+    // Ten frames a cycle, each a whole number of pixels along.
+    BasicAnimation swing(LayerProperty::TranslationX, 0.0, 100.0, 0.5);
+    swing.autoreverses = true;
+    swing.repeatCount = std::numeric_limits<double>::infinity();
+    swing.preferredFrameRate = 10;
+    dot->addAnimation(QStringLiteral("swing"), std::move(swing));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    int mismatches = 0;
+    const auto cycle = [&](const char *after) {
+        for (int frame = 0; frame < 10; ++frame) {
+            scheduler.advance(0.1);
+            timer.step();
+            QTest::qWait(30); // the server has the requests
+            if (inks(shown(window)) != inks(drawn(window))) {
+                ADD_FAILURE() << "frame " << frame << " after " << after << " is not the tree as it stands";
+                ++mismatches;
+            }
+        }
+    };
+    cycle("the start");
+    cycle("the loop came round");
+    ASSERT_GE(window.keptFrames(), 9) << "the loop's frames should be kept once drawn";
+    ASSERT_EQ(mismatches, 0);
+
+    const struct
+    {
+        const char *change;
+        std::function<void()> make;
+    } changes[] {
+        {"a colour set by hand", [&] { dot->setFillColor(Qt::red); }},
+        {"a layer hidden", [&] { mark->setHidden(true); }},
+        {"a layer shown again", [&] { mark->setHidden(false); }},
+        {"a layer moved",
+            [&] {
+                mark->setPosition({120, 60});
+            }},
+        {"another animation running",
+            [&] {
+                // Slow enough to run on through both cycles below.
+                mark->addAnimation(
+                    QStringLiteral("away"), BasicAnimation(LayerProperty::TranslationY, 0.0, -30.0, 5.0));
+            }},
+        {"that animation taken away", [&] { mark->removeAnimation(QStringLiteral("away")); }},
+        {"the loop replaced by a slower one",
+            [&] {
+                BasicAnimation swing(LayerProperty::TranslationX, 0.0, 60.0, 1.0);
+                swing.repeatCount = std::numeric_limits<double>::infinity();
+                swing.preferredFrameRate = 10;
+                dot->addAnimation(QStringLiteral("swing"), std::move(swing));
+            }},
+    };
+    for (const auto &c : changes) {
+        c.make();
+        cycle(c.change);
+        cycle(c.change); // the loop comes round to frames drawn before the change
+    }
+    EXPECT_GE(window.keptFrames(), 9);
 }
