@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 double Animation::activeDuration() const
 {
@@ -18,13 +19,29 @@ long Animation::frameIndex(double elapsed) const
 {
     if (!repeatsFrames())
         return -1;
-    if (elapsed < 0)
-        return 0;
     const double cycle = duration * (autoreverses ? 2 : 1);
+    if (elapsed < 0) {
+        // Waiting: the first frame when it fills backwards, else the layer's own look, a frame of its own.
+        return fillBackwards ? 0 : std::lround(std::ceil(cycle * preferredFrameRate - 1e-9));
+    }
     const double u = elapsed - std::floor(elapsed / cycle) * cycle;
     const long index = std::lround(u * preferredFrameRate);
     // The last frame of a cycle may be shorter; rounded up to the cycle's end, it is the next cycle's first.
     return double(index) / preferredFrameRate >= cycle - 1e-9 ? 0 : index;
+}
+
+double Animation::nextFrameAfter(double elapsed) const
+{
+    if (!repeatsFrames())
+        return std::numeric_limits<double>::infinity();
+    if (elapsed < 0)
+        return 0;
+    // Frame k shows from (k - 1/2) / rate to (k + 1/2) / rate into its cycle, the last one until the cycle ends.
+    const double cycle = duration * (autoreverses ? 2 : 1);
+    const double start = std::floor(elapsed / cycle) * cycle;
+    const double u = elapsed - start;
+    const double next = (std::floor(u * preferredFrameRate + 0.5) + 0.5) / preferredFrameRate;
+    return start + std::min(next, cycle);
 }
 
 std::optional<LayerValue> Animation::valueAt(double elapsed) const

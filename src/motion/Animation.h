@@ -47,9 +47,13 @@ struct Animation
     // Whether the animation is an endless loop of frames that repeat (see above).
     bool repeatsFrames() const;
     // Which of its repeating frames the loop shows `elapsed` seconds after it began: 0 for the first frame
-    // of a cycle (and while it waits), counting up within the cycle. -1 for an animation that does not
-    // repeat its frames.
+    // of a cycle, counting up within the cycle; while it waits, 0 when it fills backwards, else one past its
+    // last frame (the layer shows its own look then). -1 for an animation that does not repeat its frames.
     long frameIndex(double elapsed) const;
+    // When (seconds after it began) the loop shows its next frame after the one it shows `elapsed` seconds
+    // after it began: the moment frameIndex changes, or may (at a cycle's end). Infinity for an animation
+    // that does not repeat its frames.
+    double nextFrameAfter(double elapsed) const;
     // The value `elapsed` seconds after the animation began (negative while it waits), or none when it
     // does not apply at that moment.
     std::optional<LayerValue> valueAt(double elapsed) const;

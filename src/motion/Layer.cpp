@@ -545,6 +545,39 @@ void Layer::pruneAnimations(double time, Prune &prune, bool deep)
             sub->pruneAnimations(time, prune);
 }
 
+void Layer::loopFrames(double time, std::vector<qint64> &frames) const
+{
+    for (const Running &r : m_animations) {
+        const long frame = r.animation->frameIndex(time - r.begin);
+        if (frame >= 0) {
+            frames.push_back(r.serial);
+            frames.push_back(frame);
+        }
+    }
+    for (const Layer *sub : m_sublayers)
+        sub->loopFrames(time, frames);
+}
+
+double Layer::nextLoopFrame(double time) const
+{
+    double next = std::numeric_limits<double>::infinity();
+    for (const Running &r : m_animations)
+        if (r.animation->repeatsFrames() && !std::isnan(r.begin))
+            next = std::min(next, r.begin + r.animation->nextFrameAfter(time - r.begin));
+    for (const Layer *sub : m_sublayers)
+        next = std::min(next, sub->nextLoopFrame(time));
+    return next;
+}
+
+void Layer::loopLayers(std::vector<const Layer *> &layers) const
+{
+    if (std::any_of(
+            m_animations.begin(), m_animations.end(), [](const Running &r) { return r.animation->repeatsFrames(); }))
+        layers.push_back(this);
+    for (const Layer *sub : m_sublayers)
+        sub->loopLayers(layers);
+}
+
 void Layer::changed(Change change)
 {
     // Find the root and which of its sublayers this change belongs to (none: the root itself). The pictures

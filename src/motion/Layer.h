@@ -131,6 +131,13 @@ public:
     // Forgets finished animations of this layer (and of its sublayers when `deep`), adding what it finds to
     // `prune`. Called by the host at every frame.
     void pruneAnimations(double time, Prune &prune, bool deep = true);
+    // For every endless loop of repeating frames of this layer and its sublayers, in the order pruneAnimations
+    // lists them: its number and the frame it shows at `time`.
+    void loopFrames(double time, std::vector<qint64> &frames) const;
+    // The first moment after `time` when one of those loops shows another frame (infinity: none runs).
+    double nextLoopFrame(double time) const;
+    // This layer and those below it that hold such a loop.
+    void loopLayers(std::vector<const Layer *> &layers) const;
 
 protected:
     // Draws this layer's own content (not its sublayers) in its local coordinates.

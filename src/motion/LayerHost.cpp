@@ -148,7 +148,9 @@ bool LayerHost::frame(double now)
         m_frameKey.clear();
     }
 
-    if (!region.isEmpty() && onRepaint)
+    // A keyed frame goes to the painter even when it repaints nothing: frames shown ahead may need more.
+    m_aheadUntil = m_keyed ? m_aheadUntil : 0;
+    if ((!region.isEmpty() || m_keyed) && onRepaint)
         onRepaint(region);
     // Completions may change the tree (a finished ring takes its layer away): now that it is not being walked.
     for (const std::function<void()> &done : prune.completions)
@@ -156,19 +158,81 @@ bool LayerHost::frame(double now)
     const bool changedSince = m_rootDirty || !m_dirty.empty();
     m_frameRate = changedSince || prune.displayRate ? 0 : prune.frameRate;
     m_awake = running || changedSince;
-    if (m_awake && m_frameRate > 0 && m_keyed) {
+    const bool rested = m_resting;
+    m_resting = m_awake && m_frameRate > 0 && m_keyed && m_aheadUntil > now;
+    if (m_resting) {
+        // The painter shows the loops' frames until then without the host: a frame now and then only lets
+        // it show more before those run out.
+        m_frameRate = kAheadRate;
+        m_due = now + 1 / kAheadRate;
+    } else if (m_awake && m_frameRate > 0 && m_keyed) {
         // Only loops of repeating frames run: each takes every tick and shows the frame of its own that is
         // nearest, so a loop slower than the ticks still shows every one of its frames; a tick that brings
         // no new frame costs little, the pixels being the same.
         m_due = 0;
     } else if (m_awake && m_frameRate > 0) {
-        // The next frame one interval on; from now when this one came more than an interval late.
+        // The next frame one interval on; from now when this one came more than an interval late, or ended a
+        // rest (whose next frame lay far ahead).
         const double interval = 1 / m_frameRate;
-        m_due = m_due > 0 && now - m_due < interval ? m_due + interval : now + interval;
+        m_due = m_due > 0 && !rested && now - m_due < interval ? m_due + interval : now + interval;
     } else {
         m_due = 0;
     }
     return m_awake;
+}
+
+std::vector<qint64> LayerHost::frameKeyAt(double time) const
+{
+    std::vector<qint64> key {m_looks};
+    m_root.loopFrames(time, key);
+    return key;
+}
+
+double LayerHost::nextLoopFrame(double time) const
+{
+    return m_root.nextLoopFrame(time);
+}
+
+QRect LayerHost::loopArea(double from, double until) const
+{
+    std::vector<const Layer *> layers;
+    m_root.loopLayers(layers);
+    QRect area;
+    for (double t = from; t <= until;) {
+        for (const Layer *layer : layers)
+            area |= repaintRect(hostRect(*layer, t));
+        t = std::max(nextLoopFrame(t), t + kFrameSlack) + kFrameSlack;
+    }
+    return area & repaintRect(m_root.bounds());
+}
+
+QRect LayerHost::renderAt(QImage &canvas, const QRect &area, double time)
+{
+    const qreal dpr = canvas.devicePixelRatio();
+    const QRect device
+        = QRect((QPointF(area.topLeft()) * dpr).toPoint(), (QSizeF(area.size()) * dpr).toSize()) & canvas.rect();
+    if (device.isEmpty())
+        return {};
+    for (int y = device.top(); y <= device.bottom(); ++y)
+        std::memset(canvas.scanLine(y) + std::ptrdiff_t(device.left()) * 4, 0, std::size_t(device.width()) * 4);
+    std::vector<Visible> visible;
+    for (const Layer *child : m_root.sublayers()) {
+        const QRectF rect = child->visualRect(time);
+        if (!rect.isNull())
+            visible.push_back({child, rect});
+    }
+    // Painted as the tree will be then, without touching what the frames so far found.
+    const double was = m_time;
+    const std::vector<Shown> shown = m_shown;
+    m_time = time;
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintVisible(painter, QRegion(area), visible);
+    }
+    m_time = was;
+    m_shown = shown;
+    return device;
 }
 
 std::vector<LayerHost::Visible> LayerHost::visibleSublayers() const

@@ -68,6 +68,21 @@ public:
     // keys that no earlier frame had; none (null) while other animations are held, or no loop runs. Good until
     // the next frame.
     const std::vector<qint64> *frameKey() const { return m_keyed ? &m_frameKey : nullptr; }
+    // The key the frame at `time` will have while nothing changes but the loops (with frameKey()).
+    std::vector<qint64> frameKeyAt(double time) const;
+    // The first moment after `time` when a loop shows another frame (infinity: none runs).
+    double nextLoopFrame(double time) const;
+    // Evaluate a frame's key this far past the moment it begins, clear of the rounding at its edge.
+    static constexpr double kFrameSlack = 1e-4;
+    // What the layers holding loops cover from `from` to `until` (the host's coordinates, whole pixels).
+    QRect loopArea(double from, double until) const;
+    // Clears and draws `area` (the host's coordinates) of `canvas` (as for renderInto) as the tree will be at
+    // `time` if nothing but its loops changes, and returns it in the canvas's pixels. [main]
+    QRect renderAt(QImage &canvas, const QRect &area, double time);
+    // Called by the painter of a keyed frame: it shows the frames of the loops until `time` by itself, so the
+    // host asks for a frame only kAheadRate times a second until a change comes; 0 when it does not. [main]
+    void showsAheadUntil(double time) { m_aheadUntil = time; }
+    static constexpr double kAheadRate = 1;
 
     // Asked for at every frame with the areas to repaint; a widget calls update(region) here.
     std::function<void(const QRegion &)> onRepaint;
@@ -113,6 +128,8 @@ private:
     qint64 m_looks = 0; // counts the changes other than to animations
     bool m_keyed = false;
     std::vector<qint64> m_frameKey; // the changes counted, then the loops' numbers and frames
+    double m_aheadUntil = 0; // while keyed: until when the painter shows the loops' frames by itself
+    bool m_resting = false; // the last frame left the loops' frames to the painter
     std::unique_ptr<uchar[]> m_scratch; // the pieces' pixels, kept between frames
     std::size_t m_scratchSize = 0;
 };

@@ -1,6 +1,8 @@
 // LayerWidget.cpp: painting the layer tree in the widget's paint events, or keeping its last frame.
 #include "motion/LayerWidget.h"
 
+#include "motion/Animator.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -19,7 +21,8 @@ LayerWidget::LayerWidget(Animator &animator, QWidget *parent)
 void LayerWidget::setRetainsFrame(bool retains)
 {
     m_retainsFrame = retains;
-    dropKept();
+    dropFrames();
+    m_aheadLoops.clear();
     m_frame = QImage();
     m_canvas = QImage();
     update();
@@ -27,22 +30,31 @@ void LayerWidget::setRetainsFrame(bool retains)
 
 namespace {
 
-// The most a widget keeps of the frames of its loops (and as much again the window system, where it keeps
-// them): the small pet's breath and halo come round in 76 frames of some 20 kB.
-constexpr std::size_t kKeptBytes = std::size_t(4) << 20;
+// The most the window system keeps of a widget's loops: the small pet's breath and halo come round in 76
+// frames of some 20 kB.
+constexpr std::size_t kAheadBytes = std::size_t(4) << 20;
+// How far ahead the loops' frames are handed over: more go at the host's next frame once less is left than
+// this less half the time between those frames.
+constexpr double kAheadSeconds = 3;
+// How long the area the loops cover is measured over when they start: longer than any of their cycles.
+constexpr double kAreaSeconds = 8;
+// How long to wait before trying again when the window system could not take the frames.
+constexpr double kRetrySeconds = 1;
 
-// Whether two frame keys come from the same tree and loops: they differ at most in the frames the loops show.
-bool sameLoops(const std::vector<qint64> &a, const std::vector<qint64> &b)
+// What the keys of the frames of the same loops share: the count of changes and the loops' numbers.
+std::vector<qint64> loopsOf(const std::vector<qint64> &key)
 {
-    if (a.size() != b.size())
-        return false;
-    // The count of changes first, then each loop's number and frame.
-    if (a.empty() || a[0] != b[0])
-        return false;
-    for (std::size_t i = 1; i < a.size(); i += 2)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    std::vector<qint64> loops;
+    for (std::size_t i = 0; i < key.size(); i += i == 0 ? 1 : 2)
+        loops.push_back(key[i]);
+    return loops;
+}
+
+QRect toDevice(const QRect &area, qreal dpr)
+{
+    const QPoint topLeft(int(std::floor(area.left() * dpr)), int(std::floor(area.top() * dpr)));
+    const QPoint end(int(std::ceil((area.right() + 1) * dpr)), int(std::ceil((area.bottom() + 1) * dpr)));
+    return QRect(topLeft, end - QPoint(1, 1));
 }
 
 } // namespace
@@ -57,21 +69,21 @@ void LayerWidget::repaintArea(const QRegion &region)
         update();
         return;
     }
-    const qreal dpr = m_frame.devicePixelRatio();
     const std::vector<qint64> *key = m_host.frameKey();
-    QRect needed;
-    if (key) {
-        const QRect area = (region & rect()).boundingRect();
-        const QPoint topLeft(int(std::floor(area.left() * dpr)), int(std::floor(area.top() * dpr)));
-        const QPoint end(int(std::ceil((area.right() + 1) * dpr)), int(std::ceil((area.bottom() + 1) * dpr)));
-        needed = QRect(topLeft, end - QPoint(1, 1)) & m_frame.rect();
-        if (!m_kept.empty() && !sameLoops(m_kept.front().key, *key))
-            dropKept();
-        if (needed.isEmpty() || showKept(*key, needed))
+    if (key && m_aheadQueued && loopsOf(*key) == m_aheadLoops) {
+        // The window system shows this frame and the next ones: more are handed over before they run out.
+        const double now = m_host.frameTime();
+        if (m_aheadUntil - now > kAheadSeconds - 0.5 / LayerHost::kAheadRate)
             return;
+        if (planAhead(now + kAheadSeconds) == Plan::Handed) {
+            m_host.showsAheadUntil(m_aheadUntil);
+            return;
+        }
     }
+    // Frames shown ahead end at any other change; where they showed, the window is drawn again whole.
+    const QRegion stale = stopAhead();
     std::vector<QRect> changedPixels;
-    for (const QRect &inCanvas : m_host.renderInto(m_canvas, region & rect())) {
+    for (const QRect &inCanvas : m_host.renderInto(m_canvas, (region + stale) & rect())) {
         // The group's pixels in the canvas, read in place.
         QImage view(m_canvas.constScanLine(inCanvas.top()) + std::ptrdiff_t(inCanvas.left()) * 4, inCanvas.width(),
             inCanvas.height(), m_canvas.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
@@ -79,9 +91,11 @@ void LayerWidget::repaintArea(const QRegion &region)
         if (!pixels.isEmpty())
             changedPixels.push_back(pixels);
     }
-    if (key)
-        keepFrame(*key, needed);
+    for (const QRect &r : stale)
+        changedPixels.push_back(toDevice(r, m_frame.devicePixelRatio()) & m_frame.rect());
     hand(changedPixels);
+    if (key)
+        startAhead(*key);
 }
 
 void LayerWidget::hand(const std::vector<QRect> &pixels)
@@ -108,55 +122,107 @@ void LayerWidget::hand(const std::vector<QRect> &pixels)
     repaint(changed);
 }
 
-bool LayerWidget::showKept(const std::vector<qint64> &key, const QRect &needed)
+void LayerWidget::startAhead(const std::vector<qint64> &key)
 {
-    const auto it = std::find_if(m_kept.begin(), m_kept.end(), [&key](const Kept &k) { return k.key == key; });
-    if (it == m_kept.end() || !it->rect.contains(needed))
-        return false;
-    // Laid into the retained frame like a drawn frame, so that only the pixels that differ go on.
-    const QImage part(it->pixels.constScanLine(needed.top() - it->rect.top())
-            + std::ptrdiff_t(needed.left() - it->rect.left()) * 4,
-        needed.width(), needed.height(), it->pixels.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
-    const QRect pixels = keep(part, needed.topLeft());
-    if (pixels.isEmpty())
-        return true;
-    if (it->stored && showStored(it->stored, it->rect.topLeft(), {pixels})) {
-        if (onPutDirectly)
-            onPutDirectly(QRegion(pixels));
-        return true;
+    const double now = m_host.frameTime();
+    if (loopsOf(key) != m_aheadLoops) {
+        dropFrames();
+        m_aheadLoops = loopsOf(key);
+        m_aheadArea = QRect();
+        m_aheadRefused = false;
+        m_aheadRetry = 0;
     }
-    hand({pixels});
-    return true;
+    if (m_aheadRefused || now < m_aheadRetry || !canShowAhead())
+        return;
+    if (m_aheadArea.isEmpty())
+        m_aheadArea = m_host.loopArea(now, now + kAreaSeconds) & rect();
+    // Twice at most: the loops may reach past the area measured, which then grows and is drawn anew.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_aheadStale)
+            dropFrames();
+        m_aheadLast = key;
+        m_aheadUntil = now;
+        const Plan plan = planAhead(now + kAheadSeconds);
+        if (plan == Plan::Handed) {
+            m_host.showsAheadUntil(m_aheadUntil);
+            return;
+        }
+        if (plan == Plan::Refused) {
+            m_aheadRetry = now + kRetrySeconds;
+            return;
+        }
+        if (plan == Plan::TooLarge) {
+            dropFrames();
+            m_aheadRefused = true;
+            return;
+        }
+    }
 }
 
-void LayerWidget::keepFrame(const std::vector<qint64> &key, const QRect &needed)
+LayerWidget::Plan LayerWidget::planAhead(double until)
 {
-    auto it = std::find_if(m_kept.begin(), m_kept.end(), [&key](const Kept &k) { return k.key == key; });
-    QRect area = needed;
-    if (it != m_kept.end()) {
-        // Reached from another frame than before, this one changed more: kept again, larger.
-        area |= it->rect;
-        if (it->stored)
-            dropStored(it->stored);
-        m_keptBytes -= std::size_t(it->pixels.sizeInBytes());
-        m_kept.erase(it);
+    const double slack = LayerHost::kFrameSlack;
+    std::vector<StoredStep> steps;
+    for (double t = m_aheadUntil;;) {
+        t = std::max(m_host.nextLoopFrame(t), t + slack);
+        if (t > until)
+            break;
+        std::vector<qint64> key = m_host.frameKeyAt(t + slack);
+        if (key == m_aheadLast)
+            continue;
+        auto it = std::find_if(m_ahead.begin(), m_ahead.end(), [&key](const AheadFrame &f) { return f.key == key; });
+        if (it == m_ahead.end()) {
+            const QRect reach = m_host.loopArea(t + slack, t + slack) & rect();
+            if (!m_aheadArea.contains(reach)) {
+                // The frames kept hold too small an area: all are made again over the larger one.
+                m_aheadArea |= reach;
+                m_aheadStale = true;
+                return Plan::Grown;
+            }
+            const QRect device = m_host.renderAt(m_canvas, m_aheadArea, t + slack);
+            const std::size_t bytes = std::size_t(device.width()) * std::size_t(device.height()) * 4;
+            if (m_aheadBytes + bytes > kAheadBytes)
+                return Plan::TooLarge;
+            const quint64 stored = device.isEmpty() ? 0 : storeFrame(m_canvas, device);
+            if (!stored)
+                return Plan::Refused;
+            m_aheadBytes += bytes;
+            it = m_ahead.insert(m_ahead.end(), AheadFrame {key, stored, device});
+        }
+        steps.push_back({t, it->stored, it->rect});
+        m_aheadLast = std::move(key);
     }
-    const std::size_t bytes = std::size_t(area.width()) * std::size_t(area.height()) * 4;
-    if (m_keptBytes + bytes > kKeptBytes)
-        return; // loops too long or too large to keep whole: drawn as they come
-    Kept kept {key, area, m_frame.copy(area), 0};
-    kept.stored = storeFrame(m_frame, area);
-    m_keptBytes += std::size_t(kept.pixels.sizeInBytes());
-    m_kept.push_back(std::move(kept));
+    if (!steps.empty() && !queueStored(steps))
+        return Plan::Refused;
+    m_aheadUntil = until;
+    m_aheadQueued = true;
+    if (onFrameAhead)
+        for (const StoredStep &step : steps)
+            onFrameAhead(step.at);
+    return Plan::Handed;
 }
 
-void LayerWidget::dropKept()
+QRegion LayerWidget::stopAhead()
 {
-    for (const Kept &k : m_kept)
-        if (k.stored)
-            dropStored(k.stored);
-    m_kept.clear();
-    m_keptBytes = 0;
+    if (!m_aheadQueued)
+        return {};
+    cancelQueued();
+    m_aheadQueued = false;
+    m_host.showsAheadUntil(0);
+    if (onAheadDropped)
+        onAheadDropped(m_host.animator().now());
+    // The window shows one of the frames handed over there, or the retained one.
+    return QRegion(m_aheadArea);
+}
+
+void LayerWidget::dropFrames()
+{
+    stopAhead();
+    for (const AheadFrame &f : m_ahead)
+        dropStored(f.stored);
+    m_ahead.clear();
+    m_aheadBytes = 0;
+    m_aheadStale = false;
 }
 
 quint64 LayerWidget::storeFrame(const QImage &, const QRect &)
@@ -164,12 +230,23 @@ quint64 LayerWidget::storeFrame(const QImage &, const QRect &)
     return 0;
 }
 
-bool LayerWidget::showStored(quint64, QPoint, const std::vector<QRect> &)
+void LayerWidget::dropStored(quint64)
+{
+}
+
+bool LayerWidget::canShowAhead()
 {
     return false;
 }
 
-void LayerWidget::dropStored(quint64) { }
+bool LayerWidget::queueStored(const std::vector<StoredStep> &)
+{
+    return false;
+}
+
+void LayerWidget::cancelQueued()
+{
+}
 
 bool LayerWidget::putFrame(const QImage &, const std::vector<QRect> &)
 {
@@ -182,7 +259,8 @@ bool LayerWidget::ensureFrame()
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     if (m_frame.size() == pixels && m_frame.devicePixelRatio() == dpr)
         return false;
-    dropKept();
+    dropFrames(); // the whole window is drawn again
+    m_aheadLoops.clear();
     m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_frame.setDevicePixelRatio(dpr);
     m_frame.fill(Qt::transparent);
@@ -247,6 +325,16 @@ void LayerWidget::paintEvent(QPaintEvent *event)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (m_retainsFrame) {
         ensureFrame();
+        if (m_aheadQueued) {
+            // The window system shows the loops' frames by itself, and the retained one is older: the loops
+            // are drawn as they are now, as the window system shows them until their next frame.
+            const double now = m_host.animator().now() + LayerHost::kFrameSlack;
+            const QRect device = m_host.renderAt(m_canvas, m_aheadArea, now);
+            if (!device.isEmpty())
+                keep(QImage(m_canvas.constScanLine(device.top()) + std::ptrdiff_t(device.left()) * 4, device.width(),
+                         device.height(), m_canvas.bytesPerLine(), QImage::Format_ARGB32_Premultiplied),
+                    device.topLeft());
+        }
         const qreal dpr = m_frame.devicePixelRatio();
         for (const QRect &r : event->region())
             painter.drawImage(QRectF(r), m_frame, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));

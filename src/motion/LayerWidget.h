@@ -24,10 +24,13 @@ public:
     void setRetainsFrame(bool retains);
     bool retainsFrame() const { return m_retainsFrame; }
 
-    // The frames of endless loops kept to be shown again, and the memory their pixels take here (as much
-    // again in the window system, where it keeps a copy).
-    int keptFrames() const { return int(m_kept.size()); }
-    std::size_t keptBytes() const { return m_keptBytes; }
+    // The frames of endless loops the window system keeps to show by itself, and the memory they take there.
+    int aheadFrames() const { return int(m_ahead.size()); }
+    std::size_t aheadBytes() const { return m_aheadBytes; }
+    // Called with the moment of each frame of the loops handed to the window system to show by itself, and
+    // with the moment from which those not shown yet were dropped again (a change came).
+    std::function<void(double time)> onFrameAhead;
+    std::function<void(double from)> onAheadDropped;
 
     // Called with the changed pixels (device pixels) of each retained frame that went to the window directly,
     // without a paint event (see putFrame).
@@ -41,32 +44,51 @@ protected:
     // Hands the `pixels` (device pixels) of the retained `frame` that changed to the window system without a
     // paint event; false to have them painted as usual.
     virtual bool putFrame(const QImage &frame, const std::vector<QRect> &pixels);
-    // A copy of the `rect` (device pixels) of the retained `frame` kept by the window system for showStored,
-    // or 0 where it keeps none.
+    // Frames of endless loops the window system shows by itself at their moments, while nothing but the loops
+    // changes: the program then sleeps between them instead of waking for each.
+    // A copy of the `rect` (device pixels) of `frame` kept by the window system, or 0 where it keeps none.
     virtual quint64 storeFrame(const QImage &frame, const QRect &rect);
-    // Shows the `pixels` (device pixels of the window, inside the stored rectangle, whose top left lies at
-    // `origin`) from a stored copy without a paint event; false to have them put or painted as usual.
-    virtual bool showStored(quint64 stored, QPoint origin, const std::vector<QRect> &pixels);
     virtual void dropStored(quint64 stored);
+    struct StoredStep
+    {
+        double at; // the moment (the Animator's clock) the frame shows
+        quint64 stored;
+        QRect rect; // where it goes (device pixels)
+    };
+    // Whether the window system can show stored frames at their moments now.
+    virtual bool canShowAhead();
+    // Has the window system show the stored frames at their moments, after those handed over before; false,
+    // having handed over nothing, where it cannot.
+    virtual bool queueStored(const std::vector<StoredStep> &steps);
+    // Drops the stored frames handed over and not shown yet: none shows afterwards.
+    virtual void cancelQueued();
 
 private:
-    // A frame of endless loops kept to be shown again (see LayerHost::frameKey): the pixels of `rect`.
-    struct Kept
+    struct AheadFrame
     {
-        std::vector<qint64> key;
+        std::vector<qint64> key; // LayerHost::frameKey
+        quint64 stored;
         QRect rect; // device pixels
-        QImage pixels;
-        quint64 stored = 0; // the window system's copy, if any
     };
 
     void repaintArea(const QRegion &region);
-    // Shows the kept frame of the host's last frame, where one covers `needed`; false where none does.
-    bool showKept(const std::vector<qint64> &key, const QRect &needed);
-    // Keeps `needed` of the retained frame for the host's last frame.
-    void keepFrame(const std::vector<qint64> &key, const QRect &needed);
     // Hands the changed `pixels` (device pixels) of the retained frame on: put straight in, else painted now.
     void hand(const std::vector<QRect> &pixels);
-    void dropKept();
+    // With the host's frame just drawn as `key`: has the window system show the loops' next frames by itself.
+    void startAhead(const std::vector<qint64> &key);
+    enum class Plan {
+        Handed, // the frames up to the moment asked for are handed over
+        Grown, // a frame reached past the loops' area: the frames kept were dropped to be made over a larger one
+        TooLarge, // the loops have more frames than are kept
+        Refused, // the window system cannot take them now
+    };
+    // Hands over the loops' frames after m_aheadUntil up to `until`.
+    Plan planAhead(double until);
+    // Ends the frames shown ahead; returns the area (the widget's coordinates) where the window may now show
+    // another frame than the retained one, which the caller draws again.
+    QRegion stopAhead();
+    // Ends the frames shown ahead and has the window system forget those it keeps.
+    void dropFrames();
     // Brings the kept frame to the widget's size and pixel ratio, drawn whole; false when it already was.
     bool ensureFrame();
     // Lays `pixels`, whose top left goes at `origin` (device pixels), into the kept frame and returns the part of
@@ -77,6 +99,16 @@ private:
     bool m_retainsFrame = false;
     QImage m_frame; // premultiplied ARGB at the widget's pixel ratio, while the frame is retained
     QImage m_canvas; // the same size: where each frame is drawn before it is compared with the kept one
-    std::vector<Kept> m_kept; // while the frame is retained: the frames of the loops as they run now
-    std::size_t m_keptBytes = 0;
+    // The loops' frames the window system keeps, each of the same area, for loops whose keys begin with
+    // m_aheadLoops (the count of changes and the loops' numbers).
+    std::vector<AheadFrame> m_ahead;
+    std::size_t m_aheadBytes = 0;
+    std::vector<qint64> m_aheadLoops;
+    QRect m_aheadArea; // the widget's coordinates: all the loops cover from frame to frame
+    bool m_aheadRefused = false; // those loops' frames cannot be shown ahead: drawn as they come
+    double m_aheadRetry = 0; // when to try again after the window system could not take them
+    bool m_aheadStale = false; // the frames kept hold a smaller area than the loops now need
+    bool m_aheadQueued = false; // frames are handed over and some may be still to show
+    double m_aheadUntil = 0; // the moment up to which frames are handed over
+    std::vector<qint64> m_aheadLast; // the key of the last frame handed over (or drawn before them)
 };

@@ -1,6 +1,7 @@
 // OverlayWindow.cpp: window flags, and the shaped drawing used without a compositing manager.
 #include "motion/OverlayWindow.h"
 
+#include "motion/Animator.h"
 #include "platform/WindowShape.h"
 #include "platform/WindowStack.h"
 
@@ -25,6 +26,7 @@ OverlayWindow::OverlayWindow(Animator &animator, const QRect &frame, Kind kind, 
     : LayerWidget(animator)
     , m_shaped(kind == Kind::Shaped)
     , m_managed(stacking == Stacking::Managed)
+    , m_queue([&animator] { return animator.now(); })
 {
     Qt::WindowFlags flags
         = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
@@ -126,19 +128,33 @@ quint64 OverlayWindow::storeFrame(const QImage &frame, const QRect &rect)
     return m_pixels.store(windowHandle(), frame, rect);
 }
 
-bool OverlayWindow::showStored(quint64 stored, QPoint origin, const std::vector<QRect> &pixels)
+void OverlayWindow::dropStored(quint64 stored)
 {
-    if (m_shaped || !isVisible() || !windowHandle() || !windowHandle()->isExposed())
+    m_pixels.drop(stored);
+}
+
+bool OverlayWindow::canShowAhead()
+{
+    return !m_shaped && isVisible() && windowHandle() && windowHandle()->isExposed() && m_queue.usable(windowHandle());
+}
+
+bool OverlayWindow::queueStored(const std::vector<StoredStep> &steps)
+{
+    if (!canShowAhead())
         return false;
-    if (!m_pixels.show(windowHandle(), stored, origin, pixels))
+    std::vector<ServerFrameQueue::Step> queued;
+    queued.reserve(steps.size());
+    for (const StoredStep &step : steps)
+        queued.push_back({step.at, step.stored, QRect(QPoint(0, 0), step.rect.size()), step.rect.topLeft()});
+    if (!m_queue.queue(windowHandle(), queued))
         return false;
     m_backingStoreBehind = true;
     return true;
 }
 
-void OverlayWindow::dropStored(quint64 stored)
+void OverlayWindow::cancelQueued()
 {
-    m_pixels.drop(stored);
+    m_queue.cancel();
 }
 
 void OverlayWindow::paintShaped(const QRegion &region)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "motion/LayerWidget.h"
+#include "platform/ServerFrameQueue.h"
 #include "platform/WindowPixels.h"
 
 #include <QImage>
@@ -43,8 +44,10 @@ protected:
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
     bool putFrame(const QImage &frame, const std::vector<QRect> &pixels) override;
     quint64 storeFrame(const QImage &frame, const QRect &rect) override;
-    bool showStored(quint64 stored, QPoint origin, const std::vector<QRect> &pixels) override;
     void dropStored(quint64 stored) override;
+    bool canShowAhead() override;
+    bool queueStored(const std::vector<StoredStep> &steps) override;
+    void cancelQueued() override;
 
 private:
     void paintShaped(const QRegion &region);
@@ -53,6 +56,7 @@ private:
     bool m_shaped = false;
     bool m_managed = false;
     WindowPixels m_pixels; // a translucent window's retained frames go straight to the X server
+    ServerFrameQueue m_queue; // and its loops' frames kept there show by themselves (after m_pixels: goes first)
     bool m_backingStoreBehind = false; // Qt's copy of the window lacks frames put straight into it
     QRegion m_shape; // device pixels
 };

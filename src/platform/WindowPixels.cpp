@@ -116,18 +116,6 @@ quint64 WindowPixels::store(QWindow *window, const QImage &image, const QRect &r
     return pixmap;
 }
 
-bool WindowPixels::show(QWindow *window, quint64 stored, QPoint origin, const std::vector<QRect> &rects)
-{
-    if (!stored || std::find(m_stored.begin(), m_stored.end(), stored) == m_stored.end() || !use(window))
-        return false;
-    auto *display = static_cast<Display *>(m_display);
-    for (const QRect &r : rects)
-        XCopyArea(display, Pixmap(stored), m_window, static_cast<GC>(m_gc), r.x() - origin.x(), r.y() - origin.y(),
-            unsigned(r.width()), unsigned(r.height()), r.x(), r.y());
-    XFlush(display);
-    return true;
-}
-
 void WindowPixels::drop(quint64 stored)
 {
     const auto it = std::find(m_stored.begin(), m_stored.end(), stored);

@@ -28,11 +28,9 @@ public:
     bool put(QWindow *window, const QImage &image, const std::vector<QRect> &rects);
 
     // Keeps a copy of the `rect` (device pixels) of `image` (as for put) in the X server, for frames shown
-    // again and again: 0, having kept nothing, where it cannot. Each copy lives until dropped or this goes.
+    // again and again (see ServerFrameQueue): 0, having kept nothing, where it cannot. Each copy, a pixmap
+    // of the window's depth holding `rect` from its top left, lives until dropped or this goes.
     quint64 store(QWindow *window, const QImage &image, const QRect &rect);
-    // Copies the `rects` (device pixels of the window) from the `stored` copy, whose top left lies at `origin`
-    // in the window, into `window`: one small request each, no pixels sent. False where it cannot.
-    bool show(QWindow *window, quint64 stored, QPoint origin, const std::vector<QRect> &rects);
     void drop(quint64 stored);
 
 private:

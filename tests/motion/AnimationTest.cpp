@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -202,7 +203,34 @@ TEST(Animation, EndlessLoopsAtTheirOwnRateRepeatTheSameFramesEveryCycle)
             }
         EXPECT_EQ(long(seen.size()), c.framesPerCycle) << c.name;
         EXPECT_EQ(loop.frameIndex(cycle - 0.1 / c.rate), 0) << c.name << ": the cycle's end is the next one's start";
+
+        // Walking from one frame's beginning to the next meets every frame of two cycles once, in order: what
+        // shows the frames ahead of time relies on this.
+        std::vector<long> walked;
+        for (double t = 0; t < 2 * cycle;) {
+            const long frame = loop.frameIndex(t + 1e-6);
+            const double next = loop.nextFrameAfter(t + 1e-6);
+            EXPECT_EQ(loop.frameIndex(next - 1e-6), frame) << c.name << " at " << t;
+            if (walked.empty() || walked.back() != frame) // a cycle's end may bring the same frame
+                walked.push_back(frame);
+            t = next;
+        }
+        // (The first frame of a cycle may begin before the cycle does: then the walk meets it once more.)
+        ASSERT_GE(long(walked.size()), 2 * c.framesPerCycle) << c.name;
+        ASSERT_LE(long(walked.size()), 2 * c.framesPerCycle + 1) << c.name;
+        for (std::size_t i = 0; i < walked.size(); ++i)
+            EXPECT_EQ(walked[i], long(i) % c.framesPerCycle) << c.name;
     }
+
+    // While a delayed loop waits it shows its first frame when it fills backwards, else the layer's own look,
+    // which must not pass for that first frame.
+    BasicAnimation waits(LayerProperty::Opacity, 0.2, 1.0, 1.0);
+    waits.repeatCount = std::numeric_limits<double>::infinity();
+    waits.preferredFrameRate = 10;
+    EXPECT_EQ(waits.frameIndex(-0.5), 10);
+    EXPECT_EQ(waits.nextFrameAfter(-0.5), 0);
+    waits.fillBackwards = true;
+    EXPECT_EQ(waits.frameIndex(-0.5), 0);
 
     // A loop paced by progress, one that ends, or one without a rate of its own has no repeating frames.
     BasicAnimation paced(LayerProperty::Opacity, 0.0, 1.0, 1.9);

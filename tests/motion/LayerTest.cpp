@@ -460,8 +460,9 @@ TEST(LayerHost, ASlowerHostTakesOnlyItsOwnFramesFromAFasterTimer)
     LayerHost other(stage.animator);
     other.setSize({100, 100});
     int fastFrames = 0, slowFrames = 0;
-    stage.host.onRepaint = [&fastFrames](const QRegion &) { ++fastFrames; };
-    other.onRepaint = [&slowFrames](const QRegion &) { ++slowFrames; };
+    // Counted when something is to be repainted: a host of loops also hears of ticks that bring no new frame.
+    stage.host.onRepaint = [&fastFrames](const QRegion &region) { fastFrames += !region.isEmpty(); };
+    other.onRepaint = [&slowFrames](const QRegion &region) { slowFrames += !region.isEmpty(); };
     const auto fast = square(Qt::red, QRectF(0, 0, 10, 10));
     const auto slow = square(Qt::blue, QRectF(0, 0, 10, 10));
     stage.host.root().addSublayer(fast.get());

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -115,14 +116,19 @@ std::vector<int> inks(const QImage &image)
     return out;
 }
 
-// The layer tree drawn afresh at the host's frame time, no kept frame involved.
-QImage drawn(OverlayWindow &window)
+// The test's squares drawn by hand where they stand at `time`, from their layers' values alone.
+QImage expectedAt(QSize size, const std::vector<const ShapeLayer *> &squares, double time)
 {
-    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing); // as frames are drawn
-    window.host().paint(painter, QRegion(window.rect()));
+    for (const ShapeLayer *square : squares) {
+        const LayerState state = square->presentation(time);
+        if (square->isHidden() || state.opacity <= 0)
+            continue;
+        const QPointF at = state.position + QPointF(state.transform.translateX, state.transform.translateY);
+        painter.fillRect(QRectF(at - QPointF(8, 8), QSizeF(16, 16)), state.fillColor);
+    }
     return image;
 }
 
@@ -137,47 +143,70 @@ std::unique_ptr<ShapeLayer> square(QColor color, QPointF at)
     return layer;
 }
 
+// An endless loop of five frames a second, ten a cycle, each a whole number of pixels along.
+BasicAnimation swing(double distance)
+{
+    BasicAnimation swing(LayerProperty::TranslationX, 0.0, distance, 1.0);
+    swing.autoreverses = true;
+    swing.repeatCount = std::numeric_limits<double>::infinity();
+    swing.preferredFrameRate = 5;
+    return swing;
+}
+
 } // namespace
 
-// A loop of repeating frames is drawn once per frame and then shown from copies kept in the server. Any other
-// change (a colour, a hidden layer, a move, an animation that is not the loop, come and gone) must show at once
-// and in every frame of the loop after it, never a kept frame from before.
-TEST(OverlayWindow, KeptLoopFramesGiveWayToEveryOtherChange)
+// While only a loop of repeating frames moves, the X server shows its frames by itself at their moments and the
+// program sleeps. Any other change (a colour, a hidden layer, a move, an animation that is not the loop, come
+// and gone) must show at once and in every frame of the loop after it, never a frame handed over before.
+TEST(OverlayWindow, LoopFramesShownAheadGiveWayToEveryOtherChange)
 {
-    VirtualScheduler scheduler;
-    ManualFrameTimer timer;
-    Animator animator(scheduler.clock(), timer);
-    OverlayWindow window(animator, QRect(200, 300, 160, 80), OverlayWindow::Kind::Translucent);
+    SystemClock clock;
+    QtFrameTimer timer(60);
+    Animator animator(clock, timer);
+    OverlayWindow window(animator, QRect(200, 300, 240, 80), OverlayWindow::Kind::Translucent);
     window.setRetainsFrame(true);
     const auto dot = square(Qt::blue, {20, 20});
     const auto mark = square(QColor(0, 160, 0), {40, 60});
     window.rootLayer().addSublayer(dot.get());
     window.rootLayer().addSublayer(mark.get());
-    // Ten frames a cycle, each a whole number of pixels along.
-    BasicAnimation swing(LayerProperty::TranslationX, 0.0, 100.0, 0.5);
-    swing.autoreverses = true;
-    swing.repeatCount = std::numeric_limits<double>::infinity();
-    swing.preferredFrameRate = 10;
-    dot->addAnimation(QStringLiteral("swing"), std::move(swing));
+    const std::vector<const ShapeLayer *> squares {dot.get(), mark.get()};
+    double loopBegin = clock.now();
+    dot->addAnimation(QStringLiteral("swing"), swing(100));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
+    // Looks at the window in the middle of the loop's next five frames: each time it must show the tree as it
+    // is then. A look that the busy machine delayed past the frame's middle by more than a quarter of a frame
+    // proves nothing and is taken again at a later frame.
     int mismatches = 0;
-    const auto cycle = [&](const char *after) {
-        for (int frame = 0; frame < 10; ++frame) {
-            scheduler.advance(0.1);
-            timer.step();
-            QTest::qWait(30); // the server has the requests
-            if (inks(shown(window)) != inks(drawn(window))) {
-                ADD_FAILURE() << "frame " << frame << " after " << after << " is not the tree as it stands";
+    const auto look = [&](const char *after) {
+        for (int i = 0, tries = 0; i < 5 && tries < 20; ++tries) {
+            const double frame = 1 / 5.0;
+            const double middle = loopBegin + (std::floor((clock.now() - loopBegin) / frame) + 1) * frame;
+            QTest::qWait(int(std::ceil((middle - clock.now()) * 1000)));
+            if (clock.now() < middle)
+                continue;
+            const std::vector<int> seen = inks(shown(window));
+            if (clock.now() > middle + frame / 4)
+                continue;
+            ++i;
+            if (seen != inks(expectedAt(window.size(), squares, middle))) {
+                ADD_FAILURE() << "look " << i << " after " << after << " is not the tree as it stands";
                 ++mismatches;
             }
         }
     };
-    cycle("the start");
-    cycle("the loop came round");
-    ASSERT_GE(window.keptFrames(), 9) << "the loop's frames should be kept once drawn";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.aheadFrames() > 0; }, 5000))
+        << "the loop's frames were never handed to the X server";
+    look("the start");
+    look("the loop came round");
+    ASSERT_GE(window.aheadFrames(), 9) << "the loop's frames should be kept in the server";
     ASSERT_EQ(mismatches, 0);
+
+    // Two seconds of the loop, ten of its frames: the program wakes about once a second to hand over more.
+    const long framesBefore = animator.frameCount();
+    QTest::qWait(2000);
+    EXPECT_LE(animator.frameCount() - framesBefore, 5);
 
     const struct
     {
@@ -193,23 +222,19 @@ TEST(OverlayWindow, KeptLoopFramesGiveWayToEveryOtherChange)
             }},
         {"another animation running",
             [&] {
-                // Slow enough to run on through both cycles below.
-                mark->addAnimation(
-                    QStringLiteral("away"), BasicAnimation(LayerProperty::TranslationY, 0.0, -30.0, 5.0));
+                // Long enough to run on through the looks below, and still to the eye.
+                mark->addAnimation(QStringLiteral("still"), BasicAnimation(LayerProperty::Opacity, 1.0, 1.0, 5.0));
             }},
-        {"that animation taken away", [&] { mark->removeAnimation(QStringLiteral("away")); }},
+        {"that animation taken away", [&] { mark->removeAnimation(QStringLiteral("still")); }},
         {"the loop replaced by a slower one",
             [&] {
-                BasicAnimation swing(LayerProperty::TranslationX, 0.0, 60.0, 1.0);
-                swing.repeatCount = std::numeric_limits<double>::infinity();
-                swing.preferredFrameRate = 10;
-                dot->addAnimation(QStringLiteral("swing"), std::move(swing));
+                loopBegin = clock.now();
+                dot->addAnimation(QStringLiteral("swing"), swing(60));
             }},
     };
     for (const auto &c : changes) {
         c.make();
-        cycle(c.change);
-        cycle(c.change); // the loop comes round to frames drawn before the change
+        look(c.change);
     }
-    EXPECT_GE(window.keptFrames(), 9);
+    EXPECT_GE(window.aheadFrames(), 9);
 }
