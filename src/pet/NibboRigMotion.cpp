@@ -18,11 +18,9 @@ constexpr CubicBezier kLidCurve {0.34, 1.3, 0.64, 1};
 constexpr CubicBezier kSpinCurve {0.34, 1.36, 0.64, 1};
 constexpr double kForever = std::numeric_limits<double>::infinity();
 // Frames a second the endless loops ask for (see setLoops).
-constexpr double kSlowLoopRate = 10;
-constexpr double kSlowestLoopRate = 8;
-// The share of its travel the breath and the halo move between two frames: what ten frames a second show at
-// the steepest part of their eased curves, so their frames gather where they move and thin out at the turns.
-constexpr double kLoopStep = 0.09;
+constexpr double kBreathRate = 20; // the breath and the halo
+constexpr double kGlyphRate = 15; // a dozing pet's z glyphs
+constexpr double kRecDotRate = 12;
 // Frames a second for a blink and a twinkle: small, quick changes of a few pixels (lids, a spark, a mark)
 // that the idle life repeats every few seconds; at half the display's rate they look the same.
 constexpr double kSmallMotionRate = 30;
@@ -326,17 +324,14 @@ void NibboRig::setLoops(bool on)
     if (!on || !moving)
         return;
 
-    // Each loop asks for the lowest frame rate its motion allows: the breath moves the cap by under a pixel,
-    // the halo by about two, the letters by a few pixels a second, so ten frames a second (eight for the
-    // letters and the dot) look as smooth as more. The breath and the halo, eased, take those ten only
-    // where they move fastest and fewer towards their turns, so an idle pet wakes the program seldom.
+    // Each loop asks for a rate of its own and shows the same frames every cycle: once they are drawn, the X
+    // server shows them by itself at their moments, so an idle pet wakes the program about once a second.
     const double s = m_geo.scale();
     BasicAnimation breathe(LayerProperty::Transform, LayerTransform(), LayerTransform {1.012, 0.994, 0, 0, 7.8 * s},
         m_dozing ? 3.0 : 1.9, CubicBezier::easeInOut());
     breathe.autoreverses = true;
     breathe.repeatCount = kForever;
-    breathe.preferredFrameRate = kSlowLoopRate;
-    breathe.progressStep = kLoopStep;
+    breathe.preferredFrameRate = kBreathRate;
     m_breathe.addAnimation(QStringLiteral("breathe"), std::move(breathe));
 
     if (!m_dozing) {
@@ -345,8 +340,7 @@ void NibboRig::setLoops(bool on)
         halo.add(BasicAnimation(LayerProperty::Opacity, 0.32, 0.62, 1.9));
         halo.autoreverses = true;
         halo.repeatCount = kForever;
-        halo.preferredFrameRate = kSlowLoopRate;
-        halo.progressStep = kLoopStep;
+        halo.preferredFrameRate = kBreathRate;
         m_halo.addAnimation(QStringLiteral("halo"), std::move(halo));
     } else {
         const double sfx = m_fxGeo.scale();
@@ -358,7 +352,7 @@ void NibboRig::setLoops(bool on)
             drift.repeatCount = kForever;
             drift.delay = 1.6 * double(k);
             drift.fillBackwards = true;
-            drift.preferredFrameRate = kSlowestLoopRate;
+            drift.preferredFrameRate = kGlyphRate;
             m_zs[k].addAnimation(QStringLiteral("z"), std::move(drift));
         }
     }
@@ -367,7 +361,7 @@ void NibboRig::setLoops(bool on)
         BasicAnimation pulse(LayerProperty::Opacity, 1.0, 0.3, 0.7);
         pulse.autoreverses = true;
         pulse.repeatCount = kForever;
-        pulse.preferredFrameRate = kSlowestLoopRate;
+        pulse.preferredFrameRate = kRecDotRate;
         m_recDot.addAnimation(QStringLiteral("pulse"), std::move(pulse));
     }
 }

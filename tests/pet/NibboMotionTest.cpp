@@ -479,15 +479,14 @@ TEST(NibboMotion, FramesComeOnlyAsFastAsTheLoopsNeed)
     rig.setLoops(true);
     stage.step(1.0 / 60);
     EXPECT_TRUE(stage.timer.isRunning());
-    EXPECT_GT(stage.timer.rate(), 0);
-    EXPECT_LT(stage.timer.rate(), 10) << "the breath and the halo start slowly from their turn";
-    // Over a whole breath, in and out, far fewer frames than ten a second.
+    EXPECT_EQ(stage.timer.rate(), 20) << "the breath and the halo at their own rate, not the display's";
+    // Over a whole breath, in and out: its own frames, no more.
     const long before = stage.animator.frameCount();
-    for (double t = 0; t < 3.8; t += 1 / stage.timer.rate()) {
-        ASSERT_LE(stage.timer.rate(), 10);
-        stage.step(1 / stage.timer.rate());
+    for (double t = 0; t < 3.8; t += 0.05) {
+        ASSERT_EQ(stage.timer.rate(), 20);
+        stage.step(0.05);
     }
-    EXPECT_LT(stage.animator.frameCount() - before, 30);
+    EXPECT_LE(stage.animator.frameCount() - before, 77);
 
     // A blink is a small, quick change: half the display's rate.
     rig.blink(0);
@@ -495,7 +494,7 @@ TEST(NibboMotion, FramesComeOnlyAsFastAsTheLoopsNeed)
     EXPECT_EQ(stage.timer.rate(), 30);
     stage.step(0.2);
     stage.step(0.02);
-    EXPECT_LE(stage.timer.rate(), 10);
+    EXPECT_EQ(stage.timer.rate(), 20);
 
     rig.giddy(1, {});
     EXPECT_EQ(stage.timer.rate(), 0);
@@ -503,14 +502,12 @@ TEST(NibboMotion, FramesComeOnlyAsFastAsTheLoopsNeed)
     EXPECT_EQ(stage.timer.rate(), 0);
     stage.step(0.6);
     stage.step(0.05);
-    EXPECT_LE(stage.timer.rate(), 10); // spin, ring and pops over
-    EXPECT_GT(stage.timer.rate(), 0);
+    EXPECT_EQ(stage.timer.rate(), 20); // spin, ring and pops over
 
     rig.setDozing(true);
     stage.step(1.3); // past the lids' change
     stage.step(0.05);
-    EXPECT_GE(stage.timer.rate(), 8); // the letters at 8, the breath paced up to 10
-    EXPECT_LE(stage.timer.rate(), 10);
+    EXPECT_EQ(stage.timer.rate(), 20); // the breath at 20, the letters at 15
 
     rig.setMotion(false);
     rig.setLoops(true);
