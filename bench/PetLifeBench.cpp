@@ -3,10 +3,11 @@
 //   and its release on a live pet (far from the pet; near it, where the press also starts the eyes following).
 // - BM_PetLoops, on a real X server with the real scheduler, frame timer and windows, for the small and the
 //   large pet: over 30 s with nothing happening, the process's CPU time, the frames the timer delivered, the
-//   frames a second each endless loop showed (a frame counts for a loop when its layer shows a new value),
-//   the updates the windows handed to the X server (painted, put straight in, or copied from a kept frame) with
-//   their pixels, and the memory the windows' kept frames of the loops take at the end (kept_kb: as much again
-//   lies in the X server). Once
+//   frames a second each endless loop showed (a frame counts for a loop when its layer shows a new value, in a
+//   frame drawn as it came or handed to the X server to show by itself; counted from 3.5 s into the span, once
+//   the frames handed over before it have shown), the updates the windows drew and handed to the X server
+//   (painted or put straight in) with their pixels, the memory the X server holds for the loops' frames at the
+//   end (server_kb), and the CPU of the test desktop's X server and compositing manager over the span. Once
 //   for each look: standing still (Reduce Motion: no loops, only the idle blinks), awake (breathing and the
 //   halo), dozing (breathing and the z glyphs) and awake while recording (breathing, the halo and the REC dot).
 // - BM_EmptyTimer: the same process waking 20 times a second for nothing, the floor under the loops' figures.
@@ -15,8 +16,9 @@
 //   the pet stands still (none expected).
 //   Run them in the test desktop, pinned to two cores:
 //     taskset -c 6,7 tests/desktop/test-desktop.sh build/bench/pet_life_bench --benchmark_filter=OnScreen
-//   ZINNET_PET_IDLE_SECONDS changes the 30 s of the loops. The X server's and compositor's own work is not
-//   counted. Under callgrind every measured span is dumped on its own (the file ending in .1 holds the first),
+//   ZINNET_PET_IDLE_SECONDS changes the 30 s of the loops. The X server's and compositor's own work is
+//   counted apart (BM_PetLoops only). Under callgrind every measured span is dumped on its own (the file
+//   ending in .1 holds the first),
 //   so its instruction count over the frames reported gives the cost of a frame whatever the machine's load.
 #include "base/Clock.h"
 #include "base/Scheduler.h"
@@ -31,6 +33,7 @@
 #include "platform/UserDefaults.h"
 
 #include "EventLoopTime.h"
+#include "ProcessCpu.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -134,55 +137,109 @@ private:
     }
 };
 
-// The frames on which each endless loop showed a new value, sampled after every frame the timer delivers.
+// The frames on which each endless loop showed a new value: sampled after every frame the timer delivers, and at
+// the moment of every frame a window handed to the X server to show by itself (less those dropped again before
+// their moment by a change), then counted in the order of their moments.
 class LoopFrames
 {
 public:
     enum Loop { Breathing, Halo, Glyphs, Dot, kLoops };
 
-    void sample(DesktopPet &pet)
+    void watch(DesktopPet &pet)
     {
-        NibboRig *rig = pet.rig();
-        if (!rig || !pet.petWindow() || !pet.effectsWindow())
-            return;
-        const double tile = pet.petWindow()->host().frameTime();
-        const double fx = pet.effectsWindow()->host().frameTime();
-        const LayerState halo = rig->halo().presentation(tile);
-        const LayerState z0 = rig->zs()[0].presentation(fx);
-        const LayerState z1 = rig->zs()[1].presentation(fx);
-        const std::array<std::vector<double>, kLoops> now {{
-            values(rig->breathe().presentation(tile)),
-            {halo.opacity, halo.transform.scaleX},
-            {z0.opacity, z0.transform.scaleX, z1.opacity, z1.transform.scaleX},
-            {rig->recDot().presentation(fx).opacity},
-        }};
-        for (int i = 0; i < kLoops; ++i) {
-            if (m_seen && now[std::size_t(i)] != m_last[std::size_t(i)])
-                ++m_frames[std::size_t(i)];
+        m_pet = &pet;
+        for (OverlayWindow *window : std::initializer_list<OverlayWindow *> {pet.petWindow(), pet.effectsWindow()}) {
+            const bool tile = window == pet.petWindow();
+            // Frames are drawn a moment past their own beginning, clear of the rounding at their edge.
+            window->onFrameAhead = [this, tile](double time) { add(tile, time + LayerHost::kFrameSlack, true); };
+            window->onAheadDropped = [this, tile](double from) {
+                std::erase_if(m_samples, [&](const Sample &s) { return s.ahead && s.tile == tile && s.time > from; });
+            };
         }
-        m_last = now;
-        m_seen = true;
     }
-    void reset()
+    void unwatch()
     {
-        m_frames = {};
-        m_seen = false;
+        if (!m_pet)
+            return;
+        for (OverlayWindow *window :
+            std::initializer_list<OverlayWindow *> {m_pet->petWindow(), m_pet->effectsWindow()}) {
+            window->onFrameAhead = nullptr;
+            window->onAheadDropped = nullptr;
+        }
+        m_pet = nullptr;
     }
-    long frames(Loop loop) const { return m_frames[std::size_t(loop)]; }
+    void sample()
+    {
+        if (!m_pet || !m_pet->petWindow() || !m_pet->effectsWindow())
+            return;
+        add(true, m_pet->petWindow()->host().frameTime(), false);
+        add(false, m_pet->effectsWindow()->host().frameTime(), false);
+    }
+    // Each loop's frames a second from `from` to `until` (the clock's seconds).
+    std::array<double, kLoops> rates(double from, double until) const
+    {
+        std::vector<Sample> samples = m_samples;
+        std::stable_sort(
+            samples.begin(), samples.end(), [](const Sample &a, const Sample &b) { return a.time < b.time; });
+        std::array<double, kLoops> rates {};
+        for (int i = 0; i < kLoops; ++i) {
+            const bool tile = i == Breathing || i == Halo;
+            const std::vector<double> *last = nullptr;
+            long frames = 0;
+            for (const Sample &s : samples) {
+                if (s.tile != tile || s.time > until)
+                    continue;
+                const std::vector<double> &values = s.values[std::size_t(i)];
+                if (last && values != *last && s.time >= from)
+                    ++frames;
+                last = &values;
+            }
+            rates[std::size_t(i)] = until > from ? double(frames) / (until - from) : 0;
+        }
+        return rates;
+    }
 
 private:
+    struct Sample
+    {
+        bool tile; // of the pet window (breathing, halo), else of the effects window (z glyphs, REC dot)
+        double time;
+        bool ahead; // handed to the X server to show at its moment
+        std::array<std::vector<double>, kLoops> values;
+    };
+
+    void add(bool tile, double time, bool ahead)
+    {
+        NibboRig *rig = m_pet->rig();
+        if (!rig)
+            return;
+        Sample s {tile, time, ahead, {}};
+        if (tile) {
+            const LayerState halo = rig->halo().presentation(time);
+            s.values[Breathing] = values(rig->breathe().presentation(time));
+            s.values[Halo] = {halo.opacity, halo.transform.scaleX};
+        } else {
+            const LayerState z0 = rig->zs()[0].presentation(time);
+            const LayerState z1 = rig->zs()[1].presentation(time);
+            s.values[Glyphs] = {z0.opacity, z0.transform.scaleX, z1.opacity, z1.transform.scaleX};
+            s.values[Dot] = {rig->recDot().presentation(time).opacity};
+        }
+        m_samples.push_back(std::move(s));
+    }
     static std::vector<double> values(const LayerState &s)
     {
         const LayerTransform &t = s.transform;
         return {t.scaleX, t.scaleY, t.translateX, t.translateY};
     }
 
-    std::array<std::vector<double>, kLoops> m_last;
-    std::array<long, kLoops> m_frames {};
-    bool m_seen = false;
+    DesktopPet *m_pet = nullptr;
+    std::vector<Sample> m_samples;
 };
 
 enum class Look { Still, Awake, Dozing, Recording };
+
+// How far ahead (seconds) a window hands over its loops' frames at most, with some room.
+constexpr double kHandedAhead = 3.5;
 
 } // namespace
 
@@ -234,10 +291,12 @@ static void BM_PetLoops(benchmark::State &state)
     const std::function<void()> deliver = frames.onFrame;
     frames.onFrame = [&] {
         deliver();
-        if (rig)
-            loops.sample(rig->pet);
+        loops.sample();
     };
 
+    // The X server's and the compositing manager's share, in the test desktop.
+    const qint64 server = ProcessCpu::ofTestDesktop("Xvfb");
+    const qint64 compositor = ProcessCpu::ofTestDesktop("xcompmgr");
     for (auto _ : state) {
         Appearance::shared().overrideReduceMotion(look == Look::Still);
         rig = std::make_unique<PetRig>(scheduler, animator, size);
@@ -257,11 +316,20 @@ static void BM_PetLoops(benchmark::State &state)
         PaintCounter tilePaints, fxPaints;
         tilePaints.watch(pet.petWindow());
         fxPaints.watch(pet.effectsWindow());
-        loops.reset();
+        loops.watch(pet);
 
+        const double from = clock.now();
+        const double serverBefore = server ? ProcessCpu::seconds(server) : -1;
+        const double compositorBefore = compositor ? ProcessCpu::seconds(compositor) : -1;
         const Span idle = measure(animator, seconds * 1000);
-        const double keptBytes = double(pet.petWindow()->keptBytes() + pet.effectsWindow()->keptBytes());
+        const double until = clock.now();
+        const double serverCpu = server ? ProcessCpu::seconds(server) - serverBefore : -1;
+        const double compositorCpu = compositor ? ProcessCpu::seconds(compositor) - compositorBefore : -1;
+        const double keptBytes = double(pet.petWindow()->aheadBytes() + pet.effectsWindow()->aheadBytes());
+        // The loops' frames are counted once those handed over before the count began have all shown.
+        const std::array<double, LoopFrames::kLoops> rates = loops.rates(std::min(from + kHandedAhead, until), until);
 
+        loops.unwatch();
         tilePaints.unwatch(pet.petWindow());
         fxPaints.unwatch(pet.effectsWindow());
         rig.reset();
@@ -271,16 +339,20 @@ static void BM_PetLoops(benchmark::State &state)
         state.SetIterationTime(s);
         state.counters["cpu_percent"] = 100 * idle.cpu / s;
         state.counters["timer_fps"] = double(idle.frames) / s;
-        state.counters["breathing_fps"] = double(loops.frames(LoopFrames::Breathing)) / s;
-        state.counters["halo_fps"] = double(loops.frames(LoopFrames::Halo)) / s;
-        state.counters["z_fps"] = double(loops.frames(LoopFrames::Glyphs)) / s;
-        state.counters["rec_fps"] = double(loops.frames(LoopFrames::Dot)) / s;
+        state.counters["breathing_fps"] = rates[LoopFrames::Breathing];
+        state.counters["halo_fps"] = rates[LoopFrames::Halo];
+        state.counters["z_fps"] = rates[LoopFrames::Glyphs];
+        state.counters["rec_fps"] = rates[LoopFrames::Dot];
         state.counters["tile_paints_ps"] = double(tilePaints.paints) / s;
         state.counters["tile_px_per_paint"] = tilePaints.paints ? tilePaints.pixels / double(tilePaints.paints) : 0;
         state.counters["fx_paints_ps"] = double(fxPaints.paints) / s;
         state.counters["fx_px_per_paint"] = fxPaints.paints ? fxPaints.pixels / double(fxPaints.paints) : 0;
         state.counters["cpu_us_per_frame"] = idle.frames ? 1e6 * idle.cpu / double(idle.frames) : 0;
-        state.counters["kept_kb"] = keptBytes / 1024;
+        state.counters["server_kb"] = keptBytes / 1024;
+        if (server)
+            state.counters["x_cpu_percent"] = 100 * serverCpu / s;
+        if (compositor)
+            state.counters["comp_cpu_percent"] = 100 * compositorCpu / s;
     }
     frames.onFrame = deliver;
 }

@@ -24,4 +24,16 @@ inline double seconds(qint64 pid)
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks; // utime + stime
 }
 
+// The process of the test desktop named `command` (as /proc gives it), such as its X server and compositing
+// manager; 0 outside the test desktop.
+inline qint64 ofTestDesktop(const QByteArray &command)
+{
+    for (const QByteArray &pid : qgetenv("ZINNET_TEST_DESKTOP_PIDS").split(' ')) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
+        if (pid.toLongLong() > 0 && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == command)
+            return pid.toLongLong();
+    }
+    return 0;
+}
+
 } // namespace ProcessCpu

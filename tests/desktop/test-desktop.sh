@@ -10,7 +10,8 @@
 #     source is the null source "zinnet_mic", a stand-in microphone.
 # ZINNET_TEST_DESKTOPS desktops are started (1 unless set; 2, with a build configured for 2, lets two desktop
 # tests run at once, each on a desktop of its own). The command runs in desktop 0: it sees its DISPLAY, DBUS_SESSION_BUS_ADDRESS,
-# PULSE_SERVER and folders, ZINNET_TEST_DESKTOP=1, ZINNET_TEST_SINK and ZINNET_TEST_WM (openbox or none), and
+# PULSE_SERVER and folders, ZINNET_TEST_DESKTOP=1, ZINNET_TEST_SINK and ZINNET_TEST_WM (openbox or none),
+# ZINNET_TEST_DESKTOP_PIDS (what desktop 0 runs: the X server, window and compositing managers, buses), and
 # ZINNET_TEST_DESKTOPS_DIR, where <n>.env holds desktop n's variables for a test that ctest gave desktop n
 # (tests/support/TestMain.cpp). Usage: tests/desktop/test-desktop.sh <command> [args...]
 set -eu
@@ -130,6 +131,7 @@ while IFS='=' read -r name value; do
     export "$name=$value"
 done <"$ZINNET_TEST_DESKTOPS_DIR/0.env"
 export ZINNET_TEST_DESKTOP=1
+export ZINNET_TEST_DESKTOP_PIDS="$(cat "$root/0/pids")"
 export ZINNET_TEST_SINK=zinnet_null
 export ZINNET_TEST_ARTIFACTS="${ZINNET_TEST_ARTIFACTS:-$PWD/build/test-artifacts}"
 mkdir -p "$ZINNET_TEST_ARTIFACTS"
