@@ -30,6 +30,18 @@ long Animation::frameIndex(double elapsed) const
     return double(index) / preferredFrameRate >= cycle - 1e-9 ? 0 : index;
 }
 
+qint64 Animation::frameLook(long index) const
+{
+    if (index < 0 || !repeatsFrames())
+        return -1;
+    const double cycle = duration * (autoreverses ? 2 : 1);
+    if (index >= std::lround(std::ceil(cycle * preferredFrameRate - 1e-9)))
+        return -2; // waiting: the layer's own look
+    // The moment of one forward pass the frame shows, as cycleTime works it out, in microseconds.
+    const double u = double(index) / preferredFrameRate;
+    return std::llround((u <= duration ? u : 2 * duration - u) * 1e6);
+}
+
 double Animation::nextFrameAfter(double elapsed) const
 {
     if (!repeatsFrames())

@@ -9,6 +9,8 @@
 #include "motion/LayerValue.h"
 #include "motion/Spring.h"
 
+#include <QtGlobal>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +52,9 @@ struct Animation
     // of a cycle, counting up within the cycle; while it waits, 0 when it fills backwards, else one past its
     // last frame (the layer shows its own look then). -1 for an animation that does not repeat its frames.
     long frameIndex(double elapsed) const;
+    // What frame `index` of such a loop shows, as a number two frames share exactly when they show the same
+    // value: an autoreversing loop shows most of its values twice a cycle, on the way out and back.
+    qint64 frameLook(long index) const;
     // When (seconds after it began) the loop shows its next frame after the one it shows `elapsed` seconds
     // after it began: the moment frameIndex changes, or may (at a cycle's end). Infinity for an animation
     // that does not repeat its frames.

@@ -525,7 +525,7 @@ void Layer::pruneAnimations(double time, Prune &prune, bool deep)
             prune.unrepeated = true;
         } else {
             prune.loopFrames.push_back(it->serial);
-            prune.loopFrames.push_back(frame);
+            prune.loopFrames.push_back(it->animation->frameLook(frame));
         }
         if (!finished) {
             prune.running = true;
@@ -551,7 +551,7 @@ void Layer::loopFrames(double time, std::vector<qint64> &frames) const
         const long frame = r.animation->frameIndex(time - r.begin);
         if (frame >= 0) {
             frames.push_back(r.serial);
-            frames.push_back(frame);
+            frames.push_back(r.animation->frameLook(frame));
         }
     }
     for (const Layer *sub : m_sublayers)

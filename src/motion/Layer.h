@@ -124,15 +124,15 @@ public:
         // Whether some animation that is not an endless loop of repeating frames (Animation::repeatsFrames)
         // is still held, running or filling: what it shows does not come round again.
         bool unrepeated = false;
-        // For every endless loop of repeating frames: its number (one per animation added) and the frame it
-        // shows, in the order of the tree.
+        // For every endless loop of repeating frames: its number (one per animation added) and what its frame
+        // shows (Animation::frameLook), in the order of the tree.
         std::vector<qint64> loopFrames;
     };
     // Forgets finished animations of this layer (and of its sublayers when `deep`), adding what it finds to
     // `prune`. Called by the host at every frame.
     void pruneAnimations(double time, Prune &prune, bool deep = true);
     // For every endless loop of repeating frames of this layer and its sublayers, in the order pruneAnimations
-    // lists them: its number and the frame it shows at `time`.
+    // lists them: its number and what the frame it shows at `time` shows.
     void loopFrames(double time, std::vector<qint64> &frames) const;
     // The first moment after `time` when one of those loops shows another frame (infinity: none runs).
     double nextLoopFrame(double time) const;

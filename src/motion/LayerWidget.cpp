@@ -30,9 +30,9 @@ void LayerWidget::setRetainsFrame(bool retains)
 
 namespace {
 
-// The most the window system keeps of a widget's loops: the small pet's breath and halo come round in 76
-// frames of some 20 kB.
-constexpr std::size_t kAheadBytes = std::size_t(4) << 20;
+// The most the window system keeps of a widget's loops: the breath and the halo of the small pet show 39
+// pictures of some 21 kB, of the large pet 39 of 37 kB, four times that at twice the pixels.
+constexpr std::size_t kAheadBytes = std::size_t(8) << 20;
 // How far ahead the loops' frames are handed over: more go at the host's next frame once less is left than
 // this less half the time between those frames.
 constexpr double kAheadSeconds = 3;

@@ -222,12 +222,26 @@ TEST(Animation, EndlessLoopsAtTheirOwnRateRepeatTheSameFramesEveryCycle)
             EXPECT_EQ(walked[i], long(i) % c.framesPerCycle) << c.name;
     }
 
+    // Frames that show the same value are known as one: the breath's way out and back, but nothing else.
+    BasicAnimation breath(LayerProperty::Opacity, 0.2, 1.0, 1.9, CubicBezier::easeInOut());
+    breath.autoreverses = true;
+    breath.repeatCount = std::numeric_limits<double>::infinity();
+    breath.preferredFrameRate = 20;
+    std::set<qint64> looks;
+    for (long k = 0; k < 76; ++k) {
+        looks.insert(breath.frameLook(k));
+        EXPECT_EQ(breath.frameLook(k), breath.frameLook(k == 0 ? 0 : 76 - k)) << k;
+        EXPECT_NEAR(*number(breath.valueAt(double(k) / 20)), *number(breath.valueAt(double(76 - k) / 20)), 1e-9) << k;
+    }
+    EXPECT_EQ(looks.size(), 39u);
+
     // While a delayed loop waits it shows its first frame when it fills backwards, else the layer's own look,
     // which must not pass for that first frame.
     BasicAnimation waits(LayerProperty::Opacity, 0.2, 1.0, 1.0);
     waits.repeatCount = std::numeric_limits<double>::infinity();
     waits.preferredFrameRate = 10;
     EXPECT_EQ(waits.frameIndex(-0.5), 10);
+    EXPECT_NE(waits.frameLook(waits.frameIndex(-0.5)), waits.frameLook(0));
     EXPECT_EQ(waits.nextFrameAfter(-0.5), 0);
     waits.fillBackwards = true;
     EXPECT_EQ(waits.frameIndex(-0.5), 0);

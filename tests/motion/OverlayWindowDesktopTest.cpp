@@ -200,7 +200,8 @@ TEST(OverlayWindow, LoopFramesShownAheadGiveWayToEveryOtherChange)
         << "the loop's frames were never handed to the X server";
     look("the start");
     look("the loop came round");
-    ASSERT_GE(window.aheadFrames(), 9) << "the loop's frames should be kept in the server";
+    // Ten frames a cycle, six of them apart: the way back shows the way out's.
+    ASSERT_EQ(window.aheadFrames(), 6) << "the loop's frames should be kept in the server";
     ASSERT_EQ(mismatches, 0);
 
     // Two seconds of the loop, ten of its frames: the program wakes about once a second to hand over more.
@@ -236,5 +237,5 @@ TEST(OverlayWindow, LoopFramesShownAheadGiveWayToEveryOtherChange)
         c.make();
         look(c.change);
     }
-    EXPECT_GE(window.aheadFrames(), 9);
+    EXPECT_EQ(window.aheadFrames(), 6);
 }
