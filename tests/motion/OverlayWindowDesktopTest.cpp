@@ -1,6 +1,7 @@
 // An overlay window on the test desktop's X server (with its compositing manager): a translucent window's
-// retained frames go straight into the X window, and what the window shows, read back from the server, is the
-// layer tree as it stands, also after the server asks for the window to be drawn again (an expose).
+// retained frames go straight into the X window, the frames of its loops are shown by the server at their
+// moments, and what the window shows, read back from the server, is the layer tree as it stands, also after the
+// server asks for the window to be drawn again (an expose).
 #include "base/Scheduler.h"
 #include "motion/Animator.h"
 #include "motion/OverlayWindow.h"
@@ -227,6 +228,15 @@ TEST(OverlayWindow, LoopFramesShownAheadGiveWayToEveryOtherChange)
                 mark->addAnimation(QStringLiteral("still"), BasicAnimation(LayerProperty::Opacity, 1.0, 1.0, 5.0));
             }},
         {"that animation taken away", [&] { mark->removeAnimation(QStringLiteral("still")); }},
+        {"the window drawn again (an expose) early in a frame",
+            [&] {
+                const double frame = 1 / 5.0;
+                const double next = loopBegin + (std::floor((clock.now() - loopBegin) / frame + 0.5) + 0.5) * frame;
+                QTest::qWait(int(std::ceil((next - clock.now()) * 1000)) + 10);
+                Display *display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+                XClearArea(display, ::Window(window.winId()), 0, 0, 0, 0, True);
+                XFlush(display);
+            }},
         {"the loop replaced by a slower one",
             [&] {
                 loopBegin = clock.now();
