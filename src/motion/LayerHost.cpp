@@ -206,6 +206,16 @@ QRect LayerHost::loopArea(double from, double until) const
     return area & repaintRect(m_root.bounds());
 }
 
+QRegion LayerHost::loopChange(double from, double to) const
+{
+    std::vector<const Layer *> layers;
+    m_root.loopLayers(layers);
+    QRegion region;
+    for (const Layer *layer : layers)
+        region += repaintRect(hostRect(*layer, from)) | repaintRect(hostRect(*layer, to));
+    return region & repaintRect(m_root.bounds());
+}
+
 QRect LayerHost::renderAt(QImage &canvas, const QRect &area, double time)
 {
     const qreal dpr = canvas.devicePixelRatio();

@@ -76,6 +76,9 @@ public:
     static constexpr double kFrameSlack = 1e-4;
     // What the layers holding loops cover from `from` to `until` (the host's coordinates, whole pixels).
     QRect loopArea(double from, double until) const;
+    // Where the frame at `to` may differ from the one at `from` while nothing but the loops changes: what each
+    // layer holding a loop covers at either moment (the host's coordinates, whole pixels).
+    QRegion loopChange(double from, double to) const;
     // Clears and draws `area` (the host's coordinates) of `canvas` (as for renderInto) as the tree will be at
     // `time` if nothing but its loops changes, and returns it in the canvas's pixels. [main]
     QRect renderAt(QImage &canvas, const QRect &area, double time);

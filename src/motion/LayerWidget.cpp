@@ -141,6 +141,7 @@ void LayerWidget::startAhead(const std::vector<qint64> &key)
         if (m_aheadStale)
             dropFrames();
         m_aheadLast = key;
+        m_aheadLastAt = now;
         m_aheadUntil = now;
         const Plan plan = planAhead(now + kAheadSeconds);
         if (plan == Plan::Handed) {
@@ -189,16 +190,23 @@ LayerWidget::Plan LayerWidget::planAhead(double until)
             m_aheadBytes += bytes;
             it = m_ahead.insert(m_ahead.end(), AheadFrame {key, stored, device});
         }
-        steps.push_back({t, it->stored, it->rect});
+        // Only where the loops were or are: the rest of the window shows the same pixels in both frames.
+        for (const QRect &r : m_host.loopChange(m_aheadLastAt + slack, t + slack) & m_aheadArea) {
+            const QRect part = toDevice(r, m_frame.devicePixelRatio()) & it->rect;
+            if (!part.isEmpty())
+                steps.push_back({t, it->stored, it->rect.topLeft(), part});
+        }
         m_aheadLast = std::move(key);
+        m_aheadLastAt = t;
     }
     if (!steps.empty() && !queueStored(steps))
         return Plan::Refused;
     m_aheadUntil = until;
     m_aheadQueued = true;
     if (onFrameAhead)
-        for (const StoredStep &step : steps)
-            onFrameAhead(step.at);
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            if (i == 0 || steps[i].at != steps[i - 1].at)
+                onFrameAhead(steps[i].at);
     return Plan::Handed;
 }
 

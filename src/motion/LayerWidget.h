@@ -52,8 +52,9 @@ protected:
     struct StoredStep
     {
         double at; // the moment (the Animator's clock) the frame shows
-        quint64 stored;
-        QRect rect; // where it goes (device pixels)
+        quint64 stored; // a frame kept by storeFrame
+        QPoint origin; // where its top left lies in the window (device pixels)
+        QRect rect; // the part of it to show, in the window (device pixels); several steps may share a moment
     };
     // Whether the window system can show stored frames at their moments now.
     virtual bool canShowAhead();
@@ -111,4 +112,5 @@ private:
     bool m_aheadQueued = false; // frames are handed over and some may be still to show
     double m_aheadUntil = 0; // the moment up to which frames are handed over
     std::vector<qint64> m_aheadLast; // the key of the last frame handed over (or drawn before them)
+    double m_aheadLastAt = 0; // and its moment
 };

@@ -145,7 +145,7 @@ bool OverlayWindow::queueStored(const std::vector<StoredStep> &steps)
     std::vector<ServerFrameQueue::Step> queued;
     queued.reserve(steps.size());
     for (const StoredStep &step : steps)
-        queued.push_back({step.at, step.stored, QRect(QPoint(0, 0), step.rect.size()), step.rect.topLeft()});
+        queued.push_back({step.at, step.stored, step.rect.translated(-step.origin), step.rect.topLeft()});
     if (!m_queue.queue(windowHandle(), queued))
         return false;
     m_backingStoreBehind = true;

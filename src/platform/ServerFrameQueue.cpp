@@ -139,7 +139,14 @@ bool ServerFrameQueue::queue(QWindow *window, const std::vector<Step> &steps)
     if (!serverTimeNow(serverMs, at))
         return false;
     Display *waits = m_x->waits->display();
-    for (const Step &step : steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step &step = steps[i];
+        if (i > 0 && steps[i - 1].at == step.at) {
+            // Another part of the same frame: no wait of its own.
+            XCopyArea(waits, Pixmap(step.stored), m_x->window, m_x->gc, step.source.x(), step.source.y(),
+                unsigned(step.source.width()), unsigned(step.source.height()), step.to.x(), step.to.y());
+            continue;
+        }
         XSyncWaitCondition conditions[2] {};
         conditions[0].trigger.counter = m_x->serverTime;
         conditions[0].trigger.value_type = XSyncAbsolute;

@@ -33,9 +33,9 @@ public:
         QRect source; // its pixels to show (the pixmap's own coordinates)
         QPoint to; // where their top left goes in the window (device pixels)
     };
-    // Appends `steps` (in the order of their moments, after those queued) for `window`, a 32-bit window the
-    // copies were stored for. False, having queued nothing, where the X server cannot (no SYNC extension or
-    // server clock, or no connection): the caller shows its frames itself then.
+    // Appends `steps` (in the order of their moments, after those queued; steps of one moment show together) for
+    // `window`, a 32-bit window the copies were stored for. False, having queued nothing, where the X server
+    // cannot (no SYNC extension or server clock, or no connection): the caller shows its frames itself then.
     bool queue(QWindow *window, const std::vector<Step> &steps);
     // Whether steps can be queued for `window`: the X server can, and a connection of its own is open.
     bool usable(QWindow *window) { return ready(window); }
