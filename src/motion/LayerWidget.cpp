@@ -38,6 +38,8 @@ constexpr std::size_t kAheadBytes = std::size_t(8) << 20;
 constexpr double kAheadSeconds = 3;
 // How long the area the loops cover is measured over when they start: longer than any of their cycles.
 constexpr double kAreaSeconds = 8;
+// Frames handed over show on a beat of this many a second (the fastest loops' rate), from the clock's zero.
+constexpr double kBeatRate = 20;
 // How long to wait before trying again when the window system could not take the frames.
 constexpr double kRetrySeconds = 1;
 
@@ -190,11 +192,15 @@ LayerWidget::Plan LayerWidget::planAhead(double until)
             m_aheadBytes += bytes;
             it = m_ahead.insert(m_ahead.end(), AheadFrame {key, stored, device});
         }
+        // On the shared beat when the frame lasts past it, so that the frames of all windows come together and
+        // the X server and the compositing manager wake once for them all.
+        const double onBeat = std::ceil(t * kBeatRate - 1e-6) / kBeatRate;
+        const double at = onBeat < m_host.nextLoopFrame(t + slack) ? onBeat : t;
         // Only where the loops were or are: the rest of the window shows the same pixels in both frames.
         for (const QRect &r : m_host.loopChange(m_aheadLastAt + slack, t + slack) & m_aheadArea) {
             const QRect part = toDevice(r, m_frame.devicePixelRatio()) & it->rect;
             if (!part.isEmpty())
-                steps.push_back({t, it->stored, it->rect.topLeft(), part});
+                steps.push_back({at, it->stored, it->rect.topLeft(), part});
         }
         m_aheadLast = std::move(key);
         m_aheadLastAt = t;
