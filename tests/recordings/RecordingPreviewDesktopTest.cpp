@@ -210,8 +210,14 @@ protected:
         return view;
     }
 
-    // Where a widget of the panel is on the screen.
-    static QRect onScreen(const QWidget *widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+    // Where a widget of the panel is on the screen, from where the X server has the panel: just after it shows,
+    // a window manager taking it into a frame of its own can leave Qt placing it at the frame's origin for a
+    // moment, and clicks aimed from there land on the desktop.
+    static QRect onScreen(const QWidget *widget)
+    {
+        const QRect window = DesktopTools::geometry(widget->window()->winId());
+        return QRect(window.topLeft() + widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    }
 
     // Shows the frame at `seconds` and holds it there, so the screen settles.
     static bool holdFrame(MoviePlayer &player, double seconds)
@@ -306,9 +312,15 @@ TEST_F(RecordingPreviewDesktopTest, AClickOnTheSoundButtonReachesTheModel)
     EXPECT_EQ(button->accessibleName().toStdString(), "Sound off");
     const QImage muted = screenPixels(disc);
 
-    // The square's corner is outside the disc: nothing. The centre toggles, once.
+    // The square's corner is outside the disc: nothing. The centre toggles, once. A press on the panel's
+    // background moves the panel through the window manager, which takes the pointer for the move a moment
+    // later: the corner is pressed as long as a hand would, else the move began after the release and went on
+    // until the next click, which it took.
     x.moveTo(disc.left() + 1, disc.top() + 1);
-    x.click(1);
+    x.press(1);
+    QTest::qWait(150);
+    x.release(1);
+    QTest::qWait(100);
     x.moveTo(disc.center().x(), disc.center().y());
     x.click(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return toggles > 0; }, 5000)) << "the click never reached the model";
