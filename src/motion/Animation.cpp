@@ -22,7 +22,7 @@ long Animation::frameIndex(double elapsed) const
     const double cycle = duration * (autoreverses ? 2 : 1);
     if (elapsed < 0) {
         // Waiting: the first frame when it fills backwards, else the layer's own look, a frame of its own.
-        return fillBackwards ? 0 : std::lround(std::ceil(cycle * preferredFrameRate - 1e-9));
+        return fillBackwards ? 0 : framesPerCycle();
     }
     const double u = elapsed - std::floor(elapsed / cycle) * cycle;
     const long index = std::lround(u * preferredFrameRate);
@@ -30,12 +30,16 @@ long Animation::frameIndex(double elapsed) const
     return double(index) / preferredFrameRate >= cycle - 1e-9 ? 0 : index;
 }
 
+long Animation::framesPerCycle() const
+{
+    return std::lround(std::ceil(duration * (autoreverses ? 2 : 1) * preferredFrameRate - 1e-9));
+}
+
 qint64 Animation::frameLook(long index) const
 {
     if (index < 0 || !repeatsFrames())
         return -1;
-    const double cycle = duration * (autoreverses ? 2 : 1);
-    if (index >= std::lround(std::ceil(cycle * preferredFrameRate - 1e-9)))
+    if (index >= framesPerCycle())
         return -2; // waiting: the layer's own look
     // The moment of one forward pass the frame shows, as cycleTime works it out, in microseconds.
     const double u = double(index) / preferredFrameRate;

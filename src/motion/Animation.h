@@ -72,6 +72,8 @@ struct Animation
     double frameRateAt(double elapsed) const;
 
 protected:
+    // The frames one cycle of an endless loop of repeating frames shows (the last may be short).
+    long framesPerCycle() const;
     // The time into one forward cycle (0...duration) `elapsed` seconds after the beginning, or none when the
     // animation does not apply then (waiting without backwards fill, or over without forwards fill).
     std::optional<double> cycleTime(double elapsed) const;

@@ -18,6 +18,18 @@ QRect repaintRect(const QRectF &rect)
     return rect.isNull() ? QRect() : rect.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
+// Clears the pixels of `area` (host coordinates) in `canvas` exactly, so that nothing of an earlier frame stays at
+// a fractional edge, and returns them (the canvas's pixels; empty when none lie in it).
+QRect clearArea(QImage &canvas, const QRect &area)
+{
+    const qreal dpr = canvas.devicePixelRatio();
+    const QRect device
+        = QRect((QPointF(area.topLeft()) * dpr).toPoint(), (QSizeF(area.size()) * dpr).toSize()) & canvas.rect();
+    for (int y = device.top(); y <= device.bottom(); ++y)
+        std::memset(canvas.scanLine(y) + std::ptrdiff_t(device.left()) * 4, 0, std::size_t(device.width()) * 4);
+    return device;
+}
+
 } // namespace
 
 LayerHost::LayerHost(Animator &animator)
@@ -218,13 +230,9 @@ QRegion LayerHost::loopChange(double from, double to) const
 
 QRect LayerHost::renderAt(QImage &canvas, const QRect &area, double time)
 {
-    const qreal dpr = canvas.devicePixelRatio();
-    const QRect device
-        = QRect((QPointF(area.topLeft()) * dpr).toPoint(), (QSizeF(area.size()) * dpr).toSize()) & canvas.rect();
+    const QRect device = clearArea(canvas, area);
     if (device.isEmpty())
         return {};
-    for (int y = device.top(); y <= device.bottom(); ++y)
-        std::memset(canvas.scanLine(y) + std::ptrdiff_t(device.left()) * 4, 0, std::size_t(device.width()) * 4);
     std::vector<Visible> visible;
     for (const Layer *child : m_root.sublayers()) {
         const QRectF rect = child->visualRect(time);
@@ -318,17 +326,9 @@ std::vector<QRect> LayerHost::renderInto(QImage &canvas, const QRegion &region)
     std::vector<QRect> pixels;
     if (groups.empty())
         return pixels;
-    const qreal dpr = canvas.devicePixelRatio();
-    // Each group's pixels cleared exactly, so that nothing of an earlier frame stays at a fractional edge.
-    for (const QRect &box : groups) {
-        const QRect device
-            = QRect((QPointF(box.topLeft()) * dpr).toPoint(), (QSizeF(box.size()) * dpr).toSize()) & canvas.rect();
-        if (device.isEmpty())
-            continue;
-        for (int y = device.top(); y <= device.bottom(); ++y)
-            std::memset(canvas.scanLine(y) + std::ptrdiff_t(device.left()) * 4, 0, std::size_t(device.width()) * 4);
-        pixels.push_back(device);
-    }
+    for (const QRect &box : groups)
+        if (const QRect device = clearArea(canvas, box); !device.isEmpty())
+            pixels.push_back(device);
     const std::vector<Visible> visible = visibleSublayers();
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -86,10 +86,7 @@ void LayerWidget::repaintArea(const QRegion &region)
     const QRegion stale = stopAhead();
     std::vector<QRect> changedPixels;
     for (const QRect &inCanvas : m_host.renderInto(m_canvas, (region + stale) & rect())) {
-        // The group's pixels in the canvas, read in place.
-        QImage view(m_canvas.constScanLine(inCanvas.top()) + std::ptrdiff_t(inCanvas.left()) * 4, inCanvas.width(),
-            inCanvas.height(), m_canvas.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
-        const QRect pixels = keep(view, inCanvas.topLeft());
+        const QRect pixels = keep(canvasPart(inCanvas), inCanvas.topLeft());
         if (!pixels.isEmpty())
             changedPixels.push_back(pixels);
     }
@@ -285,6 +282,12 @@ bool LayerWidget::ensureFrame()
     return true;
 }
 
+QImage LayerWidget::canvasPart(const QRect &pixels) const
+{
+    return QImage(m_canvas.constScanLine(pixels.top()) + std::ptrdiff_t(pixels.left()) * 4, pixels.width(),
+        pixels.height(), m_canvas.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+}
+
 QRect LayerWidget::keep(const QImage &pixels, QPoint origin)
 {
     const QRect target = QRect(origin, pixels.size()) & m_frame.rect();
@@ -345,9 +348,7 @@ void LayerWidget::paintEvent(QPaintEvent *event)
             const double now = m_host.animator().now() + LayerHost::kFrameSlack;
             const QRect device = m_host.renderAt(m_canvas, m_aheadArea, now);
             if (!device.isEmpty())
-                keep(QImage(m_canvas.constScanLine(device.top()) + std::ptrdiff_t(device.left()) * 4, device.width(),
-                         device.height(), m_canvas.bytesPerLine(), QImage::Format_ARGB32_Premultiplied),
-                    device.topLeft());
+                keep(canvasPart(device), device.topLeft());
         }
         const qreal dpr = m_frame.devicePixelRatio();
         for (const QRect &r : event->region())

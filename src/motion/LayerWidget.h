@@ -92,6 +92,8 @@ private:
     void dropFrames();
     // Brings the kept frame to the widget's size and pixel ratio, drawn whole; false when it already was.
     bool ensureFrame();
+    // The `pixels` (device pixels) of the canvas, read in place.
+    QImage canvasPart(const QRect &pixels) const;
     // Lays `pixels`, whose top left goes at `origin` (device pixels), into the kept frame and returns the part of
     // it (device pixels) whose pixels changed.
     QRect keep(const QImage &pixels, QPoint origin);
