@@ -72,24 +72,49 @@ bool FloatingPanel::nativeEvent(const QByteArray &eventType, void *message, qint
     // configure event that preceded the framing arrives; if the frame was still at the screen's corner then
     // and the window manager moves it to the asked place without a word, Qt keeps the corner for good, and
     // menus, drags and placements would start from there. Once mapped, the panel asks the X server.
-    if (eventType == "xcb_generic_event_t"
-        && (static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-        // Framed now, if a window manager runs: it has to learn what of the panel lets clicks through.
-        WindowShape::renewInput(windowHandle());
-        const QPoint mappedAt = pos();
-        // A move asked for since then (a panel rising into place) is the program's own and wins.
-        QMetaObject::invokeMethod(
-            this, [this, mappedAt] { if (pos() == mappedAt) takeRealPosition(); }, Qt::QueuedConnection);
+    if (eventType == "xcb_generic_event_t") {
+        const auto type = static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f;
+        if (type == XCB_MAP_NOTIFY) {
+            // Framed now, if a window manager runs: it has to learn what of the panel lets clicks through.
+            WindowShape::renewInput(windowHandle());
+            m_placing = true;
+            m_mappedAt = pos();
+            QMetaObject::invokeMethod(this, [this] { takeRealPosition(); }, Qt::QueuedConnection);
+        } else if (type == XCB_EXPOSE && m_placing) {
+            // Shown at last: the frame is where the window manager put it.
+            QMetaObject::invokeMethod(this, [this] { takeRealPosition(); }, Qt::QueuedConnection);
+        }
     }
     return QWidget::nativeEvent(eventType, message, result);
 }
 
+void FloatingPanel::hideEvent(QHideEvent *event)
+{
+    m_placing = false;
+    QWidget::hideEvent(event);
+}
+
 void FloatingPanel::takeRealPosition()
 {
+    // A move asked for since the panel was mapped (a panel rising into place), or the window manager's word
+    // on where it put the frame, is newer than anything read here.
+    if (!m_placing || pos() != m_mappedAt) {
+        m_placing = false;
+        return;
+    }
     auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display *display = app ? app->display() : nullptr;
-    if (!display || !isVisible() || !windowHandle())
+    if (!display || !isVisible() || !windowHandle()) {
+        m_placing = false;
         return;
+    }
+    // A window manager maps the panel inside its frame before it has placed the frame, and shows the frame
+    // once it has: until the panel is viewable, the frame's place is not yet the panel's. Its first expose
+    // then asks again.
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, ::Window(winId()), &attributes) || attributes.map_state != IsViewable)
+        return;
+    m_placing = false;
     int x = 0;
     int y = 0;
     ::Window child = 0;

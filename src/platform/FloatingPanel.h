@@ -29,6 +29,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
@@ -37,4 +38,7 @@ private:
 
     bool m_ignoresMouse = true;
     bool m_takesKeys = true;
+    // Between the panel's mapping and reading its place from the X server; where Qt had it when mapped.
+    bool m_placing = false;
+    QPoint m_mappedAt;
 };

@@ -147,7 +147,9 @@ TEST_F(RecorderViewsDesktopTest, DraggingTheBackgroundMovesTheBarAndATileDoesNot
     std::unique_ptr<RecorderPanel> panel = showPanel(bar, [bar] { return bar->shapePath(); }, place);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return DesktopTools::geometry(panel->winId()).topLeft() == place && panel->pos() == place; }, 5000))
-        << "the window manager placed the bar where asked";
+        << "the window manager placed the bar where asked: the X server has it at "
+        << DesktopTools::geometry(panel->winId()).x() << "," << DesktopTools::geometry(panel->winId()).y()
+        << ", the program at " << panel->pos().x() << "," << panel->pos().y();
     ButtonEvents buttons;
 
     // Moves the pointer from `from` by `by` in ten steps with the button held, each step once the program has
