@@ -43,6 +43,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <xcb/xcb.h>
+
 namespace {
 
 // A panel hosting `view`, shown at `at` and waited for.
@@ -88,12 +90,65 @@ public:
 protected:
     bool eventFilter(QObject *target, QEvent *event) override
     {
-        if (target->isWidgetType() && event->type() == QEvent::MouseButtonPress)
+        // A press soon after a click at the same spot comes as a double click.
+        if (target->isWidgetType()
+            && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
             ++presses;
         if (target->isWidgetType() && event->type() == QEvent::MouseButtonRelease)
             ++releases;
         return false;
     }
+};
+
+// Counts the requests any program sends the window manager to move a window with the pointer
+// (_NET_WM_MOVERESIZE), as a client watching the root window sees them.
+class MoveRequests
+{
+public:
+    MoveRequests()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const char name[] = "_NET_WM_MOVERESIZE";
+        if (xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+                m_connection, xcb_intern_atom(m_connection, false, sizeof name - 1, name), nullptr)) {
+            m_type = atom->atom;
+            free(atom);
+        }
+        const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, root, XCB_CW_EVENT_MASK, &events);
+        sync(m_connection);
+    }
+    ~MoveRequests() { xcb_disconnect(m_connection); }
+
+    // The requests the program has sent so far.
+    int count()
+    {
+        // Once the server has answered the program, it has handled every request the program sent before,
+        // and the messages they sent are on their way here; once it has answered this connection, they are here.
+        if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            sync(x11->connection());
+        sync(m_connection);
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE
+                && reinterpret_cast<xcb_client_message_event_t *>(event)->type == m_type)
+                ++m_count;
+            free(event);
+        }
+        return m_count;
+    }
+
+private:
+    static void sync(xcb_connection_t *connection)
+    {
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_atom_t m_type = XCB_NONE;
+    int m_count = 0;
 };
 
 } // namespace
@@ -151,6 +206,22 @@ TEST_F(RecorderViewsDesktopTest, DraggingTheBackgroundMovesTheBarAndATileDoesNot
         << DesktopTools::geometry(panel->winId()).x() << "," << DesktopTools::geometry(panel->winId()).y()
         << ", the program at " << panel->pos().x() << "," << panel->pos().y();
     ButtonEvents buttons;
+    MoveRequests moveRequests;
+
+    // A quick tap on the background (between the close button and the first divider, at mid-height) moves
+    // nothing, and leaves the next click to the bar: a window manager asked to move the bar on a press may
+    // take the request after the release, and then moves the bar until the next click, which it takes.
+    const QPoint background = bar->mapToGlobal(QPoint(bar->closeButton()->geometry().right() + 4, bar->height() / 2));
+    ASSERT_EQ(bar->childAt(bar->mapFromGlobal(background)), nullptr) << "the point is on the background";
+    const QPoint tile = bar->fullScreenTile()->mapToGlobal(bar->fullScreenTile()->rect().center());
+    x.moveTo(background.x(), background.y());
+    x.click(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttons.releases > 0; }, 5000)) << "the tap arrived";
+    EXPECT_EQ(moveRequests.count(), 0) << "a tap asks the window manager for no move";
+    x.moveTo(tile.x(), tile.y());
+    x.click(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return modeClicks == 1; }, 5000)) << "the click after the tap reached the tile";
+    EXPECT_EQ(DesktopTools::geometry(panel->winId()).topLeft(), place);
 
     // Moves the pointer from `from` by `by` in ten steps with the button held, each step once the program has
     // seen the one before.
@@ -168,17 +239,14 @@ TEST_F(RecorderViewsDesktopTest, DraggingTheBackgroundMovesTheBarAndATileDoesNot
     };
 
     // A press on a tile clicks the tile and moves nothing.
-    const QPoint tile = bar->fullScreenTile()->mapToGlobal(bar->fullScreenTile()->rect().center());
     drag(tile, QPoint(30, 15));
     x.moveTo(tile.x(), tile.y()); // back over the tile, so the release clicks it
     x.release(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return modeClicks == 1; }, 5000)) << "the tile took the click";
-    QTest::qWait(300); // a move the window manager had started would show by now
+    EXPECT_TRUE(QTest::qWaitFor([&] { return modeClicks == 2; }, 5000)) << "the tile took the click";
+    EXPECT_EQ(moveRequests.count(), 0);
     EXPECT_EQ(DesktopTools::geometry(panel->winId()).topLeft(), place);
 
-    // The background between the close button and the first divider, at mid-height.
-    const QPoint background = bar->mapToGlobal(QPoint(bar->closeButton()->geometry().right() + 4, bar->height() / 2));
-    ASSERT_EQ(bar->childAt(bar->mapFromGlobal(background)), nullptr) << "the point is on the background";
+    // A drag on the background moves the bar with the pointer, the spot pressed staying under it.
     const QPoint by(120, -60);
     drag(background, by);
     const bool moved = QTest::qWaitFor(
@@ -188,7 +256,8 @@ TEST_F(RecorderViewsDesktopTest, DraggingTheBackgroundMovesTheBarAndATileDoesNot
                        << DesktopTools::geometry(panel->winId()).y();
     EXPECT_TRUE(QTest::qWaitFor([&] { return (panel->pos() - (place + by)).manhattanLength() <= 4; }, 5000))
         << "the program knows where its panel is";
-    EXPECT_EQ(modeClicks, 1);
+    EXPECT_EQ(moveRequests.count(), 1) << "the window manager moved it";
+    EXPECT_EQ(modeClicks, 2);
 }
 
 TEST_F(RecorderViewsDesktopTest, ScreenshotsOverALightAndADarkDesktop)

@@ -1,8 +1,8 @@
-// The recorder's floating views offscreen, in virtual time: the bar's sizes, selection, Record state and keys, its
-// Record capsule's red at full strength and at 40 %; the countdown ring that takes clicks only inside its circle
-// and the crossing numbers; the pill's clock, which counts whole seconds from the start, and its buttons while a
-// stop is under way; the panel's Esc; the screen under the pointer on shared and outer edges. On the real
-// desktop: RecorderViewsDesktopTest.
+// The recorder's floating views offscreen, in virtual time: the bar's sizes, selection, Record state and keys, the
+// drag that moves it where no window manager does, its Record capsule's red at full strength and at 40 %; the
+// countdown ring that takes clicks only inside its circle and the crossing numbers; the pill's clock, which counts
+// whole seconds from the start, and its buttons while a stop is under way; the panel's Esc; the screen under the
+// pointer on shared and outer edges. On the real desktop: RecorderViewsDesktopTest.
 #include "../theme/ThemeTestSupport.h"
 
 #include "recorder/CountdownModel.h"
@@ -17,6 +17,8 @@
 #include "recorder/RecordingPillView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -76,6 +78,41 @@ TEST_F(RecorderViewsTest, BarSizesAndActions)
     EXPECT_EQ(records, 1);
     model.setHasArea(true);
     EXPECT_TRUE(bar.recordButton()->isEnabled());
+}
+
+// Offscreen no window manager moves windows: a drag on the background moves the bar itself, once the pointer has
+// gone the drag distance, with the spot pressed staying under the pointer; a tap moves nothing.
+TEST_F(RecorderViewsTest, WithoutAWindowManagerADragOnTheBackgroundMovesTheBarItself)
+{
+    RecorderBarModel model;
+    RecorderBarView bar(model);
+    bar.resize(bar.sizeHint());
+    bar.move(200, 100);
+    bar.show();
+    const QPoint background(bar.closeButton()->geometry().right() + 4, bar.height() / 2);
+    ASSERT_EQ(bar.childAt(background), nullptr) << "the point is on the background";
+    const QPoint pressedAt = bar.mapToGlobal(background);
+    const auto send = [&bar](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(bar.mapFromGlobal(global)), QPointF(global), QPointF(global), button, buttons,
+            Qt::NoModifier);
+        QApplication::sendEvent(&bar, &event);
+    };
+
+    send(QEvent::MouseButtonPress, pressedAt, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, pressedAt, Qt::NoButton);
+    EXPECT_EQ(bar.pos(), QPoint(200, 100)) << "a tap";
+
+    send(QEvent::MouseButtonPress, pressedAt, Qt::LeftButton);
+    send(QEvent::MouseMove, pressedAt + QPoint(3, 2), Qt::LeftButton);
+    EXPECT_EQ(bar.pos(), QPoint(200, 100)) << "within the drag distance";
+    send(QEvent::MouseMove, pressedAt + QPoint(40, -25), Qt::LeftButton);
+    EXPECT_EQ(bar.pos(), QPoint(240, 75)) << "past it, the whole way from the press";
+    send(QEvent::MouseMove, pressedAt + QPoint(90, 10), Qt::LeftButton);
+    EXPECT_EQ(bar.pos(), QPoint(290, 110));
+    send(QEvent::MouseButtonRelease, pressedAt + QPoint(90, 10), Qt::NoButton);
+    send(QEvent::MouseMove, pressedAt + QPoint(150, 10), Qt::NoButton);
+    EXPECT_EQ(bar.pos(), QPoint(290, 110)) << "the release ends the drag";
 }
 
 TEST_F(RecorderViewsTest, RecordCapsuleRed)

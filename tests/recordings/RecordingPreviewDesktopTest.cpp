@@ -312,14 +312,10 @@ TEST_F(RecordingPreviewDesktopTest, AClickOnTheSoundButtonReachesTheModel)
     EXPECT_EQ(button->accessibleName().toStdString(), "Sound off");
     const QImage muted = screenPixels(disc);
 
-    // The square's corner is outside the disc: nothing. The centre toggles, once. A press on the panel's
-    // background moves the panel through the window manager, which takes the pointer for the move a moment
-    // later: the corner is pressed as long as a hand would, else the move began after the release and went on
-    // until the next click, which it took.
+    // The square's corner is outside the disc: nothing, not even the start of a move of the panel, whose
+    // background lies there. The centre toggles, once.
     x.moveTo(disc.left() + 1, disc.top() + 1);
-    x.press(1);
-    QTest::qWait(150);
-    x.release(1);
+    x.click(1);
     QTest::qWait(100);
     x.moveTo(disc.center().x(), disc.center().y());
     x.click(1);
