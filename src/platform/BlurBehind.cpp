@@ -1,7 +1,8 @@
 // BlurBehind.cpp: the root window's properties and the window's request, through Xlib on Qt's own connection.
 #include "platform/BlurBehind.h"
 
-#include <QGuiApplication>
+#include "platform/QtXDisplay.h"
+
 #include <QWindow>
 
 #include <algorithm>
@@ -12,12 +13,6 @@
 
 namespace {
 
-Display *qtDisplay()
-{
-    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return app ? app->display() : nullptr;
-}
-
 constexpr const char *kBlurRegion = "_KDE_NET_WM_BLUR_BEHIND_REGION";
 
 } // namespace
@@ -26,7 +21,7 @@ namespace BlurBehind {
 
 bool available()
 {
-    Display *display = qtDisplay();
+    Display *display = QtXDisplay::get();
     if (!display)
         return false;
     // Only an atom that exists can name a property: no blur ever announced, no atom made.
@@ -43,7 +38,7 @@ bool available()
 
 void request(QWindow *window)
 {
-    Display *display = qtDisplay();
+    Display *display = QtXDisplay::get();
     if (!display || !window)
         return;
     XChangeProperty(display, Window(window->winId()), XInternAtom(display, kBlurRegion, False), XA_CARDINAL, 32,

@@ -1,11 +1,11 @@
 // CompositingWatcher.cpp: the compositing-manager selection, watched through XFixes selection events.
 #include "platform/CompositingWatcher.h"
 
+#include "platform/QtXDisplay.h"
 #include "platform/XEventDrain.h"
 
 #include "base/Log.h"
 
-#include <QGuiApplication>
 #include <QSocketNotifier>
 
 // X11 last: its macros collide with Qt names.
@@ -28,8 +28,7 @@ namespace {
 
 QByteArray applicationDisplayName()
 {
-    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display *display = app ? app->display() : nullptr;
+    Display *display = QtXDisplay::get();
     return display ? QByteArray(DisplayString(display)) : QByteArray();
 }
 

@@ -1,10 +1,10 @@
 // FloatingPanel.cpp: window flags of the floating panel, and its position as the X server has it.
 #include "platform/FloatingPanel.h"
 
+#include "platform/QtXDisplay.h"
 #include "platform/StickyWindow.h"
 #include "platform/WindowShape.h"
 
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -102,8 +102,7 @@ void FloatingPanel::takeRealPosition()
         m_placing = false;
         return;
     }
-    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display *display = app ? app->display() : nullptr;
+    Display *display = QtXDisplay::get();
     if (!display || !isVisible() || !windowHandle()) {
         m_placing = false;
         return;

@@ -1,11 +1,11 @@
 // ScreenSaverWatcher.cpp: the screen saver's notify events and its state query.
 #include "platform/ScreenSaverWatcher.h"
 
+#include "platform/QtXDisplay.h"
 #include "platform/XEventDrain.h"
 
 #include "base/Log.h"
 
-#include <QGuiApplication>
 #include <QSocketNotifier>
 
 // X11 last: its macros collide with Qt names.
@@ -27,8 +27,7 @@ namespace {
 
 QByteArray applicationDisplayName()
 {
-    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display *display = app ? app->display() : nullptr;
+    Display *display = QtXDisplay::get();
     return display ? QByteArray(DisplayString(display)) : QByteArray();
 }
 

@@ -2,9 +2,9 @@
 #include "platform/ServerFrameQueue.h"
 
 #include "base/Log.h"
+#include "platform/QtXDisplay.h"
 #include "platform/X11Connection.h"
 
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <cmath>
@@ -16,12 +16,6 @@
 #include <X11/extensions/sync.h>
 
 namespace {
-
-Display *qtDisplay()
-{
-    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return app ? app->display() : nullptr;
-}
 
 XSyncValue syncValue(qint64 value)
 {
@@ -73,7 +67,7 @@ bool ServerFrameQueue::ready(QWindow *window)
         return false;
     if (!m_x) {
         auto x = std::make_unique<X>();
-        x->qt = qtDisplay();
+        x->qt = QtXDisplay::get();
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;
         if (!x->qt || !XSyncQueryExtension(x->qt, &eventBase, &errorBase) || !XSyncInitialize(x->qt, &major, &minor)) {
             m_failed = true;

@@ -2,9 +2,9 @@
 // state atoms it doesn't manage itself when it writes _NET_WM_STATE on showing the window.
 #include "platform/StickyWindow.h"
 
+#include "platform/QtXDisplay.h"
 #include "platform/XWindowProperty.h"
 
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <algorithm>
@@ -18,8 +18,7 @@ namespace StickyWindow {
 
 void apply(QWindow *window)
 {
-    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display *display = app ? app->display() : nullptr;
+    Display *display = QtXDisplay::get();
     if (!display || !window)
         return;
     const Window id = Window(window->winId());

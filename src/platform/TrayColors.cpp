@@ -1,6 +1,8 @@
 // TrayColors.cpp: the tray manager's colours property over Qt's X connection, and the screen's pixels.
 #include "platform/TrayColors.h"
 
+#include "platform/QtXDisplay.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -15,8 +17,7 @@ namespace TrayColors {
 
 std::optional<QColor> publishedForeground()
 {
-    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display *display = app ? app->display() : nullptr;
+    Display *display = QtXDisplay::get();
     if (!display)
         return std::nullopt;
     const QByteArray selection = "_NET_SYSTEM_TRAY_S" + QByteArray::number(DefaultScreen(display));

@@ -3,9 +3,9 @@
 // message here names the spot where the press was.
 #include "platform/WindowMove.h"
 
+#include "platform/QtXDisplay.h"
 #include "platform/XWindowProperty.h"
 
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <algorithm>
@@ -18,8 +18,7 @@ namespace WindowMove {
 
 bool start(QWindow *window, QPoint pressedAt)
 {
-    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display *display = app ? app->display() : nullptr;
+    Display *display = QtXDisplay::get();
     if (!display || !window || !window->handle())
         return false;
     const ::Window root = DefaultRootWindow(display);

@@ -2,7 +2,8 @@
 // Qt's requests for the same window (its mapping, its own paints).
 #include "platform/WindowPixels.h"
 
-#include <QGuiApplication>
+#include "platform/QtXDisplay.h"
+
 #include <QImage>
 #include <QWindow>
 
@@ -11,19 +12,9 @@
 // X11 last: its macros collide with Qt names.
 #include <X11/Xlib.h>
 
-namespace {
-
-Display *qtDisplay()
-{
-    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return app ? app->display() : nullptr;
-}
-
-} // namespace
-
 WindowPixels::~WindowPixels()
 {
-    if (Display *display = qtDisplay())
+    if (Display *display = QtXDisplay::get())
         for (const unsigned long pixmap : m_stored)
             XFreePixmap(display, pixmap);
     release();
@@ -48,7 +39,7 @@ bool WindowPixels::use(QWindow *window)
         // A window of another depth (no compositing manager gave it an alpha channel) would take the pixels
         // wrongly: asked once per native window, as is Qt's connection (the lookup costs a good part of a put).
         release();
-        auto *display = qtDisplay();
+        auto *display = QtXDisplay::get();
         if (!display)
             return false;
         m_display = display;
@@ -122,6 +113,6 @@ void WindowPixels::drop(quint64 stored)
     if (it == m_stored.end())
         return;
     m_stored.erase(it);
-    if (Display *display = qtDisplay())
+    if (Display *display = QtXDisplay::get())
         XFreePixmap(display, Pixmap(stored));
 }

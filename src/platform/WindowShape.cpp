@@ -2,7 +2,8 @@
 // after Qt's requests for the same window.
 #include "platform/WindowShape.h"
 
-#include <QGuiApplication>
+#include "platform/QtXDisplay.h"
+
 #include <QWindow>
 
 #include <limits>
@@ -14,12 +15,6 @@
 
 namespace {
 
-Display *qtDisplay()
-{
-    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return app ? app->display() : nullptr;
-}
-
 bool hasShape(Display *display)
 {
     int event = 0;
@@ -29,7 +24,7 @@ bool hasShape(Display *display)
 
 void combine(QWindow *window, int kind, const QRegion &region)
 {
-    Display *display = qtDisplay();
+    Display *display = QtXDisplay::get();
     if (!display || !window || !hasShape(display))
         return;
     std::vector<XRectangle> rects;
@@ -62,7 +57,7 @@ void setInput(QWindow *window, const QRegion &region)
 
 void renewInput(QWindow *window)
 {
-    Display *display = qtDisplay();
+    Display *display = QtXDisplay::get();
     if (!display || !window || !hasShape(display))
         return;
     const Window id = Window(window->winId());
@@ -84,7 +79,7 @@ void renewInput(QWindow *window)
 
 void clear(QWindow *window)
 {
-    Display *display = qtDisplay();
+    Display *display = QtXDisplay::get();
     if (!display || !window || !hasShape(display))
         return;
     XShapeCombineMask(display, Window(window->winId()), ShapeBounding, 0, 0, 0 /* None */, ShapeSet);

@@ -1,9 +1,9 @@
 // WindowStack.cpp: the stacking order of the root window's children, through Qt's own X connection.
 #include "platform/WindowStack.h"
 
+#include "platform/QtXDisplay.h"
 #include "platform/XWindowProperty.h"
 
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <vector>
@@ -19,8 +19,7 @@ void raiseIfCovered(QWindow *window)
 {
     if (!window)
         return;
-    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display *display = app ? app->display() : nullptr;
+    Display *display = QtXDisplay::get();
     if (!display) {
         window->raise();
         return;
@@ -46,8 +45,7 @@ void keepAbove(QWindow *window, QWindow *owner)
     if (!window)
         return;
     window->setTransientParent(owner);
-    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display *display = app ? app->display() : nullptr;
+    Display *display = QtXDisplay::get();
     if (!display || !window->handle())
         return; // Qt writes it when it shows the window
     const ::Window own = ::Window(window->winId());
