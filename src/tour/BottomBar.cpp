@@ -33,7 +33,7 @@ BottomBar::BottomBar(OnboardingModel &model, QWidget *parent)
     connect(m_primary, &QAbstractButton::clicked, this, &BottomBar::primaryPressed);
 
     // Default and cancel buttons only exist in dialogs: here they are shortcuts of the window.
-    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto *shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, [this] {
             if (!m_primary->isHidden() && m_primary->isEnabled())

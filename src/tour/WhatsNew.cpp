@@ -131,7 +131,7 @@ void WhatsNew::present(const WhatsNewNotes::Release &release, const WhatsNewNote
     };
     view->onSeeAll = [this, link] { openUrl(link); };
     // Return and Enter press "Continue" wherever the focus is.
-    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         connect(new QShortcut(key, window), &QShortcut::activated, view, [view] { view->continueButton()->click(); });
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);

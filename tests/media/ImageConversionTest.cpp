@@ -202,8 +202,9 @@ TEST_F(ImageConversionTest, ExportsAndCaptureConvertEverySize)
         EXPECT_EQ(written->image.size(), size);
         // 4:2:0 at quality 18 blurs the colour a little; rows in the wrong place would not be close. (A
         // picture of 2 × 2 has one colour sample: nothing to compare.)
-        if (s.width >= 16)
+        if (s.width >= 16) {
             EXPECT_LE(largestDifference(written->image, picture), 24);
+        }
 
         // The GIF.
         Expected<std::unique_ptr<GifWriter>> gif = GifWriter::open(file(sizeText(s) + QStringLiteral(".gif")), size);

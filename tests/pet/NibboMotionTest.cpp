@@ -379,16 +379,18 @@ TEST(NibboMotion, LoopsFollowTheirFlags)
         EXPECT_EQ(rig.loopsOn(), row.loops);
         const Animation *breathe = rig.breathe().animation(QStringLiteral("breathe"));
         EXPECT_EQ(breathe != nullptr, row.breathe);
-        if (breathe)
+        if (breathe) {
             EXPECT_EQ(breathe->duration, row.dozing ? 3.0 : 1.9);
+        }
         EXPECT_EQ(rig.halo().animation(QStringLiteral("halo")) != nullptr, row.halo);
         EXPECT_EQ(rig.zs()[0].animation(QStringLiteral("z")) != nullptr, row.zs);
         EXPECT_EQ(rig.zs()[1].animation(QStringLiteral("z")) != nullptr, row.zs);
         EXPECT_EQ(rig.recDot().animation(QStringLiteral("pulse")) != nullptr, row.pulse);
         EXPECT_EQ(rig.rec().isHidden(), !row.recording);
         // A dozing pet always shows its letters: floating, or still when the loops can't run.
-        if (row.dozing && row.loops)
+        if (row.dozing && row.loops) {
             EXPECT_EQ(rig.zs()[0].opacity(), row.zs ? 0 : 1);
+        }
     }
 }
 

@@ -346,8 +346,9 @@ TEST_F(PetProgram, TheTileShowsWithAndWithoutACompositingManager)
     ASSERT_TRUE(display.isRunning()) << qPrintable(display.error());
     for (const bool composited : {false, true}) {
         SCOPED_TRACE(composited ? "composited" : "shaped");
-        if (composited)
+        if (composited) {
             ASSERT_TRUE(display.startCompositor());
+        }
         ASSERT_TRUE(start({{QStringLiteral("petEnabled"), true}}));
         pointerTo({10, 10});
         const QColor orange(239, 157, 48);

@@ -178,8 +178,9 @@ TEST(Theme, OneLineTextsShrinkBeforeTheyElide)
         const Theme::FittedText fitted = Theme::fitText(text, c.font, width, c.factor);
         EXPECT_LE(QFontMetricsF(fitted.font).horizontalAdvance(fitted.text), width + 0.01);
         EXPECT_EQ(fitted.text != text, c.elides) << fitted.text.toStdString();
-        if (c.elides)
+        if (c.elides) {
             EXPECT_TRUE(fitted.text.endsWith(QStringLiteral("…")));
+        }
         EXPECT_GE(fitted.scale, c.factor - 1e-9);
         if (!c.shrinks) {
             EXPECT_EQ(fitted.scale, 1);
@@ -191,8 +192,9 @@ TEST(Theme, OneLineTextsShrinkBeforeTheyElide)
         EXPECT_LT(shrunk, size);
         EXPECT_NEAR(shrunk / size, fitted.scale, 0.03);
         // Only as far as it must: close to the proportional size, not straight down to the factor.
-        if (!c.elides)
+        if (!c.elides) {
             EXPECT_GT(fitted.scale, c.widthFraction - 0.06);
+        }
     }
     EXPECT_EQ(Theme::fitText(QString(), Theme::font(12), 0, 0.8).text, QString());
 }

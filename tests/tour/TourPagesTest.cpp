@@ -139,8 +139,9 @@ TEST(HeroIconLoop, FramesStopOnlyAtRestAndFollowEveryVisibleMove)
         EXPECT_LT(frames.back(), still + least + 1e-9) << "one frame where the picture comes to rest";
         // The small hero's rings fade out at its edge: the tail of a press there takes fewer frames than the
         // pace of its start would.
-        if (fade)
+        if (fade) {
             EXPECT_LT(double(frames.size()), still / least) << "frames at " << ::testing::PrintToString(frames);
+        }
     }
 }
 

@@ -208,9 +208,11 @@ TEST(ShippedNotes, DecodeAndHoldThisVersion)
     ASSERT_TRUE(release.has_value()) << "notes for " << ZINNET_VERSION;
     EXPECT_GE(release->items.size(), 1);
     for (const WhatsNewNotes::Release &r : notes->releases)
-        for (const WhatsNewNotes::Item &item : r.items)
-            if (item.symbol)
+        for (const WhatsNewNotes::Item &item : r.items) {
+            if (item.symbol) {
                 EXPECT_TRUE(Icons::exists(*item.symbol)) << item.symbol->toStdString();
+            }
+        }
 }
 
 TEST_F(WhatsNewTest, ShippedNotesLinkToTheChangelogAtTheBuildsWebAddress)
