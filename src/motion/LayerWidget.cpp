@@ -52,6 +52,17 @@ std::vector<qint64> loopsOf(const std::vector<qint64> &key)
     return loops;
 }
 
+// Whether `key` is a frame of `loops` (as loopsOf gives them), without building its loops anew at every frame.
+bool isFrameOf(const std::vector<qint64> &key, const std::vector<qint64> &loops)
+{
+    if (key.empty() || loops.size() != key.size() / 2 + 1)
+        return false;
+    for (std::size_t i = 0, j = 0; i < key.size(); i += i == 0 ? 1 : 2, ++j)
+        if (key[i] != loops[j])
+            return false;
+    return true;
+}
+
 QRect toDevice(const QRect &area, qreal dpr)
 {
     const QPoint topLeft(int(std::floor(area.left() * dpr)), int(std::floor(area.top() * dpr)));
@@ -72,7 +83,7 @@ void LayerWidget::repaintArea(const QRegion &region)
         return;
     }
     const std::vector<qint64> *key = m_host.frameKey();
-    if (key && m_aheadQueued && loopsOf(*key) == m_aheadLoops) {
+    if (key && m_aheadQueued && isFrameOf(*key, m_aheadLoops)) {
         // The window system shows this frame and the next ones: more are handed over before they run out.
         const double now = m_host.frameTime();
         if (m_aheadUntil - now > kAheadSeconds - 0.5 / LayerHost::kAheadRate)
@@ -124,7 +135,7 @@ void LayerWidget::hand(const std::vector<QRect> &pixels)
 void LayerWidget::startAhead(const std::vector<qint64> &key)
 {
     const double now = m_host.frameTime();
-    if (loopsOf(key) != m_aheadLoops) {
+    if (!isFrameOf(key, m_aheadLoops)) {
         dropFrames();
         m_aheadLoops = loopsOf(key);
         m_aheadArea = QRect();

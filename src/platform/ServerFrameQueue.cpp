@@ -61,7 +61,7 @@ ServerFrameQueue::~ServerFrameQueue()
     XFlush(m_x->qt);
 }
 
-bool ServerFrameQueue::ready(QWindow *window)
+bool ServerFrameQueue::usable(QWindow *window)
 {
     if (m_failed || !window)
         return false;
@@ -124,7 +124,7 @@ bool ServerFrameQueue::serverTimeNow(qint64 &serverMs, double &at)
 
 bool ServerFrameQueue::queue(QWindow *window, const std::vector<Step> &steps)
 {
-    if (!ready(window))
+    if (!usable(window))
         return false;
     if (steps.empty())
         return true;

@@ -38,16 +38,13 @@ public:
     // cannot (no SYNC extension or server clock, or no connection): the caller shows its frames itself then.
     bool queue(QWindow *window, const std::vector<Step> &steps);
     // Whether steps can be queued for `window`: the X server can, and a connection of its own is open.
-    bool usable(QWindow *window) { return ready(window); }
+    bool usable(QWindow *window);
     // Drops every step not shown yet: none draws after this returns (as seen by requests made afterwards on
     // Qt's connection). Call it before dropping a stored copy or the window a step refers to.
     void cancel();
-    // Whether steps were queued since the last cancel.
-    bool isQueued() const { return m_queued; }
 
 private:
     struct X;
-    bool ready(QWindow *window);
     // The server clock's milliseconds that match `at` on the clock; false where it cannot be read.
     bool serverTimeNow(qint64 &serverMs, double &at);
 

@@ -6,7 +6,6 @@
 #include "support/PrivateDisplay.h"
 
 #include <QProcess>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
