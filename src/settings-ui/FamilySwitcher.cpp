@@ -128,6 +128,7 @@ void FamilySwitcher::setFamilies(const std::vector<ProfileCatalog::Family> &fami
             if (onSelect)
                 onSelect(id);
         });
+        chip->installEventFilter(this);
         chip->show();
         m_chips.append(chip);
     }
@@ -195,6 +196,26 @@ void FamilySwitcher::centreSelected(bool animated)
         m_scroll->setValue(target);
 }
 
+void FamilySwitcher::reveal(int index)
+{
+    // The least scroll that shows the chip whole with the track's edge around it, clear of the fading edge, so
+    // that Tab never lands on a chip out of sight. Measured from where the row is heading when it glides.
+    const QRectF chip
+        = chipRect(index).translated(kSidePadding, 0).adjusted(-kInset - kSidePadding, 0, kInset + kSidePadding, 0);
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const qreal clearLeft = rightToLeft ? kFadeWidth : 0;
+    const qreal clearRight = width() - (rightToLeft ? 0 : kFadeWidth);
+    const double from = m_scroll->isRunning() ? m_scroll->target() : scrollOffset();
+    double target = from;
+    if (chip.right() - target > clearRight)
+        target = chip.right() - clearRight;
+    if (chip.left() - target < clearLeft)
+        target = chip.left() - clearLeft;
+    target = std::clamp(target, 0.0, maxScrollOffset());
+    if (target != from)
+        m_scroll->animateTo(target, centringMotion());
+}
+
 void FamilySwitcher::placeChips()
 {
     const qreal left = kSidePadding - scrollOffset();
@@ -232,6 +253,14 @@ void FamilySwitcher::showEvent(QShowEvent *event)
         centreSelected(false);
         m_centred = true;
     }
+}
+
+bool FamilySwitcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (const int index = int(m_chips.indexOf(qobject_cast<FamilyChip *>(watched))); index >= 0)
+            reveal(index);
+    return QWidget::eventFilter(watched, event);
 }
 
 void FamilySwitcher::wheelEvent(QWheelEvent *event)

@@ -1,9 +1,9 @@
 // FamilySwitcher.h: the sound picker's row of family chips on a faint capsule track. A raised pill sits behind
 // the family on show and glides to a newly chosen chip; a dot marks the family of the current sound. The row
 // scrolls sideways without bars (the wheel too, which goes on to the pane around it once the row is at its end
-// that way), centres the chosen chip (at once when first shown, else over 0.30 s), and fades out under its
-// trailing 18 pt. One accessible container, "Sound family". Made and fed by the sound picker. Main thread
-// only.
+// that way), centres the chosen chip (at once when first shown, else over 0.30 s), brings a chip that takes
+// the keyboard focus into view, and fades out under its trailing 18 pt. One accessible container, "Sound
+// family". Made and fed by the sound picker. Main thread only.
 #pragma once
 
 #include "feedback/ProfileCatalog.h"
@@ -58,6 +58,7 @@ public:
     static constexpr qreal kFadeWidth = 18;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -70,6 +71,7 @@ private:
     void placeChips();
     void updateMarks();
     void centreSelected(bool animated);
+    void reveal(int index);
 
     std::vector<ProfileCatalog::Family> m_families;
     QList<FamilyChip *> m_chips;

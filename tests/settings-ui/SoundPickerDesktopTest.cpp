@@ -3,7 +3,9 @@
 // release and writes "profile"; switched off, the card itself sounds the press at the button's down and the
 // release at its up. Hover samples are switched off so that resting on a card before the click adds nothing.
 // Also the picker's look, light and dark, with a selected and a hovered card, the Custom chip, and under
-// Reduce Motion, kept as artefacts, with the cards' widths and gaps measured in the pixels.
+// Reduce Motion, kept as artefacts, with the cards' widths and gaps measured in the pixels. The family chips
+// of the Basics pane under real wheel notches and Tab keys: the row, the pane, and the chips brought into view;
+// the row at its last chip kept as a picture, light and dark.
 #include "base/Scheduler.h"
 #include "feedback/CustomSounds.h"
 #include "model/AppModel.h"
@@ -23,6 +25,7 @@
 #include "../theme/ScreenshotSupport.h"
 #include "../theme/ThemeTestSupport.h"
 
+#include <QCursor>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -286,4 +289,135 @@ TEST(SoundPickerLook, LightDarkHoverCustomAndReduceMotion)
     Appearance::shared().overrideColorScheme(std::nullopt);
     Appearance::shared().overrideReduceMotion(std::nullopt);
     AnimatedValue::setScheduler(nullptr);
+}
+
+namespace {
+
+// The Basics pane in a window of its own on the test desktop, on the pane's background and at its size in the
+// settings window, its animations in virtual time. It shows Arena, the first family, so the last chips lie
+// past the row's trailing edge.
+struct ChipsOnTheDesktop
+{
+    ChipsOnTheDesktop()
+    {
+        AnimatedValue::setScheduler(&scheduler);
+        window.layout()->setContentsMargins(0, 0, 0, 0);
+        window.layout()->addWidget(pane);
+        window.resize(439, 500 - 52);
+        window.show();
+    }
+    ~ChipsOnTheDesktop() { AnimatedValue::setScheduler(nullptr); }
+
+    FamilySwitcher *switcher() const { return pane->soundPicker()->switcher(); }
+    // Whether a chip shows whole, clear of the fading edge (or as far as the row goes at its end).
+    bool inView(const FamilyChip *chip) const
+    {
+        const QRect r = chip->geometry();
+        const bool atEnd = switcher()->scrollOffset() >= switcher()->maxScrollOffset();
+        return r.left() >= 0 && r.right() < switcher()->width() - (atEnd ? 0 : FamilySwitcher::kFadeWidth);
+    }
+
+    TempDefaults temp;
+    Settings settings {temp.defaults()};
+    LaunchAtLogin login {QStringLiteral("/usr/bin/zinnet")};
+    VirtualScheduler scheduler;
+    AppModel model {settings, login, scheduler};
+    SettingsContext context {model};
+    Backdrop window;
+    ControlsPane *pane = new ControlsPane(context);
+};
+
+void pointAt(QPoint at)
+{
+    // (--sync waits until the pointer has moved, so it is moved only where it is not.)
+    if (QCursor::pos() != at)
+        xdotool(
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+}
+
+// One notch of a mouse wheel where the pointer is, as the X server sends it: button 5 down, 4 up.
+void wheelNotch(bool down)
+{
+    xdotool({QStringLiteral("click"), down ? QStringLiteral("5") : QStringLiteral("4")});
+}
+
+} // namespace
+
+// Real wheel notches over the family chips move the row sideways while it can move that way, the pane
+// holding still, until the last chip shows; then they go on to scroll the pane. The row at its last chip is
+// kept as a picture, light and dark.
+TEST(FamilyChips, TheWheelScrollsTheChipsToTheLastThenThePane)
+{
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        SCOPED_TRACE(schemeName(scheme));
+        Appearance::shared().overrideColorScheme(scheme);
+        ChipsOnTheDesktop desk;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&desk.window));
+        FamilySwitcher *switcher = desk.switcher();
+        QScrollBar *bar = desk.pane->verticalScrollBar();
+        ASSERT_EQ(switcher->scrollOffset(), 0);
+        ASSERT_FALSE(desk.inView(switcher->chips().last())) << "Spooky starts out of sight";
+        ASSERT_EQ(bar->value(), 0);
+        pointAt(switcher->mapToGlobal(QPoint(switcher->width() / 2, switcher->height() / 2)));
+
+        for (int notches = 0; switcher->scrollOffset() < switcher->maxScrollOffset(); ++notches) {
+            ASSERT_LT(notches, 10) << "the row reaches its end";
+            const double before = switcher->scrollOffset();
+            wheelNotch(true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return switcher->scrollOffset() != before || bar->value() != 0; }));
+            EXPECT_GT(switcher->scrollOffset(), before);
+            EXPECT_EQ(bar->value(), 0) << "the pane holds still while the row moves";
+        }
+        EXPECT_TRUE(desk.inView(switcher->chips().last()));
+        const QRect shown(QPoint(0, 0), switcher->mapTo(&desk.window, switcher->rect().bottomRight()) + QPoint(24, 30));
+        saveArtefact(screenshot(desk.window).copy(shown),
+            QStringLiteral("family-chips-at-the-end-%1.png").arg(QLatin1String(schemeName(scheme))));
+
+        // A notch up moves the row back, and the pane still holds; down again, the row is at its end, and the
+        // next notch goes on to the pane.
+        wheelNotch(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return switcher->scrollOffset() < switcher->maxScrollOffset(); }));
+        wheelNotch(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return switcher->scrollOffset() == switcher->maxScrollOffset(); }));
+        EXPECT_EQ(bar->value(), 0);
+        wheelNotch(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }));
+        EXPECT_EQ(switcher->scrollOffset(), switcher->maxScrollOffset());
+    }
+    Appearance::shared().overrideColorScheme(std::nullopt);
+}
+
+// Tab and Shift+Tab from the keyboard walk the chips; each chip that takes the focus is scrolled into view,
+// clear of the fading edge, and one already in view leaves the row where it is.
+TEST(FamilyChips, AChipTakingTheKeyboardFocusIsScrolledIntoView)
+{
+    ChipsOnTheDesktop desk;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desk.window));
+    FamilySwitcher *switcher = desk.switcher();
+    const QList<FamilyChip *> chips = switcher->chips();
+    ASSERT_EQ(chips.size(), 8);
+    desk.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&desk.window));
+    chips.first()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(chips.first()->hasFocus());
+
+    const auto walk = [&](int from, int to, const QString &key) {
+        for (int i = from; i != to;) {
+            i += to > from ? 1 : -1;
+            SCOPED_TRACE(chips[i]->text().toStdString());
+            const bool wasInView = desk.inView(chips[i]);
+            const double before = switcher->scrollOffset();
+            DesktopTools::key(desk.window.winId(), key);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return chips[i]->hasFocus(); }));
+            desk.scheduler.advance(1);
+            EXPECT_TRUE(desk.inView(chips[i]));
+            if (wasInView) {
+                EXPECT_EQ(switcher->scrollOffset(), before);
+            }
+        }
+    };
+    walk(0, 7, QStringLiteral("Tab"));
+    EXPECT_EQ(switcher->scrollOffset(), switcher->maxScrollOffset()) << "Spooky, last, brings the row to its end";
+    walk(7, 0, QStringLiteral("shift+Tab"));
+    EXPECT_EQ(switcher->scrollOffset(), 0) << "Arena, first, brings it back to its start";
 }
