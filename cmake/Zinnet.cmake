@@ -99,6 +99,12 @@ function(zinnet_compile_together_now target)
         endforeach()
         set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_together/batch_${batch}.cpp)
         file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
+        # GCC warns of a class of external linkage whose base is in an unnamed namespace (every TEST_F of a
+        # fixture kept to its file) when an included file defines it, as a header would define it again in each
+        # unit that includes it. Each file here is included once, into this unit alone, so the warning can't point
+        # at a fault; it came over 400 times in a build and would have buried any real warning.
+        set_source_files_properties(${file} PROPERTIES
+            COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         list(APPEND kept ${file})
     endforeach()
     set_property(TARGET ${target} PROPERTY SOURCES ${kept})

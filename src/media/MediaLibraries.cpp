@@ -12,8 +12,19 @@
 namespace {
 
 std::mutex g_mutex;
-std::atomic<bool> g_loaded {false};
 std::vector<std::function<void()>> g_actions; // under g_mutex until loaded
+
+#ifdef ZINNET_FFMPEG_LINKED
+// The program links FFmpeg (a processor without trampolines, or ZINNET_LINK_FFMPEG): the libraries were mapped
+// with it at start.
+std::atomic<bool> g_loaded {true};
+
+Expected<void> loadFor(const char *)
+{
+    return {};
+}
+#else
+std::atomic<bool> g_loaded {false};
 
 // Debian names a library's package after its soname: libavcodec.so.59 comes in libavcodec59.
 QString packageOf(const QString &soname)
@@ -69,6 +80,7 @@ Expected<void> loadFor(const char *firstCall)
         action();
     return {};
 }
+#endif
 
 } // namespace
 
@@ -98,6 +110,7 @@ void whenLoaded(std::function<void()> action)
 
 } // namespace MediaLibraries
 
+#ifndef ZINNET_FFMPEG_LINKED
 void *zinnet_ffmpeg_bind(long index)
 {
     const char *name = FfmpegTrampolines::kSymbols[index].name;
@@ -106,3 +119,4 @@ void *zinnet_ffmpeg_bind(long index)
         qFatal("%s: %s", name, qPrintable(loaded.error().message));
     return __atomic_load_n(&zinnet_ffmpeg_slots[index], __ATOMIC_ACQUIRE);
 }
+#endif

@@ -8,6 +8,9 @@
 // recording, the preview's player, a movie's reading and writing, a sound file that is not a WAV) call load()
 // first, so that a missing library is reported in their own error paths rather than ending the program. Once
 // loaded, the libraries stay loaded: FFmpeg's threads and callbacks make unloading not worth its risk.
+//
+// The trampolines are x86-64 code. On another processor, or built with ZINNET_LINK_FFMPEG, the program links FFmpeg
+// and maps it at start: the libraries are loaded from the outset, and load() succeeds at once.
 #pragma once
 
 #include "base/Expected.h"

@@ -104,7 +104,8 @@ TEST(WavReader, LeavesOtherFilesToFfmpegAndReadsWhatADamagedOneHolds)
     EXPECT_EQ(read->interleaved, std::vector<float>(expected.begin(), expected.end() - 2 * 1001));
 }
 
-// The program's own sounds don't load FFmpeg; a file of another kind does, and reads as before.
+// The program's own sounds don't load FFmpeg; a file of another kind does, and reads as before. A build that
+// links FFmpeg has it loaded from the start.
 TEST(WavReader, OnlyOtherFilesLoadTheMediaLibraries)
 {
     QTemporaryDir dir;
@@ -113,7 +114,12 @@ TEST(WavReader, OnlyOtherFilesLoadTheMediaLibraries)
     const Expected<std::vector<float>> mono = AudioFileReader::readMono(wav, 10);
     ASSERT_TRUE(mono);
     EXPECT_EQ(mono->size(), 12000u);
+#ifdef ZINNET_FFMPEG_LINKED
+    EXPECT_TRUE(MediaLibraries::isLoaded());
+    EXPECT_TRUE(MediaLibraries::load());
+#else
     EXPECT_FALSE(MediaLibraries::isLoaded());
+#endif
 
     const QString flac = dir.filePath(QStringLiteral("press.flac"));
     ASSERT_TRUE(makeWav(flac, QStringLiteral("flac"), 2, 44100));

@@ -7,7 +7,8 @@
 // panel at the screen's corner, where renaming it renames the files; an open recordings window reads no movie
 // while it is written. Read frame by frame, the movie shows a window turning white at a press within a tenth of
 // a second of the press in the track, and its first frame shows no countdown. FFmpeg's libraries are mapped only
-// from the first recording on, and one that can't be loaded is named in the recorder's error.
+// from the first recording on (unless the build links them), and one that can't be loaded is named in the
+// recorder's error.
 #include "feedback/CustomAudio.h"
 #include "media/MovieReader.h"
 #include "recorder/RecordingTrack.h"
@@ -266,6 +267,9 @@ class RecorderProgramWithoutMediaLibraries : public RecorderProgram
 protected:
     void SetUp() override
     {
+#ifdef ZINNET_FFMPEG_LINKED
+        GTEST_SKIP() << "this build links FFmpeg, so the program can't start without it";
+#endif
         QFile damaged(m_libraries.filePath(QStringLiteral("libavcodec.so.59")));
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
         damaged.close();
@@ -609,12 +613,17 @@ TEST_F(RecorderProgram, TheNewRecordingOpensInThePreviewAndCanBeRenamed)
 }
 
 // Idle, with the sound engine, ripples, statistics and a stored custom sound live, the program maps none of
-// FFmpeg's libraries; the first recording loads them, and it and its preview work as ever.
+// FFmpeg's libraries; the first recording loads them, and it and its preview work as ever. A build that links
+// FFmpeg maps it from the start and records the same.
 TEST_F(RecorderProgramWithCustomSound, TheMediaLibrariesWaitForTheFirstRecording)
 {
     clickAt(700, 500, 1, 3);
     QThread::msleep(1000);
+#ifdef ZINNET_FFMPEG_LINKED
+    EXPECT_TRUE(mediaLibrariesMapped(zinnet.pid()).contains(QStringLiteral("libavcodec")));
+#else
     EXPECT_EQ(mediaLibrariesMapped(zinnet.pid()), QStringList {});
+#endif
     EXPECT_EQ(zinnet.storedSetting(QStringLiteral("profile")).toString(), QStringLiteral("custom"))
         << "the custom press sound was read";
     EXPECT_EQ(zinnet.countLog(QStringLiteral("can't be read")), 0);
