@@ -154,8 +154,10 @@ Expected<std::vector<float>> readMono(const QString &path, double maxSeconds, do
         return failure("it is not a file that can be read");
     if (!(maxSeconds > 0))
         return std::vector<float> {};
+    // A file the WAV reader finds no sound in is still FFmpeg's to judge: it may read what the reader doesn't.
     if (std::optional<WavReader::Samples> wav
-        = WavReader::read(path, kSampleRate, std::size_t(std::min(maxSeconds * kSampleRate, 4294967295.0))))
+        = WavReader::read(path, kSampleRate, std::size_t(std::min(maxSeconds * kSampleRate, 4294967295.0)));
+        wav && !wav->interleaved.empty())
         return fromWav(path, std::move(*wav));
     if (const Expected<void> loaded = MediaLibraries::load(); !loaded)
         return loaded.error();

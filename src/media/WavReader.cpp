@@ -116,7 +116,10 @@ std::optional<Samples> read(const QString &path, int rate, std::size_t maxFrames
             if (!format)
                 return std::nullopt;
             const std::size_t inFile = std::size_t(std::max<qint64>(0, file.size() - file.pos()));
-            const std::size_t frames = std::min({std::size_t(size), inFile, std::size_t(0x7fffffff)})
+            // A writer that streams can't go back to fill in the size and leaves it at 0 or at the largest: FFmpeg
+            // then reads to the end of the file, and so does this.
+            const bool unknown = size == 0 || size == 0xFFFFFFFF;
+            const std::size_t frames = std::min({unknown ? inFile : std::size_t(size), inFile, std::size_t(0x7fffffff)})
                 / std::size_t(format->blockAlign);
             const std::size_t wanted = std::min(frames, maxFrames);
             const QByteArray bytes = file.read(qint64(wanted * std::size_t(format->blockAlign)));

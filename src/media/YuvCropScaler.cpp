@@ -27,7 +27,9 @@ struct Tap
 
 Tap tap(int i, int count, double start, double length, int size)
 {
-    const double at = std::clamp(start + (i + 0.5) * length / count - 0.5, 0.0, double(size - 1));
+    // The step first: (i + 0.5) * length overflows to infinity for a length near the largest double, which
+    // clamps to the last sample even for a crop wholly before the first. The step times i + 0.5 stays within it.
+    const double at = std::clamp(start + (i + 0.5) * (length / count) - 0.5, 0.0, double(size - 1));
     Tap t;
     t.index = int(at);
     t.weight = int(std::lround((at - t.index) * kOne));

@@ -16,15 +16,17 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cctype>
 #include <cmath>
 
 namespace {
 
 constexpr char kFormat[] = "zinnet.recording-track";
+// UTF-8's byte order mark, which some editors put before the text they save.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // `text` as a JSON string. A lone surrogate (the file may hold one) is written as its escape, so that
-// what was read is written back unchanged.
+// what was read is written back unchanged; so is a U+FEFF that begins the text, which Qt's reader would take
+// for a byte order mark and drop.
 QByteArray quoted(const QString &text)
 {
     QByteArray out;
@@ -37,6 +39,10 @@ QByteArray quoted(const QString &text)
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        if (i == 0 && c.unicode() == 0xfeff) {
+            escape(c.unicode());
+            continue;
+        }
         if (c.isSurrogate()) {
             if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
                 out.append(QStringView(text).mid(i, 2).toUtf8());
@@ -385,22 +391,27 @@ std::optional<QByteArray> RecordingTrack::withVideoName(const QByteArray &data, 
     QJsonParseError error {};
     if (!QJsonDocument::fromJson(data, &error).isObject() || error.error != QJsonParseError::NoError)
         return std::nullopt;
-    // The bytes are a valid JSON object, so the scan below only has to find its top-level members.
+    // The bytes are an object as Qt's reader takes it, so the scan below only has to find its top-level members
+    // the way that reader does: past a UTF-8 byte order mark, with its four spaces between tokens. Every step
+    // stops at the end of the bytes.
     const qsizetype size = data.size();
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     const auto skipSpace = [&](qsizetype i) {
-        while (i < size && (data[i] == ' ' || data[i] == '\t' || data[i] == '\n' || data[i] == '\r'))
+        while (i < size && isSpace(data[i]))
             ++i;
         return i;
     };
     const auto skipString = [&](qsizetype i) { // from the opening quote to past the closing one
-        for (++i; i < size && data[i] != '"'; ++i) {
+        for (++i; i < size; ++i) {
+            if (data[i] == '"')
+                return i + 1;
             if (data[i] == '\\')
                 ++i;
         }
-        return i + 1;
+        return size;
     };
     const auto skipValue = [&](qsizetype i) {
-        if (data[i] == '"')
+        if (i < size && data[i] == '"')
             return skipString(i);
         int depth = 0;
         for (; i < size; ++i) {
@@ -417,8 +428,9 @@ std::optional<QByteArray> RecordingTrack::withVideoName(const QByteArray &data, 
             } else if (c == ',' && depth == 0)
                 return i;
         }
-        return i;
+        return size;
     };
+    const auto past = [&](qsizetype i) { return std::min(i + 1, size); }; // past one byte: a brace, a colon
 
     struct Span
     {
@@ -427,7 +439,7 @@ std::optional<QByteArray> RecordingTrack::withVideoName(const QByteArray &data, 
     };
     std::vector<Span> videoValues;
     bool hasMembers = false;
-    qsizetype i = skipSpace(0) + 1; // past the opening brace
+    qsizetype i = past(skipSpace(data.startsWith(kByteOrderMark) ? 3 : 0)); // past the opening brace
     qsizetype closing = -1;
     while (i < size) {
         i = skipSpace(i);
@@ -444,16 +456,17 @@ std::optional<QByteArray> RecordingTrack::withVideoName(const QByteArray &data, 
         const qsizetype keyBegin = i;
         i = skipString(i);
         const QByteArray key = data.mid(keyBegin, i - keyBegin);
-        i = skipSpace(i) + 1; // past the colon
-        i = skipSpace(i);
+        i = skipSpace(past(skipSpace(i))); // past the colon
         const qsizetype valueBegin = i;
         i = skipValue(i);
         qsizetype valueEnd = i; // without the spaces before the next comma or the brace
-        while (valueEnd > valueBegin && std::isspace(static_cast<unsigned char>(data[valueEnd - 1])))
+        while (valueEnd > valueBegin && isSpace(data[valueEnd - 1]))
             --valueEnd;
         hasMembers = true;
+        // Qt's reader looks a key up by what it spells after its escapes ("vid\u0065o" is "video"), else byte
+        // for byte: a key that begins with a byte order mark is not "video", though keys() shows it without one.
         const bool isVideo = key.contains('\\')
-            ? QJsonDocument::fromJson("[" + key + "]").array().at(0).toString() == QLatin1String("video")
+            ? QJsonDocument::fromJson("{" + key + ":0}").object().contains(QLatin1String("video"))
             : key == "\"video\"";
         if (isVideo)
             videoValues.push_back({valueBegin, valueEnd});

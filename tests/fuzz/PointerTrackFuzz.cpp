@@ -34,7 +34,9 @@ void checkRename(const QByteArray &bytes, const std::optional<RecordingTrack> &t
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     const bool object = error.error == QJsonParseError::NoError && document.isObject();
-    QStringList names = {QStringLiteral("Zinnet Recording 2.mov"), QStringLiteral("a \"quoted\" \\ name\n.mov")};
+    // A name that begins with U+FEFF, which a reader may take for a byte order mark.
+    QStringList names = {QStringLiteral("Zinnet Recording 2.mov"), QStringLiteral("a \"quoted\" \\ name\n.mov"),
+        QChar(0xfeff) + QStringLiteral("Take.mov")};
     if (track)
         names << track->video; // renaming to the same name, lone surrogates and all, changes nothing
     for (const QString &name : names) {

@@ -2,6 +2,7 @@
 // gives: captions, chart labels and averages, the heat map's tooltips, the recording figures, the bars'
 // widths and the share card. Promises checked: no shown number is negative or not a number, percentages
 // stay within 0 to 100 %, bars within their tracks, chart bars within 0 to 1, and the card keeps four cells.
+// Names (of applications, of sounds) come from the file as they are and are not counts.
 #include "FuzzSupport.h"
 #include "StatsInput.h"
 
@@ -16,6 +17,7 @@
 #include "stats-ui/RecordingChart.h"
 #include "stats-ui/RecordingHero.h"
 #include "stats-ui/ShareCardModel.h"
+#include "stats-ui/StatsApps.h"
 #include "stats-ui/TodayCard.h"
 #include "stats-ui/TopAppsGroup.h"
 #include "stats-ui/YearGroup.h"
@@ -43,6 +45,16 @@ void checkText(const QString &text, const char *where)
     checkPercents(text, where);
 }
 
+// An application's or a sound's name is the file's to choose ("org.example.Br>-03", "nan", "x 200%"), not a
+// count: a text that shows one is checked with the name taken out.
+void checkTextShowing(const QString &text, const QString &name, const char *where)
+{
+    QString counts = text;
+    if (!name.isEmpty())
+        counts.replace(name, QStringLiteral(" "));
+    checkText(counts, where);
+}
+
 void checkWidth(qreal width, qreal track, const char *where)
 {
     FUZZ_CHECK(std::isfinite(width) && width >= 0 && width <= track,
@@ -56,7 +68,8 @@ void checkClicks(const StatsInput &in)
     checkText(TodayCard::unit(summary.today.clicks()), "today's unit");
     checkText(TodayCard::detail(summary.today), "today's detail");
     checkText(BusiestApp::clicksText(summary.busiestToday ? summary.busiestToday->clicks : 0), "the busiest app");
-    checkText(BusiestApp::spokenText(summary.busiestToday), "the busiest app, spoken");
+    checkTextShowing(BusiestApp::spokenText(summary.busiestToday),
+        summary.busiestToday ? StatsApps::name(summary.busiestToday->bundleID) : QString(), "the busiest app, spoken");
     checkText(ButtonSplit::doublesText(summary.today), "the double-clicks");
     qreal total = 0;
     for (const ButtonSplit::Segment &segment : ButtonSplit::segments(summary.today, 280)) {
@@ -85,7 +98,6 @@ void checkClicks(const StatsInput &in)
     checkText(YearGroup::scrollDetail(insights), "the scroll distance");
     checkText(YearGroup::dragDetail(insights.yearCounts), "the drags");
     for (const StatsInsights::SoundShare &sound : insights.sounds) {
-        checkText(FavouriteSoundRow::name(sound.id), "a sound's name");
         checkText(QString::number(StatsPercent::rounded(sound.clicks, insights.soundsTotal)) + QStringLiteral("%"),
             "a sound's share");
     }
@@ -106,6 +118,8 @@ void checkRecording(const StatsInput &in)
 
 void checkShareCards(const StatsInput &in)
 {
+    const QString soundName
+        = in.insights.sounds.isEmpty() ? QString() : FavouriteSoundRow::name(in.insights.sounds.first().id);
     for (const ShareKind kind : {ShareKind::Clicks, ShareKind::Recording}) {
         for (const SharePeriod period : {SharePeriod::Week, SharePeriod::AllTime}) {
             const ShareCardModel card = ShareCardModel::make(kind, period, in.summary, in.insights, true, in.calendar);
@@ -115,8 +129,13 @@ void checkShareCards(const StatsInput &in)
             if (card.subline)
                 checkText(*card.subline, "the card's subline");
             FUZZ_CHECK(card.cells.size() == 4, QStringLiteral("%1 cells").arg(card.cells.size()));
-            for (const ShareCardModel::Cell &cell : card.cells)
-                checkText(cell.value, "a card cell");
+            for (const ShareCardModel::Cell &cell : card.cells) {
+                // The top application's cell and the favourite sound's show their names.
+                const QString name = cell.appIcon ? StatsApps::name(*cell.appIcon)
+                    : cell.value == soundName     ? soundName
+                                                  : QString();
+                checkTextShowing(cell.value, name, "a card cell");
+            }
             for (const ShareCardModel::Bar &bar : card.bars)
                 FUZZ_CHECK(std::isfinite(bar.value) && bar.value >= 0 && bar.value <= 1,
                     QStringLiteral("a card bar of %1").arg(bar.value));

@@ -4,9 +4,12 @@
 #include "media/MediaLibraries.h"
 #include "media/WavReader.h"
 
+#include "support/BuildTree.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,58 @@ TEST(WavReader, LeavesOtherFilesToFfmpegAndReadsWhatADamagedOneHolds)
     const std::optional<WavReader::Samples> read = WavReader::read(whole, 48000, 1000000);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->interleaved, std::vector<float>(expected.begin(), expected.end() - 2 * 1001));
+}
+
+// A writer that streams can't go back to fill in the sizes, and leaves them at 0 or at the largest: FFmpeg reads
+// such a data chunk to the end of the file, chunks after it and all. A 48 kHz file of that kind was refused as
+// holding no sound (the reader took the size for the truth and FFmpeg wasn't asked), while the same at 44.1 kHz,
+// which FFmpeg reads, played.
+TEST(WavReader, ReadsADataChunkOfUnknownSizeToTheEndOfTheFile)
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("made.wav"));
+    ASSERT_TRUE(makeWav(made, QStringLiteral("pcm_s16le"), 2, 48000));
+    QFile file(made);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    const qsizetype dataSize = written.indexOf("data") + 4;
+    ASSERT_GT(dataSize, 4);
+    struct Case
+    {
+        const char *name;
+        quint32 size; // in both the RIFF header and the data chunk
+        QByteArray after; // what follows the samples
+    };
+    const Case cases[] = {
+        {"0", 0, {}},
+        {"the largest", 0xFFFFFFFF, {}},
+        {"0, a chunk after", 0, QByteArray("LIST\x04\0\0\0INFO", 12)},
+        {"0, cut in a frame", 0, QByteArray("\x01\x02\x03", 3)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = written + c.after;
+        qToLittleEndian(c.size, bytes.data() + 4);
+        qToLittleEndian(c.size, bytes.data() + dataSize);
+        const QString path = dir.filePath(QStringLiteral("streamed.wav"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        const std::vector<float> expected = decodedByFfmpeg(path);
+        ASSERT_GE(expected.size(), std::size_t(2 * 12000));
+        const std::optional<WavReader::Samples> read = WavReader::read(path, 48000, 1000000);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->interleaved, expected);
+    }
+
+    // The file that was refused: 40 samples.
+    const QString streamed = BuildTree::fixture("data-size-zero-48k.wav");
+    const Expected<std::vector<float>> mono = AudioFileReader::readMono(streamed, 10);
+    ASSERT_TRUE(mono) << mono.error().message.toStdString();
+    EXPECT_EQ(*mono, decodedByFfmpeg(streamed));
+    EXPECT_EQ(mono->size(), 40u);
 }
 
 // The program's own sounds don't load FFmpeg; a file of another kind does, and reads as before. A build that

@@ -138,3 +138,41 @@ TEST(YuvCropScaler, CopiesTheWholeFrameAndBlacksOutNoCrop)
     scaler.scale(source.frame.get(), QRectF(1e6, -1e6, 10, 10), out.get());
     EXPECT_EQ(sample(out.get(), 0, 0, 0), sample(source.frame.get(), 0, 63, 0));
 }
+
+// Any finite crop keeps the promise, up to the largest double: a sample's place along a crop that long once
+// overflowed to infinity, and a crop wholly to the left of the frame drew its right edge.
+TEST(YuvCropScaler, RepeatsTheNearestEdgeForCropsNearTheLargestDouble)
+{
+    const Source source = makeSource({64, 36});
+    const double most = std::numeric_limits<double>::max();
+    const struct
+    {
+        QRectF crop;
+        int x, y; // the source pixel every sample repeats
+    } cases[] = {
+        {{-most, -most, most, most}, 0, 0},
+        {{1e308, -most, most, most}, 63, 0},
+        {{-most, 1e308, most, most}, 0, 35},
+        {{most, most, most, most}, 63, 35},
+    };
+    YuvCropScaler scaler;
+    AvFramePtr out = yuvFrame({48, 28});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4")
+                         .arg(c.crop.x())
+                         .arg(c.crop.y())
+                         .arg(c.crop.width())
+                         .arg(c.crop.height())
+                         .toStdString());
+        scaler.scale(source.frame.get(), c.crop, out.get());
+        for (int plane : {0, 1, 2}) {
+            const int half = plane ? 2 : 1;
+            const int expected = sample(source.frame.get(), plane, c.x / half, c.y / half);
+            int wrong = 0;
+            for (int y = 0; y < 28 / half; ++y)
+                for (int x = 0; x < 48 / half; ++x)
+                    wrong += sample(out.get(), plane, x, y) != expected;
+            EXPECT_EQ(wrong, 0) << "plane " << plane;
+        }
+    }
+}

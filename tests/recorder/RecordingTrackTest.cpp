@@ -138,6 +138,41 @@ TEST(RecordingTrack, EscapesTheVideoName)
     EXPECT_EQ(back->video, track.video);
 }
 
+// Qt's reader takes U+FEFF at the start of a text for a byte order mark and drops it: written as an escape
+// there, a name that begins with one reads back whole, from the writer and from a rename.
+TEST(RecordingTrack, KeepsAByteOrderMarkThatBeginsTheVideoName)
+{
+    const QString bom(QChar(0xfeff));
+    struct Case
+    {
+        QString name;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {bom + QStringLiteral("a.mov"), R"("\ufeffa.mov")"},
+        {bom + bom + QStringLiteral("a.mov"),
+            "\"\\ufeff\xEF\xBB\xBF"
+            "a.mov\""},
+        {QStringLiteral("a") + bom + QStringLiteral(".mov"), "\"a\xEF\xBB\xBF.mov\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        RecordingTrack track = goldenTrack();
+        track.video = c.name;
+        const Expected<QByteArray> bytes = track.encoded();
+        ASSERT_TRUE(bytes);
+        const QByteArray member = "\"video\":" + c.written;
+        EXPECT_TRUE(bytes->contains(member)) << bytes->constData();
+        const std::optional<RecordingTrack> back = RecordingTrack::decode(*bytes, kNow);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->video, c.name);
+
+        const std::optional<QByteArray> renamed = RecordingTrack::withVideoName(*goldenTrack().encoded(), c.name);
+        ASSERT_TRUE(renamed);
+        EXPECT_EQ(RecordingTrack::videoName(*renamed), c.name);
+    }
+}
+
 TEST(RecordingTrack, KeepsALoneSurrogateInTheVideoName)
 {
     // Read from a file it can only be an escape; written back the same way, never as "?".
@@ -178,6 +213,14 @@ TEST(RecordingTrack, SetsTheVideoNameLeavingEveryOtherByte)
             R"({"video": "New.mov" ,"x":[{"a":"}"}],"video":"New.mov"})"},
         {"an escaped key", R"({"vid\u0065o":"a\ud800b.mov","n":-0.000})", R"({"vid\u0065o":"New.mov","n":-0.000})"},
         {"empty object", "{}", R"({"video":"New.mov"})"},
+        // What Qt's reader takes besides: a UTF-8 byte order mark before the object (as some editors save). One
+        // that begins a key makes another key, which the reader doesn't look up as "video".
+        {"a byte order mark", "\xEF\xBB\xBF{\"video\":\"Old.mov\"}", "\xEF\xBB\xBF{\"video\":\"New.mov\"}"},
+        {"a byte order mark and spaces", "\xEF\xBB\xBF \r\n{\"a\":[1] }\t",
+            "\xEF\xBB\xBF \r\n{\"a\":[1] ,\"video\":\"New.mov\"}\t"},
+        {"a byte order mark, empty object", "\xEF\xBB\xBF{}", "\xEF\xBB\xBF{\"video\":\"New.mov\"}"},
+        {"a key that starts with a byte order mark", "{\"\xEF\xBB\xBFvideo\":\"Old.mov\",\"b\":2}",
+            "{\"\xEF\xBB\xBFvideo\":\"Old.mov\",\"b\":2,\"video\":\"New.mov\"}"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +228,8 @@ TEST(RecordingTrack, SetsTheVideoNameLeavingEveryOtherByte)
         ASSERT_TRUE(renamed);
         EXPECT_EQ(*renamed, c.after);
     }
-    for (const char *notAnObject : {"", "[1]", "{\"video\":", "not json"}) {
+    for (const char *notAnObject :
+        {"", "[1]", "{\"video\":", "not json", "\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF{}"}) {
         SCOPED_TRACE(notAnObject);
         EXPECT_FALSE(RecordingTrack::withVideoName(notAnObject, QStringLiteral("New.mov")));
     }

@@ -343,7 +343,7 @@ TEST_F(LibraryTest, AnMp4BesideItsRecordingLeavesTheRecordingsTrack)
 }
 
 // A rename changes the track's "video" field and nothing else: the reader's rounding once turned a narrow
-// capture into 0 and a lone surrogate into "?".
+// capture into 0 and a lone surrogate into "?", and a byte order mark before the object left the old name.
 TEST_F(LibraryTest, ARenameChangesOnlyTheTracksVideoName)
 {
     RecordingLibrary library(defaults.defaults());
@@ -362,6 +362,8 @@ TEST_F(LibraryTest, ARenameChangesOnlyTheTracksVideoName)
             [](const QByteArray &before) {
                 return QByteArray(before).replace(R"("a\ud800b.mov")", R"("Renamed.mov")");
             }},
+        {"bom-track-rename.zinnet.json", // saved with a byte order mark, as some editors do
+            [](const QByteArray &before) { return QByteArray(before).replace(R"("a.mov")", R"("Renamed.mov")"); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fixture);
