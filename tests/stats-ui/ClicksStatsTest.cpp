@@ -76,6 +76,7 @@ TEST_F(ClicksStatsTest, TileCaptions)
         {-0.004, "Same as last week", std::nullopt},
         {-0.5, "↓ 50% vs last week", Theme::orange()},
         {12.5, "↑ 1250% vs last week", Theme::green()},
+        {100.0, "↑ 9999+% vs last week", Theme::green()},
         {std::nullopt, nullptr, std::nullopt},
     };
     for (const auto &w : weeks) {

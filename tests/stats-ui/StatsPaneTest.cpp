@@ -607,10 +607,12 @@ TEST_F(StatsPaneTest, CraftedCountsGiveTextsWithinTheirForms)
     } cases[] = {
         {"week-change-overflow.stats.json",
             [&](StatsPane &pane) {
-                const QString change = QStringLiteral("↑ 9223372036854775807% vs last week");
+                const QString change = QStringLiteral("↑ 9999+% vs last week");
                 const auto &caption = pane.clicksSection()->weekTile()->caption();
                 ASSERT_TRUE(caption);
                 EXPECT_EQ(caption->text, change);
+                // The file holds days without all-time counts: all time is at least this week.
+                EXPECT_EQ(pane.clicksSection()->allTimeTile()->value(), pane.clicksSection()->weekTile()->value());
                 const ShareCardModel card = shareCard(ShareKind::Clicks);
                 ASSERT_TRUE(card.chip);
                 EXPECT_EQ(card.chip->text, change);
