@@ -116,7 +116,7 @@ QString RecordingHero::clicksPerMinute(qint64 seconds, qint64 clicks)
         return QStringLiteral("–");
     const double perMinute = double(clicks) / (double(seconds) / 60.0);
     if (perMinute >= 10)
-        return QString::number(StatsSum::rounded(perMinute));
+        return StatsFormat::number(StatsSum::rounded(perMinute));
     return QString::number(perMinute, 'f', 1);
 }
 

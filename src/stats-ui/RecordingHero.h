@@ -19,7 +19,8 @@ public:
     void setRecording(const StatsInsights::Recording &recording);
     RecordingChart *chart() const { return m_chart; }
 
-    // "–" under a minute of recording; from 10 up the rounded figure, below it one decimal.
+    // "–" under a minute of recording; from 10 up the rounded figure, grouped as counts are ("1,240"), below it
+    // one decimal ("9.3").
     static QString clicksPerMinute(qint64 seconds, qint64 clicks);
     // "3 recordings · 1,240 clicks on camera".
     static QString countsLine(const StatsRecordingTotals &totals);

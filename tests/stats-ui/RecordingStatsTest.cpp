@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using RecordingStatsTest = StatsViewFixture;
@@ -49,7 +51,8 @@ TEST_F(RecordingStatsTest, ClicksAMinuteAndCountsLine)
     {
         qint64 seconds, clicks;
         const char *text;
-    } rates[] = {{45, 30, "–"}, {90, 14, "9.3"}, {60, 10, "10"}, {600, 99, "9.9"}, {120, 21, "11"}, {6000, 996, "10.0"}};
+    } rates[] = {{45, 30, "–"}, {90, 14, "9.3"}, {60, 10, "10"}, {600, 99, "9.9"}, {120, 21, "11"}, {6000, 996, "10.0"},
+        {60, 1240, "1,240"}, {60, std::numeric_limits<qint64>::max(), "9,223,372,036,854,775,807"}};
     for (const auto &r : rates) {
         SCOPED_TRACE(r.seconds);
         EXPECT_EQ(RecordingHero::clicksPerMinute(r.seconds, r.clicks), QString::fromUtf8(r.text));

@@ -625,7 +625,8 @@ TEST_F(StatsPaneTest, CraftedCountsGiveTextsWithinTheirForms)
                     if (child->accessibleName().startsWith(QStringLiteral("Recorded ")))
                         hero = child->accessibleName();
                 }
-                EXPECT_TRUE(hero.endsWith(QStringLiteral(", 9223372036854775807 clicks a minute while recording")))
+                EXPECT_TRUE(
+                    hero.endsWith(QStringLiteral(", 9,223,372,036,854,775,807 clicks a minute while recording")))
                     << hero.toStdString();
                 EXPECT_EQ(cell(shareCard(ShareKind::Recording), "Per minute"),
                     StatsFormat::number(std::numeric_limits<qint64>::max()) + QStringLiteral(" clicks"));
