@@ -1,6 +1,7 @@
 // RecordingHero.h: the first card of the Recording section: the total recorded time, the count of recordings
 // and clicks on camera, the clicks a minute while recording, and the chart of the last 14 days, on a box
-// washed with the recording red from its top-trailing corner. Main thread only.
+// washed with the recording red from its top-trailing corner. Figures too wide for the card shrink and are
+// then cut, in their own column. Main thread only.
 #pragma once
 
 #include "stats/StatsInsights.h"
