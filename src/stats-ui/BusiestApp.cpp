@@ -17,6 +17,7 @@ namespace {
 constexpr qreal kSpacing = 5;
 constexpr qreal kIconSpacing = 7;
 constexpr qreal kNameSpacing = 1;
+constexpr qreal kClicksShrink = 0.8; // as a tile's caption, before it is cut
 
 QFont captionFont()
 {
@@ -83,6 +84,12 @@ QSize BusiestApp::sizeHint() const
     return QSize(std::min(kMaximumWidth, int(std::ceil(width))), int(std::ceil(height)));
 }
 
+QSize BusiestApp::minimumSizeHint() const
+{
+    const qreal caption = QFontMetricsF(captionFont()).horizontalAdvance(QStringLiteral("BUSIEST APP"));
+    return QSize(std::min(sizeHint().width(), int(std::ceil(caption))), sizeHint().height());
+}
+
 void BusiestApp::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -119,8 +126,8 @@ void BusiestApp::paintEvent(QPaintEvent *)
     painter.setPen(Theme::primary().resolve(this));
     const QString name = QFontMetricsF(nameFont).elidedText(StatsApps::name(m_app->bundleID), Qt::ElideRight, textWidth);
     painter.drawText(QRectF(0, textTop, textWidth, lineHeight(nameFont)), Qt::AlignRight | Qt::AlignVCenter, name);
-    painter.setFont(countFont);
     painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
-    painter.drawText(QRectF(0, textTop + lineHeight(nameFont) + kNameSpacing, textWidth, lineHeight(countFont)),
-        Qt::AlignRight | Qt::AlignVCenter, clicksText(m_app->clicks));
+    Theme::drawFittedText(painter,
+        QRectF(0, textTop + lineHeight(nameFont) + kNameSpacing, textWidth, lineHeight(countFont)),
+        Qt::AlignRight | Qt::AlignVCenter, clicksText(m_app->clicks), countFont, kClicksShrink);
 }

@@ -1,5 +1,7 @@
 // BusiestApp.h: the top-trailing corner of the Today card: today's busiest application with its icon and
-// clicks, or "None yet"; never wider than 150. One element for assistive technology. Main thread only.
+// clicks, or "None yet"; never wider than 150, and never narrower than its caption when today's count needs
+// the room: the name and the clicks then fit themselves into what is left. One element for assistive
+// technology. Main thread only.
 #pragma once
 
 #include "stats/StatsAppCount.h"
@@ -23,7 +25,7 @@ public:
     static QString spokenText(const std::optional<StatsAppCount> &app);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
     static constexpr int kMaximumWidth = 150;
     static constexpr qreal kIconSide = 32;

@@ -2,6 +2,7 @@
 #include "stats-ui/ButtonSplit.h"
 
 #include "model/Settings.h"
+#include "stats-ui/RoomShare.h"
 #include "stats/StatsFormat.h"
 #include "theme/Shapes.h"
 #include "theme/Theme.h"
@@ -19,6 +20,7 @@ constexpr qreal kRowSpacing = 10;
 constexpr qreal kLegendSpacing = 14;
 constexpr qreal kItemSpacing = 5;
 constexpr qreal kDot = 8;
+constexpr qreal kCountShrink = 0.8; // as a tile's caption, before it is cut
 
 struct Entry
 {
@@ -125,10 +127,26 @@ QSize ButtonSplit::minimumSizeHint() const
     return QSize(100, sizeHint().height());
 }
 
+QList<qreal> ButtonSplit::legendWidths() const
+{
+    qreal labels = 0;
+    QList<qreal> wanted;
+    for (const Entry &entry : kEntries) {
+        labels += kDot + kItemSpacing + QFontMetricsF(legendFont(false)).horizontalAdvance(QLatin1String(entry.label))
+            + kItemSpacing;
+        wanted.append(QFontMetricsF(legendFont(true)).horizontalAdvance(StatsFormat::number(m_counts.*entry.count)));
+    }
+    qreal gaps = (std::size(kEntries) - 1) * kLegendSpacing;
+    if (m_counts.doubles > 0) {
+        wanted.append(QFontMetricsF(Theme::font(11)).horizontalAdvance(doublesText(m_counts)));
+        gaps += kLegendSpacing;
+    }
+    return RoomShare::split(wanted, width() - 2 * kPadding - labels - gaps);
+}
+
 QRectF ButtonSplit::doublesRect() const
 {
-    const QString text = doublesText(m_counts);
-    const qreal w = QFontMetricsF(Theme::font(11)).horizontalAdvance(text);
+    const qreal w = m_counts.doubles > 0 ? legendWidths().constLast() : 0;
     return QRectF(width() - kPadding - w, kPadding + kBarHeight + kRowSpacing, w, lineHeight());
 }
 
@@ -168,8 +186,10 @@ void ButtonSplit::paintEvent(QPaintEvent *)
 
     const qreal top = bar.bottom() + kRowSpacing;
     const qreal line = lineHeight();
+    const QList<qreal> widths = legendWidths();
     qreal x = kPadding;
-    for (const Entry &entry : kEntries) {
+    for (qsizetype i = 0; i < qsizetype(std::size(kEntries)); ++i) {
+        const Entry &entry = kEntries[i];
         const QRectF dot(x, top + (line - kDot) / 2, kDot, kDot);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour(entry.button));
@@ -183,15 +203,14 @@ void ButtonSplit::paintEvent(QPaintEvent *)
         painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
         painter.drawText(QRectF(x, top, width(), line), Qt::AlignLeft | Qt::AlignVCenter, label);
         x += QFontMetricsF(legendFont(false)).horizontalAdvance(label) + kItemSpacing;
-        const QString count = StatsFormat::number(m_counts.*entry.count);
-        painter.setFont(legendFont(true));
         painter.setPen(Theme::primary().resolve(this));
-        painter.drawText(QRectF(x, top, width(), line), Qt::AlignLeft | Qt::AlignVCenter, count);
-        x += QFontMetricsF(legendFont(true)).horizontalAdvance(count) + kLegendSpacing;
+        Theme::drawFittedText(painter, QRectF(x, top, widths.at(i), line), Qt::AlignLeft | Qt::AlignVCenter,
+            StatsFormat::number(m_counts.*entry.count), legendFont(true), kCountShrink);
+        x += widths.at(i) + kLegendSpacing;
     }
     if (m_counts.doubles > 0) {
-        painter.setFont(Theme::font(11));
         painter.setPen(Theme::text(Theme::TextRole::Tertiary).resolve(this));
-        painter.drawText(doublesRect(), Qt::AlignRight | Qt::AlignVCenter, doublesText(m_counts));
+        Theme::drawFittedText(painter, doublesRect(), Qt::AlignRight | Qt::AlignVCenter, doublesText(m_counts),
+            Theme::font(11), kCountShrink);
     }
 }

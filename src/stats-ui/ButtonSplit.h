@@ -1,6 +1,7 @@
 // ButtonSplit.h: today's clicks by button in the user's ripple colours: a thin bar of one segment per button
 // that was clicked (never thinner than 3), the legend of all three buttons with their counts, and today's
-// double-clicks. Repaints whenever the settings change. Main thread only.
+// double-clicks. Counts too wide for the legend together shrink and are then cut. Repaints whenever the
+// settings change. Main thread only.
 #pragma once
 
 #include "model/Button.h"
@@ -48,6 +49,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // The widths of the three counts and of the double-clicks text: what they need, or shares of the legend's
+    // width when together they need more (RoomShare).
+    QList<qreal> legendWidths() const;
     QRectF doublesRect() const;
 
     Settings &m_settings;

@@ -98,11 +98,7 @@ void DayChart::restyle()
 void DayChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRectF header = paintTitle(painter);
-    if (const std::optional<qint64> mean = average(m_days)) {
-        painter.setFont(Theme::font(kTextSize));
-        painter.setPen(Theme::text(Theme::TextRole::Tertiary).resolve(this));
-        painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter,
-            QStringLiteral("Avg ") + StatsFormat::number(*mean) + QStringLiteral(" a day"));
-    }
+    const std::optional<qint64> mean = average(m_days);
+    paintHeading(
+        painter, mean ? QStringLiteral("Avg ") + StatsFormat::number(*mean) + QStringLiteral(" a day") : QString());
 }

@@ -2,11 +2,13 @@
 #include "stats-ui/DayColumnsChart.h"
 
 #include "stats-ui/ChartColumn.h"
+#include "stats-ui/RoomShare.h"
 #include "theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr qreal kHeaderSpacing = 8;
 constexpr int kColumnSpacing = 5;
+constexpr qreal kHeadingShrink = 0.8; // as a tile's caption, before a heading text is cut
 
 QFont titleFont()
 {
@@ -57,11 +60,22 @@ void DayColumnsChart::placeColumns(const QStringList &keys, qreal barHeight)
     restyle();
 }
 
-QRectF DayColumnsChart::paintTitle(QPainter &painter)
+void DayColumnsChart::paintHeading(QPainter &painter, const QString &trailing)
 {
-    const QRectF header(0, 0, width(), headerHeight());
-    painter.setFont(titleFont());
+    const QString left = title();
+    const QFont trailingFont = Theme::font(kTextSize);
+    const qreal gap
+        = trailing.isEmpty() ? 0 : std::max(0, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this));
+    const QList<qreal> room = RoomShare::split(
+        {QFontMetricsF(titleFont()).horizontalAdvance(left), QFontMetricsF(trailingFont).horizontalAdvance(trailing)},
+        width() - gap);
+    const qreal line = headerHeight();
     painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
-    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, title());
-    return header;
+    Theme::drawFittedText(
+        painter, QRectF(0, 0, room.at(0), line), Qt::AlignLeft | Qt::AlignVCenter, left, titleFont(), kHeadingShrink);
+    if (trailing.isEmpty())
+        return;
+    painter.setPen(Theme::text(Theme::TextRole::Tertiary).resolve(this));
+    Theme::drawFittedText(painter, QRectF(width() - room.at(1), 0, room.at(1), line), Qt::AlignRight | Qt::AlignVCenter,
+        trailing, trailingFont, kHeadingShrink);
 }

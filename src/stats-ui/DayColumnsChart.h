@@ -34,8 +34,10 @@ protected:
 
     // One column per day key, bars `barHeight` high; restyle() runs now and whenever the hovered day changes.
     void placeColumns(const QStringList &keys, qreal barHeight);
-    // Paints the heading's left text; returns the heading's rectangle.
-    QRectF paintTitle(QPainter &painter);
+    // Paints the heading: its left text, and `trailing` (none when empty) at the right end in the tertiary
+    // colour. Texts too wide for the heading together (an edited file's counts) share it, shrinking and then
+    // cut, rather than running over each other.
+    void paintHeading(QPainter &painter, const QString &trailing = {});
     // Gives every column its look and label.
     virtual void restyle() = 0;
     // The label of the day with this key; none when no day has it.

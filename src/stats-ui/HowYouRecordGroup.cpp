@@ -1,6 +1,7 @@
 // HowYouRecordGroup.cpp: the split rows (painted) and the clicks row.
 #include "stats-ui/HowYouRecordGroup.h"
 
+#include "stats-ui/RoomShare.h"
 #include "stats-ui/SymbolDisc.h"
 #include "stats-ui/YearRow.h"
 #include "stats/StatsFormat.h"
@@ -22,6 +23,8 @@ constexpr qreal kDisc = 22;
 constexpr qreal kSpacing = 10;
 constexpr qreal kBarHeight = 5;
 constexpr qreal kGap = 2;
+constexpr qreal kCountsGap = 6; // the least room between the title and the counts
+constexpr qreal kCountsShrink = 0.8; // as a tile's caption, before they are cut
 
 qreal lineHeight(const QFont &font)
 {
@@ -70,12 +73,17 @@ protected:
         const QFont titleFont = Theme::font(12, QFont::Medium);
         const qreal top = middle - (lineHeight(titleFont) + 5 + kBarHeight) / 2;
         const QRectF line(left, top, width, lineHeight(titleFont));
-        painter.setFont(titleFont);
+        // Counts too wide for the line (an edited file's) share it with the title rather than run over it.
+        const QFont countsFont = Theme::font(11);
+        const QList<qreal> room = RoomShare::split({QFontMetricsF(titleFont).horizontalAdvance(m_title),
+                                                       QFontMetricsF(countsFont).horizontalAdvance(m_counts)},
+            width - kCountsGap);
         painter.setPen(Theme::primary().resolve(this));
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, m_title);
-        painter.setFont(Theme::font(11));
+        Theme::drawFittedText(painter, QRectF(left, top, room.at(0), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            m_title, titleFont, 1);
         painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
-        painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, m_counts);
+        Theme::drawFittedText(painter, QRectF(line.right() - room.at(1), top, room.at(1), line.height()),
+            Qt::AlignRight | Qt::AlignVCenter, m_counts, countsFont, kCountsShrink);
 
         const QRectF bar(left, line.bottom() + 5, width, kBarHeight);
         painter.save();

@@ -71,5 +71,5 @@ void RecordingChart::restyle()
 void RecordingChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintTitle(painter);
+    paintHeading(painter);
 }

@@ -3,6 +3,7 @@
 
 #include "stats-ui/CardBackground.h"
 #include "stats-ui/RecordingChart.h"
+#include "stats-ui/RoomShare.h"
 #include "stats-ui/StatsCharts.h"
 #include "stats/SaturatingSum.h"
 #include "stats/StatsFormat.h"
@@ -27,6 +28,12 @@ qreal lineHeight(const QFont &font)
 {
     return std::ceil(QFontMetricsF(font).height());
 }
+
+constexpr qreal kColumnGap = 8; // the least room between the two columns
+// Figures too wide for their column shrink as a tile's value does, lines of text as a tile's caption, before
+// they are cut.
+constexpr qreal kFigureShrink = 0.6;
+constexpr qreal kLineShrink = 0.8;
 
 // "RECORDED", the total and the counts line on the left; the clicks a minute on the right.
 class HeroTop : public QWidget
@@ -57,36 +64,53 @@ protected:
         const QFont heading = tracked(10.5, 0.8);
         const QFont total = Theme::font(34, QFont::DemiBold);
         const QFont counts = Theme::font(11.5);
-        qreal y = 0;
-        painter.setFont(heading);
-        painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
-        painter.drawText(QRectF(0, y, width(), lineHeight(heading)), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("RECORDED"));
-        y += lineHeight(heading) + 2;
-        painter.setFont(total);
-        painter.setPen(Theme::primary().resolve(this));
-        painter.drawText(QRectF(0, y, width(), lineHeight(total)), Qt::AlignLeft | Qt::AlignVCenter, m_total);
-        y += lineHeight(total) + 2;
-        painter.setFont(counts);
-        painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
-        painter.drawText(QRectF(0, y, width(), lineHeight(counts)), Qt::AlignLeft | Qt::AlignVCenter, m_counts);
-
         const QFont rightHeading = tracked(9.5, 0.7);
         const QFont figure = Theme::font(20, QFont::DemiBold);
         const QFont note = Theme::font(10.5);
-        y = 0;
-        painter.setFont(rightHeading);
-        painter.setPen(Theme::text(Theme::TextRole::Tertiary).resolve(this));
-        painter.drawText(QRectF(0, y, width(), lineHeight(rightHeading)), Qt::AlignRight | Qt::AlignVCenter,
-            QStringLiteral("CLICKS A MINUTE"));
-        y += lineHeight(rightHeading) + 3;
-        painter.setFont(figure);
-        painter.setPen(Theme::primary().resolve(this));
-        painter.drawText(QRectF(0, y, width(), lineHeight(figure)), Qt::AlignRight | Qt::AlignVCenter, m_perMinute);
-        y += lineHeight(figure) + 3;
-        painter.setFont(note);
+        const QString perMinuteHeading = QStringLiteral("CLICKS A MINUTE");
+        const QString perMinuteNote = QStringLiteral("while recording");
+
+        // The two columns side by side, at least kColumnGap apart: when a figure (an edited file's) makes them
+        // too wide together, they share the width, and each figure fits itself into its column.
+        const auto widest = [](std::initializer_list<std::pair<QFont, QString>> lines) {
+            qreal most = 0;
+            for (const auto &[font, text] : lines)
+                most = std::max(most, QFontMetricsF(font).horizontalAdvance(text));
+            return most;
+        };
+        const QList<qreal> columns = RoomShare::split(
+            {widest({{heading, QStringLiteral("RECORDED")}, {total, m_total}, {counts, m_counts}}),
+                widest({{rightHeading, perMinuteHeading}, {figure, m_perMinute}, {note, perMinuteNote}})},
+            width() - kColumnGap);
+        const qreal leftWidth = columns.at(0);
+        const qreal rightWidth = columns.at(1);
+
+        qreal y = 0;
         painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
-        painter.drawText(QRectF(0, y, width(), lineHeight(note)), Qt::AlignRight | Qt::AlignVCenter,
-            QStringLiteral("while recording"));
+        Theme::drawFittedText(painter, QRectF(0, y, leftWidth, lineHeight(heading)), Qt::AlignLeft | Qt::AlignVCenter,
+            QStringLiteral("RECORDED"), heading, 1);
+        y += lineHeight(heading) + 2;
+        painter.setPen(Theme::primary().resolve(this));
+        Theme::drawFittedText(painter, QRectF(0, y, leftWidth, lineHeight(total)), Qt::AlignLeft | Qt::AlignVCenter,
+            m_total, total, kFigureShrink);
+        y += lineHeight(total) + 2;
+        painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
+        Theme::drawFittedText(painter, QRectF(0, y, leftWidth, lineHeight(counts)), Qt::AlignLeft | Qt::AlignVCenter,
+            m_counts, counts, kLineShrink);
+
+        const qreal right = width() - rightWidth;
+        y = 0;
+        painter.setPen(Theme::text(Theme::TextRole::Tertiary).resolve(this));
+        Theme::drawFittedText(painter, QRectF(right, y, rightWidth, lineHeight(rightHeading)),
+            Qt::AlignRight | Qt::AlignVCenter, perMinuteHeading, rightHeading, 1);
+        y += lineHeight(rightHeading) + 3;
+        painter.setPen(Theme::primary().resolve(this));
+        Theme::drawFittedText(painter, QRectF(right, y, rightWidth, lineHeight(figure)),
+            Qt::AlignRight | Qt::AlignVCenter, m_perMinute, figure, kFigureShrink);
+        y += lineHeight(figure) + 3;
+        painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
+        Theme::drawFittedText(painter, QRectF(right, y, rightWidth, lineHeight(note)),
+            Qt::AlignRight | Qt::AlignVCenter, perMinuteNote, note, 1);
     }
 
 private:
@@ -116,7 +140,7 @@ QString RecordingHero::clicksPerMinute(qint64 seconds, qint64 clicks)
         return QStringLiteral("–");
     const double perMinute = double(clicks) / (double(seconds) / 60.0);
     if (perMinute >= 10)
-        return QString::number(StatsSum::rounded(perMinute));
+        return StatsFormat::number(StatsSum::rounded(perMinute));
     return QString::number(perMinute, 'f', 1);
 }
 

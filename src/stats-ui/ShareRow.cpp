@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -87,6 +88,12 @@ QList<ShareRow *> ShareRow::placeRows(QVBoxLayout *list, const QList<Content> &c
     return rows;
 }
 
+qreal ShareRow::percentWidth()
+{
+    // The design's 30 points hold "100%" in a narrow font; a wider one must not spill it towards the value.
+    return std::max(kPercentWidth, std::ceil(QFontMetricsF(percentFont()).horizontalAdvance(QStringLiteral("100%"))));
+}
+
 QString ShareRow::percentText() const
 {
     return QString::number(m_content.percent) + QStringLiteral("%");
@@ -127,13 +134,15 @@ void ShareRow::paintEvent(QPaintEvent *)
     const qreal right = width() - kSidePadding;
     const qreal top = middle - (textLine() + kLineSpacing + kBarHeight) / 2;
     const QRectF line(left, top, right - left, textLine());
-    // From the trailing end: the percentage in its column, the value, then the name in what is left.
+    // From the trailing end: the percentage in its column, the desktop's default spacing, the value, then the
+    // name in what is left.
     painter.setFont(percentFont());
     painter.setPen(Theme::text(Theme::TextRole::Tertiary).resolve(this));
-    const QRectF percent(right - kPercentWidth, line.top(), kPercentWidth, line.height());
+    const QRectF percent(right - percentWidth(), line.top(), percentWidth(), line.height());
     painter.drawText(percent, Qt::AlignRight | Qt::AlignVCenter, percentText());
+    const qreal spacing = std::max(0, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this));
     const qreal valueWidth = QFontMetricsF(valueFont()).horizontalAdvance(m_content.value);
-    const QRectF value(percent.left() - valueWidth, line.top(), valueWidth, line.height());
+    const QRectF value(percent.left() - spacing - valueWidth, line.top(), valueWidth, line.height());
     painter.setFont(valueFont());
     painter.setPen(Theme::primary().resolve(this));
     painter.drawText(value, Qt::AlignRight | Qt::AlignVCenter, m_content.value);

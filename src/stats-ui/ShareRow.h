@@ -36,6 +36,8 @@ public:
     static qreal barWidth(qreal track, double fill);
     // "29%".
     QString percentText() const;
+    // The percentage's column: 30 points, or as wide as "100%" in the row's font when that is wider.
+    static qreal percentWidth();
     // An application's row: its icon and name, `value`, its percentage of `whole` and a bar against `first`.
     static Content forApp(const QString &appID, qint64 amount, const QString &value, qint64 whole, qint64 first,
         const DynamicColor &tint);

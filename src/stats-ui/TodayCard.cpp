@@ -21,6 +21,10 @@ namespace {
 
 constexpr qreal kLineSpacing = 2;
 constexpr qreal kUnitSpacing = 6;
+// A count too wide for the card (an edited file's) shrinks as a tile's value does before it is cut, and the
+// detail line as a tile's caption does.
+constexpr qreal kCountShrink = 0.6;
+constexpr qreal kDetailShrink = 0.8;
 
 QFont headingFont()
 {
@@ -87,7 +91,12 @@ public:
             + lineHeight(Theme::font(11.5));
         return QSize(int(std::ceil(width)), int(std::ceil(height)));
     }
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // As narrow as the heading: the count and the detail fit themselves into what the card has left.
+    QSize minimumSizeHint() const override
+    {
+        return QSize(int(std::ceil(QFontMetricsF(headingFont()).horizontalAdvance(QStringLiteral("TODAY")))),
+            sizeHint().height());
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -101,23 +110,27 @@ protected:
             QStringLiteral("TODAY"));
         y += lineHeight(headingFont()) + kLineSpacing;
 
-        const QString count = StatsFormat::number(m_clicks);
+        // The unit keeps its size and place after the count; the count takes the rest of the line.
+        const QFont unitFont = Theme::font(13, QFont::Medium);
+        const QString unit = TodayCard::unit(m_clicks);
+        const qreal countRoom = width() - kUnitSpacing - QFontMetricsF(unitFont).horizontalAdvance(unit);
+        const Theme::FittedText count
+            = Theme::fitText(StatsFormat::number(m_clicks), countFont(), countRoom, kCountShrink);
         const qreal baseline = y + QFontMetricsF(countFont()).ascent();
-        painter.setFont(countFont());
+        painter.setFont(count.font);
         painter.setPen(Theme::primary().resolve(this));
-        if (m_roll.isRunning())
-            paintRoll(painter, count, QRectF(0, y, width(), lineHeight(countFont())), baseline);
+        if (m_roll.isRunning() && count.scale == 1)
+            paintRoll(painter, count.text, QRectF(0, y, width(), lineHeight(countFont())), baseline);
         else
-            painter.drawText(QPointF(0, baseline), count);
-        const qreal countWidth = QFontMetricsF(countFont()).horizontalAdvance(count);
-        painter.setFont(Theme::font(13, QFont::Medium));
+            painter.drawText(QPointF(0, baseline), count.text);
+        const qreal countWidth = QFontMetricsF(count.font).horizontalAdvance(count.text);
+        painter.setFont(unitFont);
         painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
-        painter.drawText(QPointF(countWidth + kUnitSpacing, baseline), TodayCard::unit(m_clicks));
+        painter.drawText(QPointF(countWidth + kUnitSpacing, baseline), unit);
         y += lineHeight(countFont()) + kLineSpacing;
 
-        painter.setFont(Theme::font(11.5));
-        painter.drawText(QRectF(0, y, width(), lineHeight(Theme::font(11.5))), Qt::AlignLeft | Qt::AlignVCenter,
-            m_detail);
+        Theme::drawFittedText(painter, QRectF(0, y, width(), lineHeight(Theme::font(11.5))),
+            Qt::AlignLeft | Qt::AlignVCenter, m_detail, Theme::font(11.5), kDetailShrink);
     }
 
 private:
@@ -171,7 +184,8 @@ TodayCard::TodayCard(bool isSnapshot, QWidget *parent)
     column->setSpacing(16);
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addWidget(m_count, 1, Qt::AlignTop);
+    // No stretch factor: a stretching item is the first to give up room, and the count comes before the corner.
+    top->addWidget(m_count, 0, Qt::AlignTop);
     top->addSpacing(8);
     top->addWidget(m_busiest, 0, Qt::AlignTop | Qt::AlignRight);
     column->addLayout(top);

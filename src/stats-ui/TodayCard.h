@@ -1,6 +1,7 @@
 // TodayCard.h: the first card of the Clicks section: today's clicks large, today's scroll notches and drags
 // under them, the busiest application in the corner and the chart of the last 14 days, on a box washed with
-// the accent from its top-trailing corner. Main thread only.
+// the accent from its top-trailing corner. Counts too wide for the card shrink and are then cut, never
+// widening it. Main thread only.
 #pragma once
 
 #include "stats/StatsSummary.h"

@@ -15,6 +15,11 @@
 
 namespace {
 
+constexpr qreal kPadding = 14; // the headline's, left and right
+constexpr qreal kSpacing = 6; // between the count and "clicks"
+constexpr qreal kDaysGap = 6; // the least room before the active days
+constexpr qreal kClicksShrink = 0.6;
+
 QFont clicksFont()
 {
     return Theme::font(26, QFont::DemiBold);
@@ -42,18 +47,25 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        // "clicks" and the active days keep their sizes; a count too wide for what is left (an edited file's)
+        // shrinks as a tile's value does before it is cut.
+        const QFont unitFont = Theme::font(12, QFont::Medium);
+        const QFont daysFont = Theme::font(11);
+        const qreal unitWidth = QFontMetricsF(unitFont).horizontalAdvance(QStringLiteral("clicks"));
+        const qreal daysWidth = QFontMetricsF(daysFont).horizontalAdvance(m_days);
+        const qreal clicksRoom = width() - 2 * kPadding - kSpacing - unitWidth - kDaysGap - daysWidth;
+        const Theme::FittedText clicks = Theme::fitText(m_clicks, clicksFont(), clicksRoom, kClicksShrink);
         const qreal baseline = 12 + QFontMetricsF(clicksFont()).ascent();
-        painter.setFont(clicksFont());
+        painter.setFont(clicks.font);
         painter.setPen(Theme::primary().resolve(this));
-        painter.drawText(QPointF(14, baseline), m_clicks);
-        const qreal after = 14 + QFontMetricsF(clicksFont()).horizontalAdvance(m_clicks) + 6;
-        painter.setFont(Theme::font(12, QFont::Medium));
+        painter.drawText(QPointF(kPadding, baseline), clicks.text);
+        const qreal after = kPadding + QFontMetricsF(clicks.font).horizontalAdvance(clicks.text) + kSpacing;
+        painter.setFont(unitFont);
         painter.setPen(Theme::text(Theme::TextRole::Secondary).resolve(this));
         painter.drawText(QPointF(after, baseline), QStringLiteral("clicks"));
-        const QFont daysFont = Theme::font(11);
         painter.setFont(daysFont);
         painter.setPen(Theme::text(Theme::TextRole::Tertiary).resolve(this));
-        painter.drawText(QPointF(width() - 14 - QFontMetricsF(daysFont).horizontalAdvance(m_days), baseline), m_days);
+        painter.drawText(QPointF(width() - kPadding - daysWidth, baseline), m_days);
     }
 
 private:

@@ -389,6 +389,13 @@ Expected<StatsData> StatsFile::decode(const QByteArray &bytes)
             data.days.insert(it.key(), std::get<StatsDay>(std::move(day)));
         }
     }
+    // Every count goes to its day and to all time together, so all time holds at least the days kept (more
+    // once old days are pruned). A file without all-time counts, or with lower ones, is raised to its days.
+    StatsCounts days;
+    for (const StatsDay &day : std::as_const(data.days))
+        days = days + day.counts;
+    for (const StatsKind kind : kCounterKinds)
+        data.allTime.counter(kind) = std::max(data.allTime.counter(kind), days.counter(kind));
     data.sounds = lenientTally(top.value(QLatin1String("sounds")));
     data.bestHour = decodeBestHour(top.value(QLatin1String("bestHour")));
     data.recordings = decodeTotals(top.value(QLatin1String("recordings")));

@@ -46,7 +46,8 @@ public:
 
     // The JSON of a record: compact for the file, indented for the export. [any]
     static QByteArray encode(const StatsData &data, bool indented = false);
-    // The record in `bytes`, or why they don't hold one. [any]
+    // The record in `bytes`, or why they don't hold one. All-time counts below the sum of the days held are
+    // raised to it. [any]
     static Expected<StatsData> decode(const QByteArray &bytes);
 
 private:

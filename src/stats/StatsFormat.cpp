@@ -44,8 +44,12 @@ QString recordings(qint64 count, Digits digits)
 
 QString weekChange(double change)
 {
-    return (change > 0 ? QStringLiteral("↑ ") : QStringLiteral("↓ ")) + QString::number(StatsSum::rounded(std::abs(change) * 100))
-        + QStringLiteral("% vs last week");
+    // Past a hundredfold the figure says nothing more, and an edited file reaches 19 digits: it stops here.
+    constexpr qint64 kLargestPercent = 9999;
+    const qint64 percent = StatsSum::rounded(std::abs(change) * 100);
+    const QString figure
+        = percent > kLargestPercent ? QString::number(kLargestPercent) + QStringLiteral("+") : QString::number(percent);
+    return (change > 0 ? QStringLiteral("↑ ") : QStringLiteral("↓ ")) + figure + QStringLiteral("% vs last week");
 }
 
 QString duration(qint64 seconds)

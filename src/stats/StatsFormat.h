@@ -17,8 +17,9 @@ QString number(qint64 value);
 enum class Digits { Plain, Grouped };
 // The count + " recording", with an "s" unless the count is exactly 1: "1 recording", "1,204 recordings".
 QString recordings(qint64 count, Digits digits);
-// A week's change against the last (0.13 = 13 % more) to the nearest whole percent, with its arrow:
-// "↑ 13% vs last week", "↓ 50% vs last week". Callers decide what a change too small to show reads.
+// A week's change against the last (0.13 = 13 % more) to the nearest whole percent in plain digits, with its
+// arrow: "↑ 13% vs last week", "↓ 50% vs last week"; beyond 9999 % it reads "↑ 9999+% vs last week". Callers
+// decide what a change too small to show reads.
 QString weekChange(double change);
 // A duration in seconds as a short text: "45 s" below a minute, whole minutes ("12 min") below an hour, then
 // hours written with `number` and the minutes left over in plain digits ("3 h", "2 h 5 min"). Negative

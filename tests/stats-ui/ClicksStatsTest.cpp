@@ -1,5 +1,6 @@
 // The Clicks section offscreen: the tiles' captions and values as a table, the day chart's bars, average,
-// labels and hover rule, the Today card's texts, and the button split's segments, colours and legend.
+// labels and hover rule (and a heading of huge counts kept apart), the Today card's texts, and the button
+// split's segments, colours and legend.
 #include "model/Settings.h"
 #include "stats-ui/BusiestApp.h"
 #include "stats-ui/ButtonSplit.h"
@@ -10,6 +11,7 @@
 #include "stats-ui/TodayCard.h"
 #include "support/TempDefaults.h"
 #include "theme/Theme.h"
+#include "DrawnTexts.h"
 #include "StatsViewFixture.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,8 @@
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -76,6 +80,7 @@ TEST_F(ClicksStatsTest, TileCaptions)
         {-0.004, "Same as last week", std::nullopt},
         {-0.5, "↓ 50% vs last week", Theme::orange()},
         {12.5, "↑ 1250% vs last week", Theme::green()},
+        {100.0, "↑ 9999+% vs last week", Theme::green()},
         {std::nullopt, nullptr, std::nullopt},
     };
     for (const auto &w : weeks) {
@@ -182,6 +187,27 @@ TEST_F(ClicksStatsTest, DayChartHoverKeepsTheNewerDayAndSnapshotsIgnoreThePointe
     EXPECT_EQ(still.title(), QStringLiteral("Last 14 days"));
     EXPECT_EQ(still.columns().at(12)->look().fill, StatsCharts::pastBar());
     EXPECT_EQ(still.columns().at(12)->toolTip(), QStringLiteral("Tue, Mar 3: 12 clicks")) << "tooltips stay";
+}
+
+// Days of the largest count a file holds: the hovered day's label and the average share the heading of the
+// Today card's chart (its width in the settings window) without running over each other or past its ends.
+TEST_F(ClicksStatsTest, ChartHeadingKeepsTheHoveredLabelAndTheAverageApart)
+{
+    DayChart chart(false);
+    chart.resize(359, chart.sizeHint().height());
+    chart.setDays(fortnight(QList<qint64>(14, std::numeric_limits<qint64>::max())));
+    enter(chart.columns().at(13));
+    ASSERT_EQ(chart.title(), QStringLiteral("Today: 9,223,372,036,854,775,807 clicks"));
+    const QList<DrawnText> texts = drawnTexts(&chart);
+    ASSERT_GE(texts.size(), 2);
+    for (const DrawnText &text : texts) {
+        SCOPED_TRACE(text.text.toStdString());
+        EXPECT_TRUE(QRectF(chart.rect()).adjusted(-1, -1, 1, 1).contains(text.box)) << "inside the chart";
+        for (const DrawnText &other : texts) {
+            const QRectF both = text.box.intersected(other.box);
+            EXPECT_TRUE(&text == &other || both.width() <= 1 || both.height() <= 1) << other.text.toStdString();
+        }
+    }
 }
 
 TEST_F(ClicksStatsTest, TodayCardTexts)

@@ -1,11 +1,13 @@
 // The insight groups of the Clicks section offscreen: the heat map's detail, colours, tooltips, busiest line
-// and hover outline; the top apps' detail and bars; the records on empty and full insights; the year group's
-// texts and favourite sound.
+// and hover outline; the top apps' detail and bars, and a whole share's percentage kept apart from its value
+// (in the recorded apps too); the records on empty and full insights; the year group's texts and favourite
+// sound.
 #include "theme/Theme.h"
 #include "stats-ui/FavouriteSoundRow.h"
 #include "stats-ui/HeatMap.h"
 #include "stats-ui/HeatMapGroup.h"
 #include "stats-ui/RecordCell.h"
+#include "stats-ui/RecordedAppsGroup.h"
 #include "stats-ui/RecordsGroup.h"
 #include "stats-ui/ShareRow.h"
 #include "stats-ui/TopAppsGroup.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,22 @@ StatsInsights heat()
     insights.heatDays = 20;
     insights.busiestSlot = StatsInsights::Slot {1, 14, 1234};
     return insights;
+}
+
+// The row drawn over its group's box, as the group shows it.
+QImage drawRow(const ShareRow::Content &content, int width, ColorScheme scheme)
+{
+    ShareRow row(content);
+    row.resize(width, row.sizeHint().height());
+    QImage image(row.size(), QImage::Format_RGB32);
+    image.fill(over(Theme::box().resolve(scheme), Theme::paneBackground().resolve(scheme)));
+    row.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+bool differs(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
 }
 
 void moveTo(QWidget *widget, const QPointF &at)
@@ -199,4 +218,79 @@ TEST_F(InsightGroupsTest, YearGroupTextsAndFavouriteSound)
     EXPECT_EQ(FavouriteSoundRow::name(QStringLiteral("retro")), QStringLiteral("Beige")) << "a profile's own name";
     group.favourite()->set({QStringLiteral("old sound"), 57, 0.285}, 200);
     EXPECT_EQ(group.favourite()->shareText(), QStringLiteral("29%")) << "an exact half rounds up";
+}
+
+// Every click (or every recorded second) in one app: the value, then the desktop's default spacing, then
+// "100%" in its column, in both groups that rank apps and in both appearances. The groups are kept as pictures.
+TEST_F(InsightGroupsTest, AWholeShareKeepsItsPercentageApartFromTheValue)
+{
+    const QDateTime now(QDate(2026, 3, 4), QTime(12, 0), Qt::UTC);
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        const char *schemeName = scheme == ColorScheme::Dark ? "dark" : "light";
+        SCOPED_TRACE(schemeName);
+        Appearance::shared().overrideColorScheme(scheme);
+        StatsInsights insights;
+        insights.topApps = {{QStringLiteral("org.example.Editor"), 2}};
+        insights.topAppsTotal = 2;
+        TopAppsGroup top;
+        top.setInsights(insights, now);
+        StatsInsights::Recording recording;
+        recording.totals.apps.insert(QStringLiteral("org.example.Editor"), 60);
+        recording.topApps = {{QStringLiteral("org.example.Editor"), 60}};
+        RecordedAppsGroup recorded;
+        recorded.setRecording(recording);
+        for (ShareListGroup *group : std::initializer_list<ShareListGroup *> {&top, &recorded}) {
+            ASSERT_EQ(group->rows().size(), 1);
+            ShareRow::Content content = group->rows().at(0)->content();
+            EXPECT_EQ(group->rows().at(0)->percentText(), QStringLiteral("100%"));
+            SCOPED_TRACE(content.value.toStdString());
+
+            // The value's ink is where the row differs from the same row without a value; the percentage's
+            // is the ink of that row along the value's lines, from the value's first column on.
+            const int width = 391; // the settings window's pane, less the column's padding
+            const QImage with = drawRow(content, width, scheme);
+            content.value.clear();
+            const QImage without = drawRow(content, width, scheme);
+            const QColor box = without.pixelColor(width / 2, 0);
+            int valueLeft = width, valueRight = -1, top_ = with.height(), bottom = -1;
+            for (int y = 0; y < with.height(); ++y) {
+                for (int x = 0; x < width; ++x) {
+                    if (differs(with.pixelColor(x, y), without.pixelColor(x, y))) {
+                        valueLeft = std::min(valueLeft, x);
+                        valueRight = std::max(valueRight, x);
+                        top_ = std::min(top_, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            }
+            ASSERT_GE(valueRight, 0) << "the value shows";
+            int percentLeft = width, percentRight = -1;
+            for (int y = top_; y <= bottom; ++y) {
+                for (int x = valueLeft; x < width; ++x) {
+                    if (differs(without.pixelColor(x, y), box)) {
+                        percentLeft = std::min(percentLeft, x);
+                        percentRight = std::max(percentRight, x);
+                    }
+                }
+            }
+            ASSERT_GE(percentRight, 0) << "the percentage shows";
+            const int spacing = group->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+            EXPECT_GE(percentLeft - valueRight - 1, spacing) << "the value and the percentage stay apart";
+            EXPECT_LE(percentRight, width - 12) << "the percentage keeps the row's padding";
+        }
+
+        if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty()) {
+            for (const auto &[group, name] :
+                {std::pair<QWidget *, const char *> {&top, "top-apps"}, {&recorded, "recorded-apps"}}) {
+                group->resize(391, group->sizeHint().height());
+                QImage image(group->size() * 2, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(2);
+                image.fill(Theme::paneBackground().resolve(scheme));
+                group->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                image.save(folder
+                    + QStringLiteral("/stats-%1-100-percent-%2.png")
+                          .arg(QLatin1String(name), QLatin1String(schemeName)));
+            }
+        }
+    }
 }

@@ -1,6 +1,6 @@
 // The Recording section offscreen: clicks a minute and the counts line as tables, the tiles, the chart's bars,
-// labels and hover, the habits' split rows and clicks row, the recorded apps' percentages of every recorded
-// app, and the empty state following the recorder's availability.
+// labels and hover (a huge day's label kept inside the heading), the habits' split rows and clicks row, the
+// recorded apps' percentages of every recorded app, and the empty state following the recorder's availability.
 #include "stats-ui/ChartColumn.h"
 #include "stats-ui/HowYouRecordGroup.h"
 #include "stats-ui/RecordedAppsGroup.h"
@@ -12,6 +12,7 @@
 #include "stats-ui/StatTile.h"
 #include "stats-ui/YearRow.h"
 #include "theme/TextLabel.h"
+#include "DrawnTexts.h"
 #include "StatsViewFixture.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -49,7 +52,8 @@ TEST_F(RecordingStatsTest, ClicksAMinuteAndCountsLine)
     {
         qint64 seconds, clicks;
         const char *text;
-    } rates[] = {{45, 30, "–"}, {90, 14, "9.3"}, {60, 10, "10"}, {600, 99, "9.9"}, {120, 21, "11"}, {6000, 996, "10.0"}};
+    } rates[] = {{45, 30, "–"}, {90, 14, "9.3"}, {60, 10, "10"}, {600, 99, "9.9"}, {120, 21, "11"}, {6000, 996, "10.0"},
+        {60, 1240, "1,240"}, {60, std::numeric_limits<qint64>::max(), "9,223,372,036,854,775,807"}};
     for (const auto &r : rates) {
         SCOPED_TRACE(r.seconds);
         EXPECT_EQ(RecordingHero::clicksPerMinute(r.seconds, r.clicks), QString::fromUtf8(r.text));
@@ -162,4 +166,22 @@ TEST_F(RecordingStatsTest, HabitsAndRecordedApps)
     EXPECT_EQ(sum, 80);
     EXPECT_EQ(apps.rows().at(0)->content().value, QStringLiteral("1 min"));
     EXPECT_DOUBLE_EQ(apps.rows().at(0)->content().fill, 1.0);
+}
+
+// A day of the largest recorded time and count a file holds: its label, shown while hovered, stays within the
+// heading of the hero's chart (its width in the settings window).
+TEST_F(RecordingStatsTest, ChartHeadingKeepsAHugeDayInside)
+{
+    RecordingChart chart(false);
+    chart.resize(359, chart.sizeHint().height());
+    QList<StatsInsights::RecordingDay> days = recordingFortnight({});
+    days[13].value = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max(), 0};
+    chart.setDays(days);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(chart.columns().at(13), &enter);
+    ASSERT_TRUE(chart.title().startsWith(QStringLiteral("Today: 2,562,047,788,015,215 h 30 min, ")));
+    const QList<DrawnText> texts = drawnTexts(&chart);
+    ASSERT_FALSE(texts.isEmpty());
+    for (const DrawnText &text : texts)
+        EXPECT_TRUE(QRectF(chart.rect()).adjusted(-1, -1, 1, 1).contains(text.box)) << text.text.toStdString();
 }

@@ -2,7 +2,8 @@
 // the insight watch kept balanced, the paused note, the two sections, the tray switch and its preview, the
 // tile's fixed caption line, the export through the save dialog (and its failures) and the reset through its
 // confirmation, with pixel checks of the note's and the tile's shapes; and files crafted with counts no one
-// makes, whose texts in the tab and the share image stay within their forms.
+// makes, whose texts in the tab and the share image stay within their forms, and whose largest figures keep
+// within the pane, none drawn over another (kept as pictures).
 #include "../stats/StatsFixtures.h"
 #include "model/AppModel.h"
 #include "theme/BrandImages.h"
@@ -40,6 +41,7 @@
 #include "stats/StatsFormat.h"
 #include "support/TempDefaults.h"
 #include "../theme/ThemeTestSupport.h"
+#include "DrawnTexts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -607,10 +609,12 @@ TEST_F(StatsPaneTest, CraftedCountsGiveTextsWithinTheirForms)
     } cases[] = {
         {"week-change-overflow.stats.json",
             [&](StatsPane &pane) {
-                const QString change = QStringLiteral("↑ 9223372036854775807% vs last week");
+                const QString change = QStringLiteral("↑ 9999+% vs last week");
                 const auto &caption = pane.clicksSection()->weekTile()->caption();
                 ASSERT_TRUE(caption);
                 EXPECT_EQ(caption->text, change);
+                // The file holds days without all-time counts: all time is at least this week.
+                EXPECT_EQ(pane.clicksSection()->allTimeTile()->value(), pane.clicksSection()->weekTile()->value());
                 const ShareCardModel card = shareCard(ShareKind::Clicks);
                 ASSERT_TRUE(card.chip);
                 EXPECT_EQ(card.chip->text, change);
@@ -623,7 +627,8 @@ TEST_F(StatsPaneTest, CraftedCountsGiveTextsWithinTheirForms)
                     if (child->accessibleName().startsWith(QStringLiteral("Recorded ")))
                         hero = child->accessibleName();
                 }
-                EXPECT_TRUE(hero.endsWith(QStringLiteral(", 9223372036854775807 clicks a minute while recording")))
+                EXPECT_TRUE(
+                    hero.endsWith(QStringLiteral(", 9,223,372,036,854,775,807 clicks a minute while recording")))
                     << hero.toStdString();
                 EXPECT_EQ(cell(shareCard(ShareKind::Recording), "Per minute"),
                     StatsFormat::number(std::numeric_limits<qint64>::max()) + QStringLiteral(" clicks"));
@@ -657,5 +662,71 @@ TEST_F(StatsPaneTest, CraftedCountsGiveTextsWithinTheirForms)
         pane.show();
         stats->refreshNow();
         c.check(pane);
+    }
+}
+
+// Files holding the largest counts the reader takes, in the settings window's pane, in both sections and both
+// appearances: nothing reaches past the pane's width, and no view draws a text over another or past its own
+// edge. The whole sections are kept as pictures.
+TEST_F(StatsPaneTest, LargestFiguresStayWithinThePane)
+{
+    const char *const files[] = {"compact-five-chars.stats.json", "week-change-overflow.stats.json",
+        "clicks-per-minute.stats.json", "largest-figures.stats.json"};
+    context.isSnapshot = true;
+    for (const char *file : files) {
+        SCOPED_TRACE(file);
+        QFile stored(statsPath());
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stored.write(StatsFixtures::bytes(file));
+        stored.close();
+        makeStats();
+        click(4); // 1,000,000,004 today from the billion of "compact-five-chars"
+        for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+            Appearance::shared().overrideColorScheme(scheme);
+            for (const StatsPane::Section section : {StatsPane::Section::Clicks, StatsPane::Section::Recording}) {
+                const bool clicks = section == StatsPane::Section::Clicks;
+                SCOPED_TRACE(clicks ? "clicks" : "recording");
+                StatsPane pane(context);
+                pane.resize(439, 448); // the settings window's pane
+                pane.setSection(section);
+                pane.show();
+                for (int round = 0; round < 5; ++round)
+                    QCoreApplication::processEvents();
+                QWidget *content = pane.widget();
+                EXPECT_LE(content->width(), pane.viewport()->width()) << "the pane does not grow sideways";
+                QWidget *shown = clicks ? static_cast<QWidget *>(pane.clicksSection()) : pane.recordingSection();
+                for (QWidget *piece : shown->findChildren<QWidget *>()) {
+                    if (!piece->isVisibleTo(&pane))
+                        continue;
+                    const char *kind = piece->metaObject()->className();
+                    const QRect place(piece->mapTo(&pane, QPoint(0, 0)), piece->size());
+                    EXPECT_LE(place.right(), pane.viewport()->width() - 1) << kind;
+                    const QList<DrawnText> texts = drawnTexts(piece);
+                    const QRectF inside = QRectF(piece->rect()).adjusted(-1, -1, 1, 1);
+                    for (qsizetype i = 0; i < texts.size(); ++i) {
+                        const DrawnText &a = texts.at(i);
+                        EXPECT_TRUE(inside.contains(a.box))
+                            << kind << ": \"" << a.text.toStdString() << "\" past the edge";
+                        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                            const QRectF both = a.box.intersected(texts.at(j).box);
+                            EXPECT_FALSE(both.width() > 1 && both.height() > 1)
+                                << kind << ": \"" << a.text.toStdString() << "\" over \""
+                                << texts.at(j).text.toStdString() << "\"";
+                        }
+                    }
+                }
+                if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty()) {
+                    QImage whole(content->size() * 2, QImage::Format_ARGB32_Premultiplied);
+                    whole.setDevicePixelRatio(2);
+                    whole.fill(Theme::paneBackground().resolve(scheme));
+                    content->render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+                    whole.save(folder
+                        + QStringLiteral("/stats-largest-%1-%2-%3.png")
+                              .arg(QString::fromLatin1(file).section(QLatin1Char('.'), 0, 0),
+                                  QLatin1String(clicks ? "clicks" : "recording"),
+                                  QLatin1String(scheme == ColorScheme::Dark ? "dark" : "light")));
+                }
+            }
+        }
     }
 }

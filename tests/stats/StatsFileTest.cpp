@@ -183,6 +183,19 @@ TEST_F(StatsFileTest, ReadsLenientlyOrSetsTheFileAside)
         {"a day of the largest count", StatsFixtures::bytes("week-change-overflow.stats.json"), false,
             [](const StatsData &d) {
                 EXPECT_EQ(d.days.value("2026-03-04").counts.left, std::numeric_limits<qint64>::max());
+                EXPECT_EQ(d.allTime.left, std::numeric_limits<qint64>::max()) << "the days' sum, held at the limit";
+            }},
+        // All time holds at least the days kept (more once old days are pruned), counter by counter.
+        {"days without all-time counts", R"({"days":{"2026-03-03":{"left":2,"scroll":7},"2026-03-04":{"left":3}}})",
+            false,
+            [](const StatsData &d) {
+                EXPECT_EQ(d.allTime, (StatsCounts {5, 0, 0, 7}));
+            }},
+        {"all time below its days",
+            R"({"allTime":{"left":4,"right":9,"dragMillis":1},"days":{"2026-03-04":{"left":5,"right":2,"dragMillis":800}}})",
+            false,
+            [](const StatsData &d) {
+                EXPECT_EQ(d.allTime, (StatsCounts {5, 9, 0, 0, 0, 0, 800}));
             }},
         {"recordings of the largest count of clicks", StatsFixtures::bytes("clicks-per-minute.stats.json"), false,
             [](const StatsData &d) { EXPECT_EQ(d.recordings.clicks, std::numeric_limits<qint64>::max()); }},

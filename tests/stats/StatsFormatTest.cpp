@@ -83,9 +83,13 @@ TEST(StatsFormat, WeekChangeRoundsToWholePercentWithItsArrow)
     EXPECT_EQ(StatsFormat::weekChange(-0.5), QStringLiteral("↓ 50% vs last week"));
     EXPECT_EQ(StatsFormat::weekChange(2.0), QStringLiteral("↑ 200% vs last week"));
     EXPECT_EQ(StatsFormat::weekChange(-0.014), QStringLiteral("↓ 1% vs last week"));
-    // A change no 64-bit percentage holds (an edited file) is held at the largest one.
-    EXPECT_EQ(StatsFormat::weekChange(9.2e18), QStringLiteral("↑ 9223372036854775807% vs last week"));
-    EXPECT_EQ(StatsFormat::weekChange(-1e300), QStringLiteral("↓ 9223372036854775807% vs last week"));
+    EXPECT_EQ(StatsFormat::weekChange(12.5), QStringLiteral("↑ 1250% vs last week")) << "plain digits";
+    // Beyond a hundredfold the figure says nothing more: it stops at 9999 with a plus, also for a change no
+    // 64-bit percentage holds (an edited file).
+    EXPECT_EQ(StatsFormat::weekChange(99.994), QStringLiteral("↑ 9999% vs last week"));
+    EXPECT_EQ(StatsFormat::weekChange(99.995), QStringLiteral("↑ 9999+% vs last week"));
+    EXPECT_EQ(StatsFormat::weekChange(9.2e18), QStringLiteral("↑ 9999+% vs last week"));
+    EXPECT_EQ(StatsFormat::weekChange(-1e300), QStringLiteral("↓ 9999+% vs last week"));
 }
 
 TEST(StatsFormat, DurationInSecondsMinutesAndHours)
