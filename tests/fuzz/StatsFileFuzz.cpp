@@ -95,7 +95,7 @@ void checkShown(const StatsInput &in)
     FUZZ_CHECK(peak == insights.heatPeak, QStringLiteral("heat peak %1, cells up to %2").arg(insights.heatPeak).arg(peak));
     if (insights.weekChange) {
         FUZZ_CHECK(std::isfinite(*insights.weekChange), QStringLiteral("a week change of %1").arg(*insights.weekChange));
-        static const QRegularExpression form(QStringLiteral("^[\u2191\u2193] [0-9]+% vs last week$"));
+        static const QRegularExpression form(QStringLiteral("^[\u2191\u2193] ([0-9]{1,4}|9999\\+)% vs last week$"));
         const QString text = StatsFormat::weekChange(*insights.weekChange);
         FUZZ_CHECK(form.match(text).hasMatch(), text);
     }
