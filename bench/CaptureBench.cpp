@@ -56,7 +56,10 @@ protected:
         painter.fillRect(rect(), QColor(20, 20, 30));
         for (int x = -200; x < width() + 200; x += 80) {
             const int shift = (m_step * 7) % 80;
-            painter.fillRect(x + shift, 0, 40, height(), QColor::fromHsv((x / 80 * 37 + m_step) % 360, 180, 220));
+            // The stripes left of the window count from below zero, and % keeps the sign: the hue is wrapped
+            // into the 0–359 QColor takes.
+            const int hue = ((x / 80 * 37 + m_step) % 360 + 360) % 360;
+            painter.fillRect(x + shift, 0, 40, height(), QColor::fromHsv(hue, 180, 220));
         }
         painter.setPen(Qt::white);
         painter.setFont(QFont(QStringLiteral("Sans"), 48));

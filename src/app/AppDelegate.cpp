@@ -312,7 +312,8 @@ void AppDelegate::startRecorderController()
     RecorderController::setShared(m_recorderController.get());
     RecorderController &controller = *m_recorderController;
     ScreenCapturePermission *permission = m_capturePermission.get();
-    controller.readyToRecord = [permission] { return permission->readyToRecord(); };
+    controller.readyToRecord
+        = [permission](std::function<void(bool)> answer) { permission->readyToRecord(std::move(answer)); };
     CompositingWatcher *compositing = m_compositing.get();
     controller.composited = [compositing] { return compositing->isActive(); };
     controller.microphones = [] {

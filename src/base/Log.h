@@ -1,7 +1,8 @@
 // Log.h: the program's logging categories and the handler that writes every line as
 // "zinnet[<category>] <level>: <message>" to standard error (the journal picks it up from there).
 // Levels: qCInfo for state changes ("info"), qCWarning for notable conditions ("notice"),
-// qCCritical for failures ("error"). Any thread may log except the audio render thread.
+// qCCritical for failures ("error"); qCDebug ("debug") for a library's remarks that come with the program's
+// ordinary work. Any thread may log except the audio render thread.
 #pragma once
 
 #include <QLoggingCategory>

@@ -1,7 +1,9 @@
 // FfmpegLog.h: FFmpeg's own messages (a damaged file, an encoder's complaint) go through the program's log, in
 // its format, rather than to standard error in FFmpeg's: under the category of the work that caused them, one
 // level below FFmpeg's own, since they only explain what the code that called FFmpeg reports itself (a failure
-// as an error, with what it was doing) or a blemish FFmpeg got over. Warnings and worse only.
+// as an error, with what it was doing) or a blemish FFmpeg got over. Warnings and worse only, and the warnings
+// the program's own work always brings (a GIF palette's repeated colour, x264's note on a forced key frame) at
+// debug level.
 #pragma once
 
 class QLoggingCategory;

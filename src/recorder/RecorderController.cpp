@@ -22,6 +22,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -167,6 +168,10 @@ bool RecorderController::toggleFromShortcut()
         return false;
     if (!m_bar)
         showBar();
+    if (m_checking) {
+        m_recordWhenShown = true;
+        return true;
+    }
     if (!m_bar)
         return false;
     if (m_barModel.canRecord())
@@ -215,9 +220,33 @@ QScreen *RecorderController::pointerScreen() const
 
 void RecorderController::showBar()
 {
-    if (m_recorder.state() != ScreenRecorder::State::Idle || m_countdown || m_bar)
+    if (m_recorder.state() != ScreenRecorder::State::Idle || m_countdown || m_bar || m_checking)
         return;
-    if (readyToRecord && !readyToRecord())
+    if (!readyToRecord) {
+        presentBar();
+        return;
+    }
+    // The answer may come later (the first check loads the media libraries away from the main thread), when
+    // a shortcut may have asked to record meanwhile.
+    m_checking = true;
+    m_recordWhenShown = false;
+    QPointer<RecorderController> self(this);
+    readyToRecord([self](bool ready) {
+        if (!self || !self->m_checking)
+            return;
+        self->m_checking = false;
+        const bool record = std::exchange(self->m_recordWhenShown, false);
+        if (!ready)
+            return;
+        self->presentBar();
+        if (record && self->m_bar && self->m_barModel.canRecord())
+            self->record();
+    });
+}
+
+void RecorderController::presentBar()
+{
+    if (m_recorder.state() != ScreenRecorder::State::Idle || m_countdown || m_bar)
         return;
     if (closePreview)
         closePreview();

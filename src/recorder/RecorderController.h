@@ -72,12 +72,13 @@ public:
     // The tray's "Record Screen…": stops a starting or running recording (keeping it); otherwise brings the
     // bar forward or shows it.
     void menuAction();
-    // The click shortcut: stops a recording, skips the countdown, or shows the bar and records at once.
-    // Whether something happened.
+    // The click shortcut: stops a recording, skips the countdown, or shows the bar and records at once (once
+    // the bar shows, when it waits for the check). Whether something happened.
     bool toggleFromShortcut();
     // The discard click shortcut: throws a recording away or cancels the countdown. Whether something happened.
     bool discardFromShortcut();
-    // Shows the recorder bar on the screen under the pointer, when idle and nothing is shown yet.
+    // Shows the recorder bar on the screen under the pointer, when idle and nothing is shown yet, once
+    // readyToRecord has answered yes.
     void showBar();
 
     // Placements, in global logical pixels (top-left origin) over a screen's visible frame.
@@ -101,7 +102,9 @@ public:
     static bool storedSystemAudio(const QVariant &value);
 
     // What the controller asks of others; AppDelegate wires them, tests replace them.
-    std::function<bool()> readyToRecord; // the screen can be filmed; otherwise explains why and answers false
+    // Whether the screen can be filmed (otherwise it explains why and answers false), told to the callback it
+    // is given, at once or later on the main thread.
+    std::function<void(std::function<void(bool ready)>)> readyToRecord;
     std::function<QList<RecorderBarModel::Microphone>()> microphones; // the inputs a recording can take
     std::function<void()> onTick; // one countdown tick
     std::function<void()> closePreview;
@@ -111,6 +114,7 @@ public:
     std::function<QPointF()> pointer = nullptr; // the pointer in global logical pixels; unset: QCursor
 
 private:
+    void presentBar();
     void closeBar();
     void stopRecording(bool discard);
     void setMode(RecorderBarModel::Mode mode);
@@ -149,4 +153,6 @@ private:
     std::uint64_t m_goneTask = 0; // the end of the countdown's fade
     std::uint64_t m_riseTask = 0;
     bool m_countdownDone = false; // the countdown has ended and its window is off the screen
+    bool m_checking = false; // readyToRecord has not answered yet
+    bool m_recordWhenShown = false; // the click shortcut came while the check ran: record once the bar shows
 };

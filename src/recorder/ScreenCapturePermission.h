@@ -1,6 +1,7 @@
 // ScreenCapturePermission.h: whether this session can film the screen, and the alert that explains when it
 // can't. X11 asks no permission for screen capture or the microphone: the screen can be recorded when the
-// session is X11 and a one-pixel grab of the display works. Owned by the recorder's owner; main thread only.
+// session is X11, the media libraries load and a one-pixel grab of the display works. Owned by the recorder's
+// owner; main thread only, except the loading of the media libraries, which runs on a pool thread.
 #pragma once
 
 #include "base/Expected.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class ScreenCapturePermission
 {
@@ -18,9 +20,15 @@ public:
     static constexpr const char *kPrivacy = "Recordings are saved in your Videos folder and never leave your computer.";
 
     ScreenCapturePermission();
+    ~ScreenCapturePermission();
+    ScreenCapturePermission(const ScreenCapturePermission &) = delete;
+    ScreenCapturePermission &operator=(const ScreenCapturePermission &) = delete;
 
-    // True when the screen can be filmed now; otherwise shows the alert (the reason is logged) and answers false.
-    bool readyToRecord();
+    // Tells `answer` whether the screen can be filmed now; when it can't, shows the alert first (the reason is
+    // logged). The first time, the media libraries are loaded on a pool thread, which can take a good part of
+    // a second, and `answer` runs on the main thread once they are, unless this object is gone by then; every
+    // other time it runs before the call returns.
+    void readyToRecord(std::function<void(bool ready)> answer);
     // The alert: kTitle, then kText, a blank line and kPrivacy, with one OK button.
     void showAlert();
     // There is no microphone permission: `completion` runs at once with true.
@@ -30,7 +38,21 @@ public:
     std::function<void(const QString &title, const QString &text)> onAlert;
     // Whether a one-pixel grab of the display works; tests replace it.
     std::function<Expected<void>()> probe;
+    // The media libraries: whether they are loaded, and loading them [pool thread]; tests replace them.
+    struct Libraries
+    {
+        std::function<bool()> isLoaded;
+        std::function<Expected<void>()> load;
+    };
+    Libraries libraries;
 
     // A Wayland session, where X11 grabs see only the X11 windows, if any.
     static bool isWaylandSession();
+
+private:
+    // The rest of the check once the libraries' load is known.
+    bool readyWith(const Expected<void> &loaded);
+
+    // Lets an answer that comes back from the pool thread find this object, or find it gone.
+    std::shared_ptr<ScreenCapturePermission *> m_self;
 };

@@ -1,7 +1,8 @@
 // RecorderControllerTest.cpp: the recorder's flow offscreen, in virtual time, over the real engine with a fake
-// session: what the tray and the click shortcuts do in every phase, the countdown's ticks and the start after
-// its window has gone, skip and cancel, the stored choices, and the pure parts: the pill's and the bar's
-// places, the area's stored form and the overlay's drag maths.
+// session: what the tray and the click shortcuts do in every phase, also while the check before the bar has not
+// answered yet, the countdown's ticks and the start after its window has gone, skip and cancel, the stored
+// choices, and the pure parts: the pill's and the bar's places, the area's stored form and the overlay's drag
+// maths.
 #include "recorder/RecorderController.h"
 
 #include "FakeRecordingSession.h"
@@ -56,7 +57,7 @@ protected:
     RecorderController &make()
     {
         controller = std::make_unique<RecorderController>(recorder, scheduler, temp.defaults());
-        controller->readyToRecord = [] { return true; };
+        controller->readyToRecord = [](const std::function<void(bool)> &answer) { answer(true); };
         controller->onTick = [this] { ticks.push_back(scheduler.now() - start); };
         controller->showSaved = [this](const ScreenRecorder::Saved &saved, QScreen *) { savedMovies << saved.url; };
         return *controller;
@@ -143,6 +144,48 @@ TEST_F(RecorderControllerTest, TheCountdownRunsOnWhileTheSessionIsBuiltAndTheRec
     lateAnswer();
     EXPECT_EQ(recorder.state(), State::Starting) << "starts as soon as it is ready";
     EXPECT_EQ(session().starts, 1);
+}
+
+TEST_F(RecorderControllerTest, TheBarWaitsForTheCheckAndTheShortcutMeanwhileRecordsOnceItShows)
+{
+    RecorderController &c = make();
+    std::vector<std::function<void(bool)>> checks; // answered when the test says, as the first check is
+    c.readyToRecord = [&checks](std::function<void(bool)> answer) { checks.push_back(std::move(answer)); };
+
+    // The tray's item: the bar comes with the check's yes; asking again meanwhile asks nothing more.
+    c.menuAction();
+    c.menuAction();
+    EXPECT_FALSE(c.bar());
+    ASSERT_EQ(checks.size(), 1u);
+    checks[0](true);
+    ASSERT_TRUE(c.bar());
+    EXPECT_EQ(recorder.state(), State::Idle);
+    c.barModel().onClose();
+
+    // A no shows nothing; the next ask checks again.
+    c.menuAction();
+    ASSERT_EQ(checks.size(), 2u);
+    checks[1](false);
+    EXPECT_FALSE(c.bar());
+
+    // The shortcut while the check runs has done its part, and the recording begins once the bar shows.
+    c.menuAction();
+    EXPECT_TRUE(c.toggleFromShortcut());
+    EXPECT_TRUE(c.toggleFromShortcut()) << "still waiting";
+    ASSERT_EQ(checks.size(), 3u);
+    EXPECT_EQ(recorder.state(), State::Idle);
+    checks[2](true);
+    EXPECT_EQ(recorder.state(), State::Preparing);
+    EXPECT_TRUE(c.countdown());
+    c.countdown()->onCancel();
+    EXPECT_EQ(recorder.state(), State::Idle);
+
+    // An answer for a controller that is gone does nothing.
+    c.menuAction();
+    ASSERT_EQ(checks.size(), 4u);
+    controller.reset();
+    checks[3](true);
+    EXPECT_EQ(recorder.state(), State::Idle);
 }
 
 TEST_F(RecorderControllerTest, SkipAndCancel)

@@ -463,7 +463,7 @@ TEST_F(RecorderViewsDesktopTest, InAreaModeTheBarStaysAboveTheOverlayAndRecords)
         };
         ScreenRecorder::setShared(&recorder);
         auto controller = std::make_unique<RecorderController>(recorder, scheduler, defaults.reopen());
-        controller->readyToRecord = [] { return true; };
+        controller->readyToRecord = [](const std::function<void(bool)> &answer) { answer(true); };
         controller->showBar();
         advance(1.0); // risen and faded in
         RecorderPanel *bar = controller->bar();

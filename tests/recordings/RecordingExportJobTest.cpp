@@ -3,7 +3,7 @@
 // packets with the index first; the MOV copy's bytes and track; the GIF's frame count, size, loop block
 // and delays, also for a container that claims more than its video holds; the clip and the zoomed copy of a
 // movie whose header claims ten times its length, or 49 days (fixtures/), end with its picture, and a capture
-// that dropped frames is copied at its 60 frames a second; FFmpeg's remarks on a GIF are information under
+// that dropped frames is copied at its 60 frames a second; FFmpeg's remarks on a GIF are debug lines under
 // "screen-recording". The clip's and the zoomed copy's frames show the recording's marker where the plan's crop
 // of their time puts it. Progress: the MP4's ticks in
 // virtual time then exactly 1.0; the GIF's steps of 0.95 / n. Cancels and failures leave the old
@@ -408,15 +408,18 @@ TEST_F(RecordingExportJobTest, GifsCountTheirFramesAndLoop)
     }
 }
 
-TEST_F(RecordingExportJobTest, FfmpegsRemarksOnAGifAreInformationOfTheRecordingsSide)
+TEST_F(RecordingExportJobTest, FfmpegsRemarksOnAGifAreDebugLinesOfTheRecordingsSide)
 {
     FfmpegLog::route();
     ASSERT_TRUE(MediaLibraries::load()); // its own line is the sound side's
     LogCapture log;
     const JobRun run = runJob(RecordingFormat::Gif, fixture("ten.mov"), target("movie.gif"));
     ASSERT_TRUE(run.outcome && *run.outcome);
-    // The palette of a picture with few colours holds some twice: palettegen says so for each.
-    EXPECT_GT(log.countStartingWith(QStringLiteral("zinnet[screen-recording] info: [Parsed_palettegen")), 0);
+    // The palette of a picture with few colours holds some twice: palettegen says so for each, which changes
+    // nothing in the GIF.
+    EXPECT_GT(log.countStartingWith(QStringLiteral("zinnet[screen-recording] debug: [Parsed_palettegen")), 0);
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[screen-recording] info: [")), 0)
+        << log.lines().join(u'\n').toStdString();
     EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[sound]")), 0);
 }
 
