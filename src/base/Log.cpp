@@ -6,20 +6,22 @@
 
 #include <cstdio>
 
-Q_LOGGING_CATEGORY(lcApp, "app")
-Q_LOGGING_CATEGORY(lcTap, "tap")
-Q_LOGGING_CATEGORY(lcSound, "sound")
-Q_LOGGING_CATEGORY(lcCustomSounds, "custom-sounds")
-Q_LOGGING_CATEGORY(lcHaptics, "haptics")
-Q_LOGGING_CATEGORY(lcMic, "mic")
-Q_LOGGING_CATEGORY(lcShortcuts, "shortcuts")
-Q_LOGGING_CATEGORY(lcStats, "stats")
-Q_LOGGING_CATEGORY(lcRecording, "recording")
-Q_LOGGING_CATEGORY(lcScreenRecording, "screen-recording")
-Q_LOGGING_CATEGORY(lcLocation, "location")
-Q_LOGGING_CATEGORY(lcPermissions, "permissions")
-Q_LOGGING_CATEGORY(lcUpdates, "updates")
-Q_LOGGING_CATEGORY(lcWhatsNew, "whats-new")
+// Debug lines are a library's remarks on the program's ordinary work: written only when asked for, as in
+// QT_LOGGING_RULES="screen-recording.debug=true", so that they don't bury what the log is for.
+Q_LOGGING_CATEGORY(lcApp, "app", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcTap, "tap", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSound, "sound", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcCustomSounds, "custom-sounds", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcHaptics, "haptics", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcMic, "mic", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcShortcuts, "shortcuts", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcStats, "stats", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcRecording, "recording", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcScreenRecording, "screen-recording", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLocation, "location", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPermissions, "permissions", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcUpdates, "updates", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcWhatsNew, "whats-new", QtInfoMsg)
 
 namespace {
 

@@ -2,7 +2,8 @@
 // "zinnet[<category>] <level>: <message>" to standard error (the journal picks it up from there).
 // Levels: qCInfo for state changes ("info"), qCWarning for notable conditions ("notice"),
 // qCCritical for failures ("error"); qCDebug ("debug") for a library's remarks that come with the program's
-// ordinary work. Any thread may log except the audio render thread.
+// ordinary work, written only where QT_LOGGING_RULES asks for them. Any thread may log except the audio render
+// thread.
 #pragma once
 
 #include <QLoggingCategory>

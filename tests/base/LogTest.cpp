@@ -1,4 +1,5 @@
-// Log line format: category, level word and message as the journal and the tests read them.
+// Log line format: category, level word and message as the journal and the tests read them; debug lines only
+// where the logging rules ask for them.
 #include "base/Log.h"
 
 #include <gtest/gtest.h>
@@ -28,4 +29,20 @@ TEST(Log, CategoriesCarryTheirNames)
     EXPECT_STREQ(lcScreenRecording().categoryName(), "screen-recording");
     EXPECT_STREQ(lcWhatsNew().categoryName(), "whats-new");
     EXPECT_TRUE(lcApp().isInfoEnabled());
+}
+
+// A library's remarks on ordinary work (FFmpeg's, a GIF's palette) come as debug lines: the log holds them only
+// where someone asked, so that a few hundred a GIF don't bury what it is for.
+TEST(Log, DebugLinesOnlyWhereAskedFor)
+{
+    for (const QLoggingCategory *category : {&lcApp(), &lcSound(), &lcScreenRecording(), &lcWhatsNew()}) {
+        SCOPED_TRACE(category->categoryName());
+        EXPECT_FALSE(category->isDebugEnabled());
+        EXPECT_TRUE(category->isInfoEnabled());
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("screen-recording.debug=true"));
+    EXPECT_TRUE(lcScreenRecording().isDebugEnabled());
+    EXPECT_FALSE(lcSound().isDebugEnabled());
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_FALSE(lcScreenRecording().isDebugEnabled());
 }

@@ -100,6 +100,7 @@ TEST(FfmpegLog, TheWarningsOfTheOrdinaryWorkComeAtDebugLevel)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         LogCapture log;
+        log.showDebug(lcScreenRecording());
         av_log(c.speaker ? &c.speaker->context : nullptr, c.level, "%s", c.text);
         const QString prefix = c.speaker
             ? QString::asprintf("[%s @ %p] ", c.speaker->avClass.class_name, static_cast<void *>(&c.speaker->context))
@@ -120,6 +121,7 @@ TEST(FfmpegLog, ARecordingsEncodeLogsNothingAboveDebugLevel)
     settings.size = QSize(64, 64);
     settings.preset = CaptureSession::kPreset;
     LogCapture log;
+    log.showDebug(lcScreenRecording());
     {
         Expected<std::unique_ptr<VideoEncoder>> encoder = VideoEncoder::open(settings);
         ASSERT_TRUE(encoder) << encoder.error().message.toStdString();

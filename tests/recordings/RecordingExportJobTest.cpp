@@ -11,6 +11,7 @@
 // Not covered: a full disk during the rename (the rename itself can't fail half-way).
 #include "recordings/RecordingExportJob.h"
 
+#include "base/Log.h"
 #include "base/Scheduler.h"
 #include "media/FfmpegLog.h"
 #include "media/MediaLibraries.h"
@@ -413,6 +414,7 @@ TEST_F(RecordingExportJobTest, FfmpegsRemarksOnAGifAreDebugLinesOfTheRecordingsS
     FfmpegLog::route();
     ASSERT_TRUE(MediaLibraries::load()); // its own line is the sound side's
     LogCapture log;
+    log.showDebug(lcScreenRecording());
     const JobRun run = runJob(RecordingFormat::Gif, fixture("ten.mov"), target("movie.gif"));
     ASSERT_TRUE(run.outcome && *run.outcome);
     // The palette of a picture with few colours holds some twice: palettegen says so for each, which changes

@@ -19,8 +19,21 @@ LogCapture::LogCapture()
 
 LogCapture::~LogCapture()
 {
+    for (QLoggingCategory *category : m_debugShown)
+        category->setEnabled(QtDebugMsg, false);
     qInstallMessageHandler(m_previous);
     s_current = nullptr;
+}
+
+void LogCapture::showDebug(const QLoggingCategory &category)
+{
+    if (!category.isDebugEnabled()) {
+        // The program's categories are handed out const; a test may still switch one's levels, as the logging
+        // rules do.
+        auto *shown = const_cast<QLoggingCategory *>(&category);
+        shown->setEnabled(QtDebugMsg, true);
+        m_debugShown.push_back(shown);
+    }
 }
 
 QStringList LogCapture::lines() const
