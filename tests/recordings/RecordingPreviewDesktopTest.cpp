@@ -7,7 +7,7 @@
 // dark in both): the movie playing, a recording without a pointer track, a save at 42 %, the silence warning
 // with a message, and a rename error, each measured in its pixels. The panel as the preview controller shows
 // it: its material opaque where the desktop can't blur behind it, frosted where it can; its Save As dialog and
-// alerts above it, and no frame around it.
+// alerts above it, and no frame around it; a zoomed copy's long name shown from its start, in pictures.
 #include "../input/TestWindowManager.h"
 #include "../input/XTestDisplay.h"
 #include "../theme/ScreenshotSupport.h"
@@ -17,6 +17,7 @@
 #include "media/MoviePlayer.h"
 #include "platform/Alerts.h"
 #include "platform/Appearance.h"
+#include "platform/WindowStack.h"
 #include "recorder/RecorderPanel.h"
 #include "recordings/ExportProgress.h"
 #include "recordings/PlayerView.h"
@@ -29,6 +30,7 @@
 #include "recordings/RenameField.h"
 #include "recordings/SilentWarning.h"
 #include "recordings/ZoomControls.h"
+#include "recordings/ZoomMode.h"
 #include "support/DesktopTools.h"
 #include "support/MovieMaker.h"
 #include "support/TempDefaults.h"
@@ -42,6 +44,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +136,15 @@ Runs runsOf(const QImage &image, const QRect &area, const QColor &color, int tol
     return runs;
 }
 
+// Where a widget of the panel is on the screen, from where the X server has the panel: just after it shows, a
+// window manager taking it into a frame of its own can leave Qt placing it at the frame's origin for a moment,
+// and clicks aimed from there land on the desktop.
+QRect onScreen(const QWidget *widget)
+{
+    const QRect window = DesktopTools::geometry(widget->window()->winId());
+    return QRect(window.topLeft() + widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
 // The helper program that takes drops: started, its window found, and the lines it has printed.
 class DropTarget
 {
@@ -208,15 +221,6 @@ protected:
         panel->present(0, false);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
         return view;
-    }
-
-    // Where a widget of the panel is on the screen, from where the X server has the panel: just after it shows,
-    // a window manager taking it into a frame of its own can leave Qt placing it at the frame's origin for a
-    // moment, and clicks aimed from there land on the desktop.
-    static QRect onScreen(const QWidget *widget)
-    {
-        const QRect window = DesktopTools::geometry(widget->window()->winId());
-        return QRect(window.topLeft() + widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
     }
 
     // Shows the frame at `seconds` and holds it there, so the screen settles.
@@ -526,6 +530,20 @@ protected:
         return panel;
     }
 
+    // Runs the event loop and virtual time until `done` holds (at most 60 s of real time).
+    bool waitFor(const std::function<bool()> &done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > 60000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            advance(0.05);
+        }
+        return true;
+    }
+
     TempDefaults defaults;
     std::unique_ptr<RecordingPreviewController> controller;
 };
@@ -628,4 +646,69 @@ TEST_F(PreviewPanelDesktopTest, SaveAsAndAlertsComeAboveThePanel)
     const QString alert = stackingWhileOpen(
         [&] { Alerts::show(QStringLiteral("Zinnet couldn't save the file."), QStringLiteral("Why"), controller->panel()); });
     EXPECT_TRUE(alert.isEmpty()) << "the alert: " << qPrintable(alert);
+}
+
+// A zoomed copy is named after its recording with " (zoom)" added, too long for the name field: the panel shows
+// the name's start, shortened at its end with "…", as the field's start looks for a name that is only that start.
+// Pictures over a light and a dark desktop.
+TEST_F(PreviewPanelDesktopTest, AZoomedCopysLongNameShowsItsStart)
+{
+    QTemporaryDir folder;
+    const QString movie = folder.filePath(QStringLiteral("Zinnet Recording 2026-12-15 at 08.06.19.mov"));
+    ASSERT_TRUE(QFile::copy(fixtureMovie(), movie));
+    controller->show(movie, nullptr);
+    controller->model()->setZoomMode(ZoomMode::Clicks);
+    controller->model()->onSaveZoom();
+    const QString copy = folder.filePath(QStringLiteral("Zinnet Recording 2026-12-15 at 08.06.19 (zoom).mov"));
+    ASSERT_TRUE(waitFor([&] { return controller->model() && controller->model()->url() == copy; }))
+        << "the zoomed copy was not shown";
+    RecordingPreviewModel &model = *controller->model();
+    const QString title = model.title();
+    ASSERT_EQ(title.toStdString(), "Zinnet Recording 2026-12-15 at 08.06.19 (zoom)");
+    RenameField *field = controller->view()->renameField();
+    QLineEdit *edit = field->lineEdit();
+    // Slid in, and where the X server has it: the pictures are taken from there.
+    RecorderPanel *panel = controller->panel();
+    advance(1.0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QGuiApplication::sync();
+            return DesktopTools::geometry(panel->winId()).topLeft() == panel->pos();
+        },
+        5000));
+
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        SCOPED_TRACE(schemeName(scheme));
+        Backdrop desktop;
+        Theme::setColorScheme(&desktop, scheme);
+        desktop.setGeometry(0, 0, 1920, 1080);
+        desktop.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop));
+        WindowStack::raiseIfCovered(panel->windowHandle());
+        const auto shoot = [&] {
+            advance(1.0);
+            QCoreApplication::processEvents();
+            return screenPixels(onScreen(field));
+        };
+        model.setTitle(title);
+        const QImage shown = shoot();
+        saveArtefact(screenPixels(panel->frameGeometry().adjusted(-10, -10, 10, 10)),
+            QStringLiteral("preview-zoomed-copy-%1.png").arg(QLatin1String(schemeName(scheme))));
+        saveArtefact(shown, QStringLiteral("preview-zoomed-copy-name-%1.png").arg(QLatin1String(schemeName(scheme))));
+
+        // The field's text: the name's start and "…", within the field.
+        const QString text = edit->text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Zinnet Recording 2026-12-15"))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("…"))) << text.toStdString();
+        EXPECT_LT(text.size(), title.size());
+
+        // Its start on the screen looks like a field holding only that start.
+        const QString start = QStringLiteral("Zinnet Recording 2026");
+        const int startWidth = QFontMetrics(edit->font()).horizontalAdvance(start);
+        model.setTitle(start);
+        const QImage alone = shoot();
+        const QRect startArea(edit->mapTo(field, QPoint(0, 0)), QSize(startWidth, edit->height()));
+        EXPECT_TRUE(shown.copy(startArea) == alone.copy(startArea)) << "the field shows the name's start";
+        model.setTitle(title);
+    }
 }
