@@ -94,9 +94,15 @@ bool email(const QString &path)
 void open(const QUrl &url, NothingOpens nothingOpens)
 {
     const auto fail = [url, nothingOpens] {
-        qCWarning(lcApp).noquote() << "No application opens" << (url.isLocalFile() ? url.toLocalFile() : url.toDisplayString());
-        if (nothingOpens)
-            nothingOpens(nothingOpensError(url));
+        const QString what = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+        // Told to the user it is worth noting; a courtesy nobody asked for (showing a saved file) only failed
+        // to happen.
+        if (!nothingOpens) {
+            qCInfo(lcApp).noquote() << "No application opens" << what;
+            return;
+        }
+        qCWarning(lcApp).noquote() << "No application opens" << what;
+        nothingOpens(nothingOpensError(url));
     };
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {

@@ -2,7 +2,7 @@
 // picks (through the desktop portal), an e-mail (xdg-email), the file manager, web addresses and folders, and
 // the clipboard as a file a file manager or chat can paste. Nothing here shows anything to the user: the answers
 // say whether a way exists or the request was sent, and an address or folder that no application opens is
-// reported to the caller, who tells the user. Main thread only.
+// reported to a caller that asks, who tells the user. Main thread only.
 #pragma once
 
 #include "base/Expected.h"
@@ -35,7 +35,7 @@ using NothingOpens = std::function<void(const Error &)>;
 
 // Opens a web address, or a folder (a file: URL), with the desktop's opener: xdg-open when it is installed, else
 // what Qt finds. `nothingOpens` hears it, later, when there is no opener or xdg-open found no application (its
-// exit code 3); the failure is logged either way.
+// exit code 3); the failure is logged either way, at info level when nobody hears it.
 void open(const QUrl &url, NothingOpens nothingOpens = {});
 // Shows the file selected in the file manager (org.freedesktop.FileManager1), else opens its folder as open()
 // does.

@@ -71,7 +71,7 @@ std::optional<Facts> readFacts(const QString &moviePath)
     const std::unique_ptr<MovieReader> reader = MovieReader::open(moviePath);
     if (!reader || !reader->hasVideo() || reader->videoSize().isEmpty())
         return std::nullopt;
-    return Facts {reader->duration(), reader->videoSize()};
+    return Facts {reader->videoLength(), reader->videoSize()};
 }
 
 std::optional<QImage> readPoster(const QString &moviePath)

@@ -22,7 +22,9 @@ namespace RecordingInfo {
 
 struct Facts
 {
-    double duration = 0; // seconds; 0 when the movie doesn't say or says something not finite
+    // Seconds the picture lasts, as the exports take it (a header may claim more than the movie holds); 0 when
+    // the movie doesn't say or says something not finite.
+    double duration = 0;
     QSize pixelSize; // the first video stream's stored size, without its rotation
 
     bool operator==(const Facts &) const = default;

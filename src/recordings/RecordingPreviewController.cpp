@@ -463,7 +463,7 @@ void RecordingPreviewController::wire(RecordingPreviewModel &model)
     };
     model.onReveal = [self, guard] {
         if (self && guard)
-            self->revealFile(guard->url());
+            self->revealFile(guard->url(), Reveal::Asked);
     };
     model.onDelete = when([](RecordingPreviewController &c, RecordingPreviewModel &) { c.trash(); });
     model.onShare = when([](RecordingPreviewController &c, RecordingPreviewModel &, QWidget *anchor) { c.share(anchor); });
@@ -549,7 +549,7 @@ void RecordingPreviewController::fillShareMenu(QMenu &menu, const QString &path)
     });
     menu.addAction(Icons::icon(QStringLiteral("folder"), tint), QStringLiteral("Show in Folder"), [self, path] {
         if (self)
-            self->revealFile(path);
+            self->revealFile(path, Reveal::Asked);
     });
 }
 
@@ -591,10 +591,14 @@ void RecordingPreviewController::postToX(const QString &path)
     });
 }
 
-void RecordingPreviewController::revealFile(const QString &path)
+void RecordingPreviewController::revealFile(const QString &path, Reveal kind)
 {
     if (reveal) {
         reveal(path);
+        return;
+    }
+    if (kind == Reveal::AfterSave) {
+        FileHandoff::showInFolder(path);
         return;
     }
     QPointer<RecordingPreviewController> self(this);
@@ -719,14 +723,14 @@ void RecordingPreviewController::finished(RecordingFormat format, const std::opt
             model->showToast(QStringLiteral("Clip saved · Caption copied"));
         }
         QGuiApplication::clipboard()->setText(caption());
-        revealFile(saved);
+        revealFile(saved, Reveal::AfterSave);
         return;
     case RecordingFormat::Mov:
     case RecordingFormat::Mp4:
     case RecordingFormat::Gif:
         if (model)
             model->showToast(QStringLiteral("Saved"));
-        revealFile(saved);
+        revealFile(saved, Reveal::AfterSave);
         return;
     }
 }

@@ -105,7 +105,8 @@ public:
     std::function<bool()> composited; // translucent windows show now; unset: yes
     std::function<void(const QString &title, const QString &text)> alert; // a warning alert; unset: only logged
     std::function<void()> refreshLibrary;
-    // Unset: FileHandoff::showInFolder and FileHandoff::open, with an alert when nothing on the desktop opens it.
+    // Unset: FileHandoff::showInFolder and FileHandoff::open, with an alert when nothing on the desktop opens
+    // what the user asked for (the file shown after a save only notes it in the log).
     std::function<void(const QString &path)> reveal;
     std::function<bool(const QUrl &address)> openAddress;
     // The Save As dialog: the chosen path, or none when the user cancelled. Unset: a QFileDialog.
@@ -134,7 +135,10 @@ private:
     void finished(RecordingFormat format, const std::optional<Expected<QString>> &outcome);
     void checkSilence(const ScreenRecorder::Saved &saved);
     void showError(const QString &message, const QString &description);
-    void revealFile(const QString &path);
+    // Asked: the user pressed Show in Folder. AfterSave: the saved file is shown as a courtesy; the toast has
+    // told the user what matters, so a desktop where nothing opens folders is not worth an alert.
+    enum class Reveal { Asked, AfterSave };
+    void revealFile(const QString &path, Reveal reveal);
     QScreen *panelScreen() const;
 
     Scheduler &m_scheduler;

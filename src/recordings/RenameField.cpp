@@ -7,11 +7,14 @@
 #include "theme/Theme.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 RenameField::RenameField(RecordingPreviewModel &model, QWidget *parent)
     : QWidget(parent)
@@ -47,10 +50,8 @@ RenameField::RenameField(RecordingPreviewModel &model, QWidget *parent)
 
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) { m_model.setTitle(text); });
     connect(m_edit, &QLineEdit::returnPressed, this, [this] { m_model.onRename(m_model.title()); });
-    connect(&m_model, &RecordingPreviewModel::titleChanged, this, [this] {
-        if (m_edit->text() != m_model.title())
-            m_edit->setText(m_model.title());
-    });
+    connect(&m_model, &RecordingPreviewModel::titleChanged, this, &RenameField::showTitle);
+    showTitle();
 }
 
 // The field loses its focus while it is taken apart; that is no commit.
@@ -83,6 +84,8 @@ bool RenameField::eventFilter(QObject *watched, QEvent *event)
             setFocused(true);
         else if (event->type() == QEvent::FocusOut)
             setFocused(false);
+        else if (event->type() == QEvent::Resize && !m_focused)
+            showTitle();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -101,9 +104,39 @@ void RenameField::setFocused(bool focused)
         return;
     m_focused = focused;
     followState();
+    if (focused) {
+        // The whole name to edit, the cursor where a click in the shortened one put it (a click on a panel
+        // that isn't active yet lands before the focus does).
+        const int cursor = m_edit->cursorPosition();
+        showTitle();
+        m_edit->setCursorPosition(cursor);
+        return;
+    }
     // Leaving the field commits whatever it holds; gaining the focus commits nothing.
-    if (!focused)
-        m_model.onRename(m_model.title());
+    m_model.onRename(m_model.title());
+    showTitle();
+}
+
+void RenameField::showTitle()
+{
+    const QString &title = m_model.title();
+    if (m_focused) {
+        if (m_edit->text() != title)
+            m_edit->setText(title);
+        return;
+    }
+    // A line edit given a longer text than it holds shows the text's end, where it puts the cursor: a zoomed
+    // copy's name read "et Recording … (zoom)". The room is what the line edit keeps for a text it shows
+    // whole: its contents less the text margins, 2 pixels each side, the cursor's pixel and the font's
+    // overhangs.
+    const QFontMetrics metrics(m_edit->font());
+    const QMargins margins = m_edit->textMargins();
+    const int room = m_edit->contentsRect().width() - margins.left() - margins.right() - 2 * 2 - 1
+        - std::max(0, -metrics.minLeftBearing()) - std::max(0, -metrics.minRightBearing());
+    const QString shown = metrics.elidedText(title, Qt::ElideRight, std::max(0, room));
+    if (m_edit->text() != shown)
+        m_edit->setText(shown);
+    m_edit->setCursorPosition(0);
 }
 
 void RenameField::followState()

@@ -1,6 +1,7 @@
 // RenameField.h: the recording's name in the preview, edited in place: a plain text field with a pencil that
 // shows while the pointer is over it or while it has the keyboard, on a faint highlight. Typing writes the
-// model's title; Return and leaving the field each hand the title to onRename. Main thread only.
+// model's title; Return and leaving the field each hand the title to onRename. While it isn't edited, the field
+// shows the name's start, shortened at its end with "…" where it doesn't fit. Main thread only.
 #pragma once
 
 #include <QWidget>
@@ -38,6 +39,8 @@ private:
     void setHovering(bool hovering);
     void setFocused(bool focused);
     void followState();
+    // The model's title in the field: whole while it is edited, else its start fitted to the field.
+    void showTitle();
 
     RecordingPreviewModel &m_model;
     QLineEdit *m_edit;

@@ -1,9 +1,11 @@
 // Handing files on: the private folder under the runtime folder or, without one, in the temporary folder,
 // where a folder someone else made first (a link, another owner) is refused; the default application reached
 // through a stand-in xdg-open first on PATH; an address or a folder that nothing opens reported with a sentence
-// that names it; e-mail offered only with xdg-email installed; the clipboard's file forms.
+// that names it, and only noted in the log when nobody asks to hear it; e-mail offered only with xdg-email
+// installed; the clipboard's file forms.
 #include "platform/FileHandoff.h"
 #include "platform/PrivateFolder.h"
+#include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
 
 #include <QDir>
@@ -148,6 +150,31 @@ TEST(FileHandoff, WhatNothingOpensIsReportedByName)
             QTest::qWait(300); // its exit has been heard by now
             EXPECT_FALSE(heard.has_value());
         }
+    }
+}
+
+// A folder that nothing opens is worth a notice when the caller tells the user; when nobody hears it (a file
+// shown as a courtesy after a save), one line at info level notes it.
+TEST(FileHandoff, AFailureNobodyHearsIsOnlyNoted)
+{
+    QTemporaryDir bin;
+    ScopedEnv path("PATH", QFile::encodeName(bin.path()));
+    ScopedEnv browser("BROWSER", "");
+    const QString movie = bin.filePath(QStringLiteral("Zinnet Recording.mov"));
+    const QString info = QStringLiteral("zinnet[app] info: No application opens ") + bin.path();
+    const QString notice = QStringLiteral("zinnet[app] notice: No application opens ") + bin.path();
+    for (const bool heard : {false, true}) {
+        SCOPED_TRACE(heard ? "heard" : "unheard");
+        LogCapture log;
+        bool told = false;
+        if (heard)
+            FileHandoff::showInFolder(movie, [&](const Error &) { told = true; });
+        else
+            FileHandoff::showInFolder(movie);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log.count(info) + log.count(notice) > 0; }, 5000));
+        EXPECT_EQ(log.count(info), heard ? 0 : 1);
+        EXPECT_EQ(log.count(notice), heard ? 1 : 0);
+        EXPECT_EQ(told, heard);
     }
 }
 

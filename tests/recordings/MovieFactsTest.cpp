@@ -1,10 +1,11 @@
-// MovieFactsTest.cpp: what is read from real movies made by ffmpeg: facts (duration, stored size), posters
-// (time, rotation, size, the cache) and the audio check's four answers, including the exact threshold
-// and the 600-second window. A decoder that exists but won't open can't be made here, so "unknown" is
-// not covered.
+// MovieFactsTest.cpp: what is read from real movies made by ffmpeg: facts (duration, stored size; a header's
+// made-up length is not taken), posters (time, rotation, size, the cache) and the audio check's four answers,
+// including the exact threshold and the 600-second window. A decoder that exists but won't open can't be made
+// here, so "unknown" is not covered.
 #include "media/MovieReader.h"
 #include "recordings/AudioCheck.h"
 #include "recordings/RecordingInfo.h"
+#include "support/BuildTree.h"
 #include "support/MovieMaker.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,22 @@ TEST_F(MovieFacts, ReadsDurationAndStoredSize)
     for (const char *none : {"audio-only.mov", "notes.mov", "missing.mov"}) {
         SCOPED_TRACE(none);
         EXPECT_FALSE(RecordingInfo::readFacts(fixture(none)));
+    }
+}
+
+// The length shown on a card and in the preview is how long the picture lasts, as the exports take it: a
+// container header may claim far more than the movie holds (0.6 s of pictures under a 49-day header).
+TEST_F(MovieFacts, TheLengthIsThePicturesNotTheHeadersClaim)
+{
+    const std::pair<QString, double> cases[] = {
+        {fixture("vga.mov"), 2.0},
+        {BuildTree::fixture("mvhd-duration-49days.mov"), 0.6},
+    };
+    for (const auto &[path, seconds] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        const std::optional<RecordingInfo::Facts> facts = RecordingInfo::readFacts(path);
+        ASSERT_TRUE(facts);
+        EXPECT_NEAR(facts->duration, seconds, 0.05);
     }
 }
 

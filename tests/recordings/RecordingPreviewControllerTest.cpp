@@ -8,6 +8,7 @@
 #include "../support/MovieMaker.h"
 #include "../support/ScopedEnv.h"
 #include "../support/TempDefaults.h"
+#include "support/BuildTree.h"
 
 #include "media/MoviePlayer.h"
 #include "recorder/RecorderPanel.h"
@@ -228,6 +229,17 @@ TEST_F(PreviewControllerTest, ShowsAtTheCornerAndOnlyRaisesTheSameMovieAgain)
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(QFile::exists(library->folder() + QStringLiteral("/Copy.gif")));
+}
+
+// A movie whose header claims 49 days for 0.6 s of pictures: the details give the pictures' length.
+TEST_F(PreviewControllerTest, TheDetailsGiveThePicturesLengthNotTheHeadersClaim)
+{
+    const QString path = library->folder() + QStringLiteral("/Claims 49 days.mov");
+    QDir().mkpath(library->folder());
+    ASSERT_TRUE(QFile::copy(BuildTree::fixture("mvhd-duration-49days.mov"), path));
+    controller->show(path, nullptr);
+    ASSERT_TRUE(waitFor([&] { return model().facts().has_value(); }));
+    EXPECT_EQ(model().details().section(QStringLiteral(" · "), 0, 0).toStdString(), "0:01");
 }
 
 TEST_F(PreviewControllerTest, QuickZoomChangesRebuildOnceWithTheLastValues)

@@ -7,7 +7,8 @@
 // dark in both): the movie playing, a recording without a pointer track, a save at 42 %, the silence warning
 // with a message, and a rename error, each measured in its pixels. The panel as the preview controller shows
 // it: its material opaque where the desktop can't blur behind it, frosted where it can; its Save As dialog and
-// alerts above it, and no frame around it.
+// alerts above it, and no frame around it; a zoomed copy's long name shown from its start, in pictures; and a
+// save clicked on the panel ending in its message, with no alert, where nothing opens folders.
 #include "../input/TestWindowManager.h"
 #include "../input/XTestDisplay.h"
 #include "../theme/ScreenshotSupport.h"
@@ -17,8 +18,10 @@
 #include "media/MoviePlayer.h"
 #include "platform/Alerts.h"
 #include "platform/Appearance.h"
+#include "platform/WindowStack.h"
 #include "recorder/RecorderPanel.h"
 #include "recordings/ExportProgress.h"
+#include "recordings/IconHoverStyle.h"
 #include "recordings/PlayerView.h"
 #include "recordings/PreviewButtonStyle.h"
 #include "recordings/PreviewMuteButton.h"
@@ -29,7 +32,9 @@
 #include "recordings/RenameField.h"
 #include "recordings/SilentWarning.h"
 #include "recordings/ZoomControls.h"
+#include "recordings/ZoomMode.h"
 #include "support/DesktopTools.h"
+#include "support/LogCapture.h"
 #include "support/MovieMaker.h"
 #include "support/TempDefaults.h"
 #include "theme/HudMaterial.h"
@@ -41,7 +46,10 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +140,15 @@ Runs runsOf(const QImage &image, const QRect &area, const QColor &color, int tol
     return runs;
 }
 
+// Where a widget of the panel is on the screen, from where the X server has the panel: just after it shows, a
+// window manager taking it into a frame of its own can leave Qt placing it at the frame's origin for a moment,
+// and clicks aimed from there land on the desktop.
+QRect onScreen(const QWidget *widget)
+{
+    const QRect window = DesktopTools::geometry(widget->window()->winId());
+    return QRect(window.topLeft() + widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
 // The helper program that takes drops: started, its window found, and the lines it has printed.
 class DropTarget
 {
@@ -208,15 +225,6 @@ protected:
         panel->present(0, false);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
         return view;
-    }
-
-    // Where a widget of the panel is on the screen, from where the X server has the panel: just after it shows,
-    // a window manager taking it into a frame of its own can leave Qt placing it at the frame's origin for a
-    // moment, and clicks aimed from there land on the desktop.
-    static QRect onScreen(const QWidget *widget)
-    {
-        const QRect window = DesktopTools::geometry(widget->window()->winId());
-        return QRect(window.topLeft() + widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
     }
 
     // Shows the frame at `seconds` and holds it there, so the screen settles.
@@ -526,6 +534,34 @@ protected:
         return panel;
     }
 
+    // Lets the panel's motion and size settle, then waits until the X server has it where Qt does: pictures and
+    // clicks are aimed from there, and a panel that grows moves its buttons up.
+    bool settled(RecorderPanel *panel)
+    {
+        advance(1.0);
+        QCoreApplication::processEvents();
+        return QTest::qWaitFor(
+            [&] {
+                QGuiApplication::sync();
+                return DesktopTools::geometry(panel->winId()) == panel->geometry();
+            },
+            5000);
+    }
+
+    // Runs the event loop and virtual time until `done` holds (at most 60 s of real time).
+    bool waitFor(const std::function<bool()> &done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > 60000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            advance(0.05);
+        }
+        return true;
+    }
+
     TempDefaults defaults;
     std::unique_ptr<RecordingPreviewController> controller;
 };
@@ -628,4 +664,150 @@ TEST_F(PreviewPanelDesktopTest, SaveAsAndAlertsComeAboveThePanel)
     const QString alert = stackingWhileOpen(
         [&] { Alerts::show(QStringLiteral("Zinnet couldn't save the file."), QStringLiteral("Why"), controller->panel()); });
     EXPECT_TRUE(alert.isEmpty()) << "the alert: " << qPrintable(alert);
+}
+
+// A zoomed copy is named after its recording with " (zoom)" added, too long for the name field: the panel shows
+// the name's start, shortened at its end with "…", as the field's start looks for a name that is only that start.
+// Pictures over a light and a dark desktop.
+TEST_F(PreviewPanelDesktopTest, AZoomedCopysLongNameShowsItsStart)
+{
+    QTemporaryDir folder;
+    const QString movie = folder.filePath(QStringLiteral("Zinnet Recording 2026-12-15 at 08.06.19.mov"));
+    ASSERT_TRUE(QFile::copy(fixtureMovie(), movie));
+    controller->show(movie, nullptr);
+    controller->model()->setZoomMode(ZoomMode::Clicks);
+    controller->model()->onSaveZoom();
+    const QString copy = folder.filePath(QStringLiteral("Zinnet Recording 2026-12-15 at 08.06.19 (zoom).mov"));
+    ASSERT_TRUE(waitFor([&] { return controller->model() && controller->model()->url() == copy; }))
+        << "the zoomed copy was not shown";
+    RecordingPreviewModel &model = *controller->model();
+    const QString title = model.title();
+    ASSERT_EQ(title.toStdString(), "Zinnet Recording 2026-12-15 at 08.06.19 (zoom)");
+    RenameField *field = controller->view()->renameField();
+    QLineEdit *edit = field->lineEdit();
+    RecorderPanel *panel = controller->panel();
+    ASSERT_TRUE(settled(panel));
+
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        SCOPED_TRACE(schemeName(scheme));
+        Backdrop desktop;
+        Theme::setColorScheme(&desktop, scheme);
+        desktop.setGeometry(0, 0, 1920, 1080);
+        desktop.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop));
+        WindowStack::raiseIfCovered(panel->windowHandle());
+        const auto shoot = [&] {
+            advance(1.0);
+            QCoreApplication::processEvents();
+            return screenPixels(onScreen(field));
+        };
+        model.setTitle(title);
+        const QImage shown = shoot();
+        saveArtefact(screenPixels(panel->frameGeometry().adjusted(-10, -10, 10, 10)),
+            QStringLiteral("preview-zoomed-copy-%1.png").arg(QLatin1String(schemeName(scheme))));
+        saveArtefact(shown, QStringLiteral("preview-zoomed-copy-name-%1.png").arg(QLatin1String(schemeName(scheme))));
+
+        // The field's text: the name's start and "…", within the field.
+        const QString text = edit->text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Zinnet Recording 2026-12-15"))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("…"))) << text.toStdString();
+        EXPECT_LT(text.size(), title.size());
+
+        // Its start on the screen looks like a field holding only that start.
+        const QString start = QStringLiteral("Zinnet Recording 2026");
+        const int startWidth = QFontMetrics(edit->font()).horizontalAdvance(start);
+        model.setTitle(start);
+        const QImage alone = shoot();
+        const QRect startArea(edit->mapTo(field, QPoint(0, 0)), QSize(startWidth, edit->height()));
+        EXPECT_TRUE(shown.copy(startArea) == alone.copy(startArea)) << "the field shows the name's start";
+        model.setTitle(title);
+    }
+}
+
+// The test desktop has nothing that opens folders. There a save ends in its message alone, as where one does: the
+// reveal that follows it notes the failure once in the log at info level, with no alert. Make a Clip is clicked
+// on the panel; MP4 is picked from the Save As menu and the proposed name confirmed in the dialog.
+TEST_F(PreviewPanelDesktopTest, ASaveEndsInItsMessageWhereNothingOpensFolders)
+{
+    XTestDisplay x;
+    ASSERT_TRUE(x.isOpen());
+    QTemporaryDir folder;
+    const QString movie = folder.filePath(QStringLiteral("Demo.mov"));
+    ASSERT_TRUE(QFile::copy(fixtureMovie(), movie));
+    // Alerts as the program shows them. The Save As dialog is confirmed; any other dialog is noted and closed.
+    controller->alert
+        = [this](const QString &title, const QString &text) { Alerts::show(title, text, controller->panel()); };
+    QStringList dialogs;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (qobject_cast<QFileDialog *>(dialog)) {
+            dialog->accept();
+            return;
+        }
+        dialogs << dialog->windowTitle();
+        dialog->done(QDialog::Rejected);
+    });
+    poll.start(50);
+    LogCapture log;
+    controller->show(movie, nullptr);
+    RecorderPanel *panel = controller->panel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    RecordingPreviewView *view = controller->view();
+    ASSERT_TRUE(waitFor([&] { return view->model().facts().has_value(); }));
+    QStringList toasts;
+    QObject::connect(&view->model(), &RecordingPreviewModel::toastChanged, [&] {
+        if (const std::optional<QString> toast = view->model().toast())
+            toasts << *toast;
+    });
+    // The pointer stays where it clicked: moved on at once, the release reached the button with the pointer's
+    // next position, outside it.
+    const auto clickOn = [&](const QRect &area) {
+        x.moveTo(area.center().x(), area.center().y());
+        x.click(1);
+    };
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> start;
+        QString saved;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"Make a Clip", [&] { clickOn(onScreen(view->makeClipButton())); },
+            folder.filePath(QStringLiteral("Demo (clip).mov")), QStringLiteral("Clip saved · Caption copied")},
+        {"Save As MP4",
+            [&] {
+                clickOn(onScreen(view->saveAsButton()));
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return view->saveAsMenu() && view->saveAsMenu()->isVisible(); }, 5000));
+                QMenu *menu = view->saveAsMenu();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+                for (QAction *action : menu->actions())
+                    if (action->text() == QStringLiteral("MP4 (H.264)"))
+                        clickOn(
+                            menu->actionGeometry(action).translated(DesktopTools::geometry(menu->winId()).topLeft()));
+            },
+            folder.filePath(QStringLiteral("Demo.mp4")), QStringLiteral("Saved")},
+    };
+    const QString noted = QStringLiteral("zinnet[app] info: No application opens ") + folder.path();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int notedBefore = log.count(noted);
+        ASSERT_TRUE(settled(panel));
+        c.start();
+        ASSERT_TRUE(waitFor([&] { return controller->job() != nullptr; })) << "no save started";
+        ASSERT_TRUE(waitFor([&] { return controller->job() == nullptr; }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QFile::exists(c.saved));
+        EXPECT_EQ(toasts.value(toasts.size() - 1).toStdString(), c.toast.toStdString());
+        EXPECT_TRUE(view->toast()->isShowing());
+        EXPECT_TRUE(dialogs.isEmpty()) << qPrintable(dialogs.join(QStringLiteral("; ")));
+        EXPECT_EQ(log.count(noted) - notedBefore, 1) << qPrintable(log.lines().join(QLatin1Char('\n')));
+        EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[screen-recording] error:")), 0);
+        dialogs.clear();
+    }
 }

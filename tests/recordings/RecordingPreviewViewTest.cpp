@@ -1,8 +1,8 @@
 // The preview's model and face offscreen, in virtual time: the stored zoom level, the summary line, the
-// message timer, the video's height, the progress row, the zoom row's states, the commits of the name, what
-// each control hands to the model, and how the warning, the zoom level row and a save's progress come and go
-// (mid-way and settled, with the view's height followed step by step as the panel does, and under Reduce
-// Motion).
+// message timer, the video's height, the progress row, the zoom row's states, the commits of the name (a long
+// one shortened only while it isn't edited), what each control hands to the model, and how the warning, the
+// zoom level row and a save's progress come and go (mid-way and settled, with the view's height followed step
+// by step as the panel does, and under Reduce Motion).
 #include "../theme/ThemeTestSupport.h"
 #include "../support/TempDefaults.h"
 
@@ -360,6 +360,48 @@ TEST_F(RecordingPreviewTest, ReturnThenLeavingTheNameCommitsTwice)
     model.setClicks(1);
     EXPECT_EQ(view.factsLine()->text(), QStringLiteral("1 click"));
     EXPECT_EQ(view.factsLine()->color(), Theme::text(Theme::TextRole::Secondary));
+}
+
+// A name longer than the field: its start with "…" while it isn't edited; the whole name to edit, the cursor
+// kept where a click put it, and the whole edited name committed.
+TEST_F(RecordingPreviewTest, ALongNameIsShortenedOnlyWhileItIsNotEdited)
+{
+    RecordingPreviewModel model(QStringLiteral("/tmp/recordings/Zinnet Recording 2026-12-15 at 08.06.19 (zoom).mov"),
+        defaults.defaults(), scheduler);
+    QStringList commits;
+    model.onRename = [&](const QString &name) { commits << name; };
+    RecordingPreviewView view(model, nullptr, 1.6);
+    view.resize(view.sizeHint());
+    view.show();
+    settleLayout();
+    QLineEdit *edit = view.renameField()->lineEdit();
+    // The shown view took the keyboard here; the panel leaves it where it was until the field is clicked.
+    edit->clearFocus();
+    const QString whole = QStringLiteral("Zinnet Recording 2026-12-15 at 08.06.19 (zoom)");
+    ASSERT_EQ(model.title(), whole);
+    commits.clear();
+    const auto shortened = [&] {
+        const QString text = edit->text();
+        return text.size() < whole.size() && text.endsWith(QStringLiteral("…")) && whole.startsWith(text.chopped(1))
+            && edit->cursorPosition() == 0;
+    };
+    EXPECT_TRUE(shortened()) << edit->text().toStdString();
+
+    // A click on a panel not yet active puts the cursor before the focus arrives.
+    edit->setCursorPosition(7);
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(edit, &in);
+    EXPECT_EQ(edit->text(), whole);
+    EXPECT_EQ(edit->cursorPosition(), 7);
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral(" b"));
+    EXPECT_EQ(model.title(), whole + QStringLiteral(" b"));
+
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(edit, &out);
+    EXPECT_EQ(commits, QStringList({whole + QStringLiteral(" b")}));
+    EXPECT_TRUE(shortened()) << edit->text().toStdString();
+    EXPECT_EQ(model.title(), whole + QStringLiteral(" b"));
 }
 
 TEST_F(RecordingPreviewTest, ThePencilShowsOnHoverAndFocus)
