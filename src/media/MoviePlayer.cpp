@@ -472,7 +472,8 @@ MoviePlayer::MoviePlayer(const QString &path, const Clock *clock, QObject *paren
     d.rotation = d.reader->rotation();
     d.frameRate = d.reader->frameRate();
     d.storedSize = d.reader->videoSize();
-    d.loopLength = d.reader->duration();
+    // The pictures' length, as the exports and the preview's details take it: a header may claim far more.
+    d.loopLength = d.reader->videoLength();
     d.hasAudio = d.reader->hasAudio();
     d.decoder = std::thread([&d] { d.decodeLoop(); });
     scheduleTick(0);

@@ -1,7 +1,8 @@
 // MoviePlayerTest.cpp: the preview's player on movies made by ffmpeg, on the test desktop. After a seek
 // it shows exactly the frame of that time, drawn through the plan as the export draws it, with the marker
 // where the plan's crop predicts; a plan set while playing takes effect without a restart; playing on
-// past the end wraps to the start without a gap; a file without video is no player. The movie's tone
+// past the end wraps to the start without a gap, also in a movie whose header claims far more than its pictures
+// last; a file without video is no player. The movie's tone
 // reaches the null sink's monitor while unmuted and playing, and nothing does while muted or paused; after the
 // file is renamed it plays from the new name, and a sound that can't be opened is logged and signalled.
 // Not covered: a sound server that vanishes while the preview plays (the stream's own tests cover it).
@@ -10,6 +11,7 @@
 #include "media/MovieReader.h"
 #include "recordings/FrameRenderer.h"
 #include "recordings/RenderPlan.h"
+#include "support/BuildTree.h"
 #include "support/LogCapture.h"
 #include "support/MovieMaker.h"
 #include "support/SecondSink.h"
@@ -150,6 +152,24 @@ TEST_F(MoviePlayerTest, WrapsAtTheEndWithoutAGap)
     ASSERT_NE(wrap, shown.end());
     const double movieGap = (player.duration() - wrap->first) + (wrap + 1)->first;
     EXPECT_NEAR((wrap + 1)->second - wrap->second, movieGap, 0.15) << "the loop has no gap";
+}
+
+// A header may claim any length (this one 49 days for 0.6 s of pictures): the loop goes by the pictures, as the
+// exports and the preview's details do, or the preview would hold the last frame for weeks.
+TEST_F(MoviePlayerTest, LoopsOverThePicturesWhateverTheHeaderClaims)
+{
+    MoviePlayer player(BuildTree::fixture("mvhd-duration-49days.mov"));
+    ASSERT_TRUE(player.isValid());
+    EXPECT_NEAR(player.duration(), 0.6, 1e-6);
+    double last = -1;
+    bool cameRound = false;
+    QObject::connect(&player, &MoviePlayer::frameChanged, &player, [&] {
+        cameRound = cameRound || player.currentFrameTime() < last;
+        last = player.currentFrameTime();
+    });
+    player.play();
+    EXPECT_TRUE(waitFor([&] { return cameRound; })) << "the loop came round";
+    EXPECT_LT(player.position(), 0.6);
 }
 
 TEST_F(MoviePlayerTest, AFileWithoutVideoIsNoPlayer)
