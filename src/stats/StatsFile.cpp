@@ -171,9 +171,10 @@ StatsRecordingDay decodeRecordingDay(const QJsonValue &value)
     const auto count = integer(object.value(QLatin1String("count")));
     const auto seconds = integer(object.value(QLatin1String("seconds")));
     const auto clicks = integer(object.value(QLatin1String("clicks")));
-    if (!count || !seconds || !clicks || *count == 0)
+    // Only a day with recordings holds them, and no recording lasts or hears less than nothing.
+    if (!count || !seconds || !clicks || *count <= 0)
         return {};
-    return {*count, *seconds, *clicks};
+    return {*count, std::max<qint64>(*seconds, 0), std::max<qint64>(*clicks, 0)};
 }
 
 Decoded<StatsDay> decodeDay(const QJsonValue &value, const QString &key)

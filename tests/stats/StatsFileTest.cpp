@@ -178,6 +178,17 @@ TEST_F(StatsFileTest, ReadsLenientlyOrSetsTheFileAside)
                 EXPECT_EQ(d.days.value("2026-03-04").recordings, StatsRecordingDay());
                 EXPECT_EQ(d.days.value("2026-03-04").counts.left, 1);
             }},
+        // Negative recording time drew the share card's day bars below their baseline.
+        {"a day's recordings of negative length",
+            R"({"days":{"2026-03-03":{"recordings":{"count":1,"seconds":75,"clicks":12}},)"
+            R"("2026-03-04":{"recordings":{"count":2,"seconds":-400,"clicks":-30}},)"
+            R"("2026-03-05":{"recordings":{"count":-1,"seconds":9,"clicks":1}}}})",
+            false,
+            [](const StatsData &d) {
+                EXPECT_EQ(d.days.value("2026-03-03").recordings, (StatsRecordingDay {1, 75, 12}));
+                EXPECT_EQ(d.days.value("2026-03-04").recordings, (StatsRecordingDay {2, 0, 0}));
+                EXPECT_EQ(d.days.value("2026-03-05").recordings, StatsRecordingDay());
+            }},
         {"hours all 0", StatsFixtures::bytes("roundtrip-zero-hours.stats.json"), false,
             [](const StatsData &d) { EXPECT_TRUE(d.days.value("2026-03-04").hours.isEmpty()); }},
         {"a day of the largest count", StatsFixtures::bytes("week-change-overflow.stats.json"), false,
