@@ -42,19 +42,10 @@ struct FileStamp
     }
 };
 
-// What stands in `path` when it is there and is not a regular file ("a named pipe", "a folder"), else none.
-std::optional<QString> oddFile(const QString &path)
+bool isThereButNotAFile(const QString &path)
 {
-    struct stat info
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
-        return std::nullopt;
-    if (S_ISFIFO(info.st_mode))
-        return QStringLiteral("a named pipe");
-    if (S_ISDIR(info.st_mode))
-        return QStringLiteral("a folder");
-    return QStringLiteral("not a regular file");
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
 }
 
 // QSettings over the file. It opens the file to read it and, before each write, the lock file it keeps
@@ -64,17 +55,17 @@ std::optional<QString> oddFile(const QString &path)
 // settings folder should be.
 std::unique_ptr<QSettings> openSettings(const QString &filePath)
 {
-    if (const std::optional<QString> odd = oddFile(filePath)) {
+    if (isThereButNotAFile(filePath)) {
         qCWarning(lcApp).noquote() << QStringLiteral(
-            "The settings file %1 is %2; Zinnet uses its defaults and leaves it as it is")
-                                          .arg(filePath, *odd);
+            "The settings file %1 is not a regular file; Zinnet uses its defaults and leaves it as it is")
+                                          .arg(filePath);
         return std::make_unique<QSettings>(filePath + QStringLiteral("/Zinnet.conf"), QSettings::IniFormat);
     }
     const QString lock = filePath + QStringLiteral(".lock");
-    if (const std::optional<QString> odd = oddFile(lock)) {
+    if (isThereButNotAFile(lock)) {
         qCWarning(lcApp).noquote() << QStringLiteral(
-            "The settings file's lock %1 is %2; Zinnet leaves it as it is and can't save changes")
-                                          .arg(lock, *odd);
+            "The settings file's lock %1 is not a regular file; Zinnet leaves it as it is and can't save changes")
+                                          .arg(lock);
         // A read takes no lock: the settings are read as they are and held where no write reaches.
         const QSettings stored(filePath, QSettings::IniFormat);
         auto held = std::make_unique<QSettings>(lock + QStringLiteral("/Zinnet.conf"), QSettings::IniFormat);
