@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
 
@@ -164,20 +163,6 @@ TEST_F(HostileFiles, AnUnreadablePressSoundFallsBackWithOneErrorLine)
 
 namespace {
 
-// The program installed once with its resources into a folder of its own, where pipes may take their place
-// without touching the build tree; empty when the install failed.
-QString installedPrefix()
-{
-    static QTemporaryDir prefix;
-    static const bool installed = [] {
-        QProcess install;
-        install.start(QStringLiteral("cmake"),
-            {QStringLiteral("--install"), BuildTree::root(), QStringLiteral("--prefix"), prefix.path()});
-        return install.waitForFinished(120000) && install.exitCode() == 0;
-    }();
-    return installed ? prefix.path() : QString();
-}
-
 bool isFifo(const QString &path)
 {
     struct stat status
@@ -215,7 +200,8 @@ TEST_F(HostileFiles, ANamedPipeWhereAFileIsReadAtStartStopsNothing)
         {"share/zinnet/AppIcon.svg", true, Again},
         {"share/zinnet/icons/chart.bar.svg", true, Again},
     };
-    const QString prefix = installedPrefix();
+    // An installed copy, where pipes may take the resources' places without touching the build tree.
+    const QString prefix = BuildTree::installedPrefix();
     ASSERT_FALSE(prefix.isEmpty()) << "cmake --install failed";
     QProcess window;
     window.start(BuildTree::path(ZINNET_TEST_WINDOW),
