@@ -59,7 +59,9 @@ CustomSounds::Names CustomSounds::readNames() const
     QFile file(m_directory + QStringLiteral("/names.json"));
     if (!file.exists())
         return names;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxNamesBytes) {
+    // Only a regular file is opened: the names are read at start, and the open of a named pipe would wait for
+    // a writer, for ever without one. Anything else counts as damaged and stays as it is.
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxNamesBytes) {
         names.damaged = true;
         return names;
     }

@@ -150,7 +150,9 @@ std::optional<ClickPattern> ClickPattern::fromJson(const QJsonValue &value)
         pattern.buttons.push_back(*number);
     }
     for (const QJsonValue &gap : gapsValue.toArray()) {
-        if (!gap.isDouble())
+        // Only a gap someone can click. Gaps such as -1e300 and 1e300 add up to no time, so the rhythm passed
+        // as short enough, and the matcher then held back every shorter rhythm it begins with for 1e300 s.
+        if (!gap.isDouble() || !(gap.toDouble() >= 0 && gap.toDouble() <= kLongestGap))
             return std::nullopt;
         pattern.gaps.push_back(gap.toDouble());
     }

@@ -17,6 +17,9 @@ struct ClickPattern
 {
     enum class Kind { Sequence, Chord };
 
+    // The longest gap the pattern recorder makes: a capture goes on across a pause up to this long.
+    static constexpr double kLongestGap = 1.5;
+
     Kind kind = Kind::Sequence;
     std::vector<int> buttons; // raw button numbers of the presses, in order
     std::vector<double> gaps; // seconds between consecutive presses; empty for a chord
@@ -35,8 +38,9 @@ struct ClickPattern
 
     // The object with exactly the keys "kind", "buttons", "gaps" and "loose".
     QJsonObject toJson() const;
-    // The rhythm, or none when a key is missing or any value has the wrong type (buttons must be whole
-    // numbers, gaps numbers, kind "sequence" or "chord"). Other keys are ignored.
+    // The rhythm, or none when a key is missing, any value has the wrong type (buttons must be whole
+    // numbers, gaps numbers, kind "sequence" or "chord") or a gap is one the pattern recorder can't make
+    // (below 0 or above kLongestGap). Other keys are ignored.
     static std::optional<ClickPattern> fromJson(const QJsonValue &value);
 
     // The seven ready-made rhythms the settings offer, in their order.

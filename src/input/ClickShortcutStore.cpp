@@ -1,12 +1,14 @@
 // ClickShortcutStore.cpp: reading and writing the click-shortcut keys.
 #include "input/ClickShortcutStore.h"
 
+#include "base/Log.h"
 #include "platform/UserDefaults.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -79,12 +81,14 @@ ClickShortcutStore::Bindings ClickShortcutStore::decodeBindings(const std::optio
     const Bindings fallbacks = defaultBindings();
     for (ClickShortcutAction action : unreadable) {
         const auto fallback = fallbacks.find(action);
-        if (fallback == fallbacks.end())
-            continue;
-        const bool taken = std::any_of(
-            bindings.begin(), bindings.end(), [&](const auto &binding) { return binding.second == fallback->second; });
-        if (!taken)
+        const bool restored = fallback != fallbacks.end()
+            && std::none_of(bindings.begin(), bindings.end(),
+                [&](const auto &binding) { return binding.second == fallback->second; });
+        if (restored)
             bindings[action] = fallback->second;
+        qCWarning(lcShortcuts, "The stored click shortcut for %s can't be read; %s",
+            qUtf8Printable(ClickShortcutActions::storedText(action)),
+            restored ? "it has its default rhythm again" : "it is off");
     }
     return bindings;
 }

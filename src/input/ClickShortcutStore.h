@@ -40,7 +40,8 @@ public:
     // The stored bindings as the store reads them: nothing stored, or a value that is not a JSON object,
     // gives the default bindings; otherwise each entry keyed by an action's stored text is read on its
     // own, other keys are dropped, and an entry that can't be read falls back to that action's default
-    // binding (when no readable entry already uses that rhythm), so one bad entry costs no other.
+    // binding (when no readable entry already uses that rhythm), so one bad entry costs no other; the log
+    // names each entry that can't be read.
     static Bindings decodeBindings(const std::optional<QByteArray> &stored);
     // The compact JSON object of the bindings.
     static QByteArray encodeBindings(const Bindings &bindings);

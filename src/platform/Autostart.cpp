@@ -18,8 +18,10 @@ QString filePath()
 
 bool isEnabled()
 {
+    // Only a regular file is opened: this is read at start, and the open of a named pipe would wait for a
+    // writer, for ever without one. Anything else counts as no entry and stays as it is.
     QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     bool inEntry = false;
     while (!file.atEnd()) {

@@ -108,8 +108,10 @@ void DesktopApps::load()
             if (seen.contains(id))
                 continue;
             seen.insert(id);
+            // Only a regular file is opened: the application in front is named from start on, and the open of
+            // a named pipe (the listing leaves those out, not a link to one) would wait for a writer, for ever.
             QFile file(path);
-            if (file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
+            if (!QFileInfo(file).isFile() || file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
                 continue;
             const Parsed parsed = parse(file.readAll());
             if (!parsed.application || parsed.hidden)

@@ -42,10 +42,45 @@ struct FileStamp
     }
 };
 
+bool isThereButNotAFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
+// QSettings over the file. It opens the file to read it and, before each write, the lock file it keeps
+// beside it (the file's name and ".lock"); the open of a named pipe in either place waits for a writer, for
+// ever without one, and the program would never start. Such a file is left alone: QSettings is given a path
+// inside it, which no open can reach, so every write fails and is said to, as when a file stands where the
+// settings folder should be.
+std::unique_ptr<QSettings> openSettings(const QString &filePath)
+{
+    if (isThereButNotAFile(filePath)) {
+        qCWarning(lcApp).noquote() << QStringLiteral(
+            "The settings file %1 is not a regular file; Zinnet uses its defaults and leaves it as it is")
+                                          .arg(filePath);
+        return std::make_unique<QSettings>(filePath + QStringLiteral("/Zinnet.conf"), QSettings::IniFormat);
+    }
+    const QString lock = filePath + QStringLiteral(".lock");
+    if (isThereButNotAFile(lock)) {
+        qCWarning(lcApp).noquote() << QStringLiteral(
+            "The settings file's lock %1 is not a regular file; Zinnet leaves it as it is and can't save changes")
+                                          .arg(lock);
+        // A read takes no lock: the settings are read as they are and held where no write reaches.
+        const QSettings stored(filePath, QSettings::IniFormat);
+        auto held = std::make_unique<QSettings>(lock + QStringLiteral("/Zinnet.conf"), QSettings::IniFormat);
+        for (const QString &key : stored.allKeys())
+            held->setValue(key, stored.value(key));
+        return held;
+    }
+    return std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(const QString &filePath)
-    : m_file(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+    : m_path(filePath)
+    , m_file(openSettings(filePath))
 {
     // QSettings has read the file by now; lines it could not parse are left out of what it holds.
     if (m_file->status() == QSettings::FormatError) {
@@ -91,7 +126,7 @@ std::unique_ptr<UserDefaults> UserDefaults::standard(const QStringList &argument
 
 QString UserDefaults::filePath() const
 {
-    return m_file->fileName();
+    return m_path;
 }
 
 void UserDefaults::registerDefaults(const QVariantMap &defaults)
@@ -271,15 +306,15 @@ void UserDefaults::sync()
     // write that failed an hour ago), so its status alone can't tell whether this write failed. The file
     // can: QSettings writes a new file and renames it into place, so a write that happened changed it.
     const QSettings::Status before = m_file->status();
-    const FileStamp stampBefore = FileStamp::of(m_file->fileName());
+    const FileStamp stampBefore = FileStamp::of(m_path);
     m_file->sync();
     const QSettings::Status after = m_file->status();
     const bool wrote = std::exchange(m_pending, false);
     if (after == QSettings::NoError)
         return;
     const bool newAccessError = after == QSettings::AccessError && before != QSettings::AccessError;
-    if (!newAccessError && !(wrote && FileStamp::of(m_file->fileName()) == stampBefore))
+    if (!newAccessError && !(wrote && FileStamp::of(m_path) == stampBefore))
         return;
     m_pending = true; // still to be written
-    qCCritical(lcApp).noquote() << "Could not write the settings file" << m_file->fileName();
+    qCCritical(lcApp).noquote() << "Could not write the settings file" << m_path;
 }

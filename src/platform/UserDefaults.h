@@ -16,7 +16,9 @@
 class UserDefaults
 {
 public:
-    // Over the INI file at `filePath`, created on the first write.
+    // Over the INI file at `filePath`, created on the first write. Anything but a regular file there, or where
+    // QSettings keeps its lock file beside it, is left alone and never opened: the run goes on with the
+    // defaults (with what the file holds when only the lock is odd), and every write fails and is logged.
     explicit UserDefaults(const QString &filePath);
     ~UserDefaults();
     UserDefaults(const UserDefaults &) = delete;
@@ -65,6 +67,7 @@ private:
     // writes), keeps a copy of it beside it.
     void keepUnreadable();
 
+    QString m_path;
     std::unique_ptr<QSettings> m_file;
     // The file had lines that could not be read and has not been written over yet.
     bool m_unreadable = false;

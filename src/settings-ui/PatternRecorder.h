@@ -35,7 +35,7 @@ public:
 
     static constexpr double kFinishDelay = 0.9; // a capture ends this long after its last press...
     static constexpr double kFullFinishDelay = 0.15; // ...or this long after its sixth
-    static constexpr double kContinueWindow = 1.5; // longest pause within one capture
+    static constexpr double kContinueWindow = ClickPattern::kLongestGap; // longest pause within one capture
     static constexpr int kMaxButtons = 6;
     static constexpr double kResumeDelay = 0.3; // the matcher works again this long after dismissal
     static constexpr double kPlaybackLead = 0.05; // playback's first tick comes this long after "Play"

@@ -47,12 +47,16 @@ QSvgRenderer *picture(const QString &file)
         return found->second.get();
     std::shared_ptr<QSvgRenderer> svg;
     const QString path = pathOf(file);
-    if (QFileInfo::exists(path)) {
+    // Only a regular file is opened: the pictures are drawn at start, and the open of a named pipe would wait
+    // for a writer, for ever without one.
+    if (QFileInfo(path).isFile()) {
         svg = std::make_shared<QSvgRenderer>(path);
         if (!svg->isValid()) {
             qCWarning(lcApp).noquote() << "Picture" << path << "could not be read";
             svg.reset();
         }
+    } else if (QFileInfo::exists(path)) {
+        qCWarning(lcApp).noquote() << "Picture" << path << "could not be read";
     }
     renderers.emplace(file, svg);
     return svg.get();

@@ -27,12 +27,16 @@ QSvgRenderer *renderer(const QString &name)
         return found->get();
     std::shared_ptr<QSvgRenderer> loaded;
     const QString path = Icons::filePath(name);
-    if (QFileInfo::exists(path)) {
+    // Only a regular file is opened: the tray menu's symbols are drawn at start, and the open of a named pipe
+    // would wait for a writer, for ever without one.
+    if (QFileInfo(path).isFile()) {
         loaded = std::make_shared<QSvgRenderer>(path);
         if (!loaded->isValid()) {
             qCWarning(lcApp).noquote() << "Symbol image" << path << "could not be read";
             loaded.reset();
         }
+    } else if (QFileInfo::exists(path)) {
+        qCWarning(lcApp).noquote() << "Symbol image" << path << "could not be read";
     } else {
         qCWarning(lcApp).noquote() << "No symbol image named" << name;
     }

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -170,6 +171,12 @@ Expected<WhatsNewNotes> WhatsNewNotes::decode(const QByteArray &json)
 std::optional<WhatsNewNotes> WhatsNewNotes::load(const QString &path)
 {
     QFile file(path);
+    // Only a regular file is opened: the notes are read at start after an update, and the open of a named
+    // pipe would wait for a writer, for ever without one.
+    if (const QFileInfo info(file); info.exists() && !info.isFile()) {
+        qCCritical(lcWhatsNew).noquote() << "WhatsNew.json unreadable: it is not a regular file";
+        return std::nullopt;
+    }
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     Expected<WhatsNewNotes> notes = decode(file.readAll());

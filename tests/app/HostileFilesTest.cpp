@@ -1,7 +1,8 @@
 // The real program meeting hostile files in the user's folders, from outside under the test desktop: a
-// custom press sound of huge sample values leaves the program audible afterwards, and a press sound
-// that can't be decoded makes the sound choice fall back to Crisp with one error line that names the file,
-// the reason and the consequence (each file is read once).
+// custom press sound of huge sample values leaves the program audible afterwards, a press sound that can't
+// be decoded makes the sound choice fall back to Crisp with one error line that names the file, the reason
+// and the consequence (each file is read once), and named pipes where it reads files at start stop nothing.
+#include "support/BuildTree.h"
 #include "support/SoundCapture.h"
 #include "support/ZinnetProcess.h"
 
@@ -16,6 +17,8 @@
 
 #include <cstring>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -156,4 +159,86 @@ TEST_F(HostileFiles, AnUnreadablePressSoundFallsBackWithOneErrorLine)
         EXPECT_TRUE(line.contains(QStringLiteral(" can't be read ("))) << line.toStdString();
         EXPECT_TRUE(line.endsWith(QStringLiteral("): the left sound is now Crisp"))) << line.toStdString();
     }
+}
+
+namespace {
+
+bool isFifo(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+} // namespace
+
+// A named pipe where the program reads a file at start, one place at a time, with an application's window in
+// front: nothing ever writes to the pipe, so an open would wait for ever and the tray would never show. The
+// settings (and the lock file beside them that the first start's write takes), the custom sounds' names, the
+// autostart entry, a desktop file that links to a pipe (read to name the application in front), and among the
+// resources the release notes (read after an update), the tray's glyph, the application icon and a symbol of
+// the tray menu. Each start comes up, ends on a termination request, and leaves the pipe as it is.
+TEST_F(HostileFiles, ANamedPipeWhereAFileIsReadAtStartStopsNothing)
+{
+    enum Start { Again, First, AfterAnUpdate };
+    struct Case
+    {
+        const char *path; // in the home, or in the installed copy for a resource
+        bool resource;
+        Start start;
+        const char *link = nullptr; // a link in the home to the pipe, or none
+    };
+    const Case cases[] = {
+        {".config/Zinnet/Zinnet.conf", false, Again},
+        {".config/Zinnet/Zinnet.conf.lock", false, First},
+        {".local/share/Zinnet/CustomSounds/names.json", false, Again},
+        {".config/autostart/app.zinnet.Zinnet.desktop", false, Again},
+        {"pipe", false, Again, ".local/share/applications/org.example.Piped.desktop"},
+        {"share/zinnet/WhatsNew.json", true, AfterAnUpdate},
+        {"share/zinnet/MenuBarIcon.svg", true, Again},
+        {"share/zinnet/AppIcon.svg", true, Again},
+        {"share/zinnet/icons/chart.bar.svg", true, Again},
+    };
+    // An installed copy, where pipes may take the resources' places without touching the build tree.
+    const QString prefix = BuildTree::installedPrefix();
+    ASSERT_FALSE(prefix.isEmpty()) << "cmake --install failed";
+    QProcess window;
+    window.start(BuildTree::path(ZINNET_TEST_WINDOW),
+        {QStringLiteral("--geometry"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("400"),
+            QStringLiteral("300")});
+    ASSERT_TRUE(window.waitForReadyRead(5000)) << "an application's window maps";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        ZinnetProcess zinnet;
+        const QString pipe = (c.resource ? prefix : zinnet.home()) + QLatin1Char('/') + QLatin1String(c.path);
+        const QString kept = pipe + QStringLiteral(".installed");
+        if (c.resource)
+            ASSERT_TRUE(QFile::rename(pipe, kept));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(pipe).absolutePath()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (c.link) {
+            const QString link = zinnet.home() + QLatin1Char('/') + QLatin1String(c.link);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+            ASSERT_TRUE(QFile::link(pipe, link));
+        }
+        zinnet.setProgram(prefix + QStringLiteral("/bin/zinnet"));
+        QStringList arguments;
+        if (c.start == First)
+            zinnet.startWithTour();
+        if (c.start != Again)
+            zinnet.startWithNotes();
+        if (c.start == AfterAnUpdate)
+            arguments = QStringList {QStringLiteral("-whatsNew.lastSeenVersion"), QStringLiteral("0.9")};
+        ASSERT_TRUE(zinnet.start(arguments));
+        EXPECT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet started"), 15000)) << logOf(zinnet);
+        EXPECT_EQ(zinnet.stop(), 0) << logOf(zinnet);
+        EXPECT_TRUE(isFifo(pipe)) << "the pipe was replaced";
+        if (c.resource) { // the next case meets the copy as it was installed
+            QFile::remove(pipe);
+            ASSERT_TRUE(QFile::rename(kept, pipe));
+        }
+    }
+    window.kill();
+    window.waitForFinished();
 }

@@ -1,6 +1,7 @@
 // The custom-sound store: importing real files into slots, names, errors that keep the earlier sound,
-// removing one slot (and saying when that fails), reading the folder again, a damaged names file, and what is
-// not a file at all (a named pipe, a folder, a device) refused unopened.
+// removing one slot (and saying when that fails), reading the folder again, a damaged names file, what is
+// not a file at all (a named pipe, a folder, a device) refused unopened, and a named pipe in the names file's
+// place left unopened.
 #include "feedback/CustomSounds.h"
 
 #include "support/FifoTrap.h"
@@ -144,6 +145,23 @@ TEST_F(CustomSoundsTest, WhatIsNotAFileIsRefusedUnopened)
     }
     EXPECT_FALSE(pipe.wasOpened()) << "the pipe was opened";
     EXPECT_EQ(names().value(QStringLiteral("press")).toString(), QStringLiteral("My Click.wav"));
+}
+
+// The names are read at start, before the tray shows: a named pipe in their place (nothing ever writes to it)
+// would keep the open waiting for ever. It is not opened: the slots show their default names, and the pipe
+// stays where it is.
+TEST_F(CustomSoundsTest, ANamedPipeInTheNamesPlaceIsNotOpened)
+{
+    CustomSounds(folder).importFile(click, CustomSounds::Slot::Press);
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/names.json")));
+    FifoTrap pipe(folder, QStringLiteral("names.json"));
+    ASSERT_TRUE(pipe.isValid());
+
+    CustomSounds sounds(folder);
+    ASSERT_EQ(sounds.slots().count(CustomSounds::Slot::Press), 1u);
+    EXPECT_EQ(sounds.slots().at(CustomSounds::Slot::Press).name, QStringLiteral("Press"));
+    EXPECT_FALSE(pipe.wasOpened()) << "the pipe was opened";
+    EXPECT_FALSE(QFileInfo(pipe.path()).isFile()) << "the pipe was replaced";
 }
 
 TEST_F(CustomSoundsTest, WriteFailuresReportTheSystemsReason)

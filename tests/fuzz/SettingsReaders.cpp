@@ -180,9 +180,7 @@ void checkSettingsRoundTrip(const Settings &read)
 void checkOthers(UserDefaults &defaults)
 {
     const ClickShortcutStore shortcuts(defaults);
-    const ClickShortcutStore::Bindings bindings = shortcuts.bindings();
-    FUZZ_CHECK(ClickShortcutStore::decodeBindings(ClickShortcutStore::encodeBindings(bindings)) == bindings,
-        QString::fromUtf8(ClickShortcutStore::encodeBindings(bindings)));
+    SettingsReaders::checkBindings(shortcuts.bindings());
 
     const PetSettings pet(defaults);
     if (const std::optional<QPointF> center = pet.center()) {
@@ -233,6 +231,16 @@ void checkOthers(UserDefaults &defaults)
 } // namespace
 
 namespace SettingsReaders {
+
+void checkBindings(const ClickShortcutStore::Bindings &bindings)
+{
+    const QString written = QString::fromUtf8(ClickShortcutStore::encodeBindings(bindings));
+    for (const auto &[action, pattern] : bindings)
+        for (const double gap : pattern.gaps)
+            FUZZ_CHECK(
+                within(gap, 0, ClickPattern::kLongestGap), QStringLiteral("a gap of %1 s: %2").arg(gap).arg(written));
+    FUZZ_CHECK(ClickShortcutStore::decodeBindings(ClickShortcutStore::encodeBindings(bindings)) == bindings, written);
+}
 
 const char *const *keys()
 {

@@ -4,6 +4,8 @@
 // their ranges, and what a writer makes of a value reads back as that value.
 #pragma once
 
+#include "input/ClickShortcutStore.h"
+
 class UserDefaults;
 
 namespace SettingsReaders {
@@ -12,5 +14,9 @@ namespace SettingsReaders {
 const char *const *keys();
 
 void check(UserDefaults &defaults);
+
+// Bindings as read: each rhythm one the pattern recorder can make (every gap from 0 to its longest), so that
+// the matcher never waits longer for one than a person takes to click it, and written they read back the same.
+void checkBindings(const ClickShortcutStore::Bindings &bindings);
 
 } // namespace SettingsReaders

@@ -30,9 +30,7 @@ void checkValueReaders(const QByteArray &bytes, const QString &text)
         FUZZ_CHECK(ScrollSound::fromId(sound->id()) == sound, text);
     if (const std::optional<QList<QuietApp>> apps = QuietApp::decodeList(bytes))
         FUZZ_CHECK(QuietApp::decodeList(QuietApp::encodeList(*apps)) == apps, QString::fromUtf8(QuietApp::encodeList(*apps)));
-    const ClickShortcutStore::Bindings bindings = ClickShortcutStore::decodeBindings(bytes);
-    FUZZ_CHECK(ClickShortcutStore::decodeBindings(ClickShortcutStore::encodeBindings(bindings)) == bindings,
-        QString::fromUtf8(ClickShortcutStore::encodeBindings(bindings)));
+    SettingsReaders::checkBindings(ClickShortcutStore::decodeBindings(bytes));
     if (const std::optional<PetSettings::Size> size = PetSettings::sizeNamed(text))
         FUZZ_CHECK(PetSettings::sizeNamed(PetSettings::sizeName(*size)) == size, text);
     for (const QVariant &value : {QVariant(text), QVariant(bytes)}) {

@@ -122,7 +122,7 @@ TEST(ClickPattern, JsonRoundTripsAndKeepsItsKeys)
         QByteArray(R"({"buttons":[1,1,1],"gaps":[0.2,0.2],"kind":"sequence","loose":true})"));
 }
 
-TEST(ClickPattern, JsonRefusesMissingKeysAndWrongTypes)
+TEST(ClickPattern, JsonRefusesMissingKeysWrongTypesAndGapsNoOneCanClick)
 {
     struct Case
     {
@@ -141,6 +141,11 @@ TEST(ClickPattern, JsonRefusesMissingKeysAndWrongTypes)
         {R"({"kind":"sequence","buttons":["1"],"gaps":[],"loose":true})", false},
         {R"({"kind":"sequence","buttons":[1e12],"gaps":[],"loose":true})", false},
         {R"({"kind":"sequence","buttons":[1,1],"gaps":["0.2"],"loose":true})", false},
+        // Gaps the pattern recorder can make: from 0 (two presses in one tick) to the 1.5 s it waits.
+        {R"({"kind":"sequence","buttons":[2,2,2],"gaps":[0,1.5],"loose":false})", true},
+        {R"({"kind":"sequence","buttons":[2,2],"gaps":[1.5000001],"loose":false})", false},
+        {R"({"kind":"sequence","buttons":[2,2],"gaps":[-0.01],"loose":false})", false},
+        {R"({"kind":"sequence","buttons":[2,2,2],"gaps":[-1e300,1e300],"loose":false})", false}, // cancel out
         {R"({"kind":"sequence","buttons":[1],"gaps":[],"loose":1})", false},
         {R"({"kind":"sequence","buttons":1,"gaps":[],"loose":true})", false},
     };

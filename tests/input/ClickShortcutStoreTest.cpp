@@ -1,7 +1,9 @@
 // The click-shortcut store: its defaults, every kind of stored bindings it must survive (absent, not
-// JSON, empty, unknown keys, one unreadable entry among good ones), that reading never rewrites the stored
-// text, the stored form it writes, and set() moving a rhythm from one action to another in one save.
+// JSON, empty, unknown keys, one unreadable entry among good ones, each unreadable entry said in the log), that
+// reading never rewrites the stored text, the stored form it writes, and set() moving a rhythm from one action to
+// another in one save.
 #include "input/ClickShortcutStore.h"
+#include "support/LogCapture.h"
 #include "support/TempDefaults.h"
 
 #include <QJsonDocument>
@@ -99,6 +101,28 @@ TEST(ClickShortcutStore, ReadsStoredBindingsAndFallsBackEntryByEntry)
         ClickShortcutStore store(temp.defaults());
         EXPECT_EQ(store.bindings(), c.expected);
     }
+}
+
+// Gaps of -1e300 and 1e300 add up to no time at all, but no one can click them: such an entry is read as
+// damaged (off, or back to the action's default rhythm), and the log says which.
+TEST(ClickShortcutStore, AnEntryThatCantBeReadIsSaidInTheLog)
+{
+    constexpr const char *kCancellingGapsJson
+        = R"({"kind":"sequence","buttons":[2,2,2],"gaps":[-1e300,1e300],"loose":false})";
+    TempDefaults temp;
+    temp.writeRaw(kBindings,
+        object({{"nextSound", kMiddleTwiceJson}, {"toggleZinnet", kCancellingGapsJson},
+            {"toggleRecording", kCancellingGapsJson}}));
+    LogCapture log;
+    ClickShortcutStore store(temp.defaults());
+    EXPECT_EQ(store.bindings(),
+        (Bindings {
+            {ClickShortcutAction::ToggleRecording, rightThree()}, {ClickShortcutAction::NextSound, middleTwice()}}));
+    EXPECT_EQ(log.lines(),
+        (QStringList {
+            "zinnet[shortcuts] notice: The stored click shortcut for toggleRecording can't be read; it has its "
+            "default rhythm again",
+            "zinnet[shortcuts] notice: The stored click shortcut for toggleZinnet can't be read; it is off"}));
 }
 
 TEST(ClickShortcutStore, KeepsUnreadableTextUntilABindingChanges)

@@ -1,7 +1,8 @@
 // The click-shortcut matcher in virtual time: timelines of presses and releases against bindings, with the
 // actions that must fire and when (pause before a rhythm, loose and strict gaps, the 1.5 s window, chords,
 // waiting for a longer rhythm, cooldown, suspension); the ring cleared even when nothing happened; arming
-// and needsTapWhilePaused following the store; the log line. The indicator and the recorder are not here.
+// and needsTapWhilePaused following the store; the log line; stored gaps no one can click holding back no
+// shorter rhythm. The indicator and the recorder are not here.
 #include "base/Log.h"
 #include "input/ClickShortcutStore.h"
 #include "input/ClickShortcuts.h"
@@ -264,6 +265,33 @@ TEST(ClickShortcuts, ArmsUsableBindingsOnlyWhileEnabledAndFollowsTheStore)
 
     harness.matcher.attach(nullptr);
     EXPECT_TRUE(harness.matcher.armed().empty());
+}
+
+// A stored rhythm whose gaps cancel out (-1e300 and 1e300 add up to 0 s) once passed as usable, and the
+// middle-click ×2 it begins with then waited 1.35e300 s for it to finish: the shorter rhythm never fired.
+TEST(ClickShortcuts, StoredGapsThatCancelOutHoldNoShorterRhythmBack)
+{
+    TempDefaults temp;
+    temp.writeRaw(QString::fromLatin1(ClickShortcutStore::kEnabledKey), true);
+    temp.writeRaw(QString::fromLatin1(ClickShortcutStore::kBindingsKey),
+        QByteArray(R"({"nextSound":{"kind":"sequence","buttons":[2,2],"gaps":[0.2],"loose":true},)"
+                   R"("toggleZinnet":{"kind":"sequence","buttons":[2,2,2],"gaps":[-1e300,1e300],"loose":false}})"));
+    ClickShortcutStore store(temp.defaults());
+    VirtualScheduler scheduler {Harness::kStart};
+    ClickShortcuts matcher {scheduler};
+    std::vector<Fired> fired;
+    matcher.perform = [&](Action action) {
+        fired.push_back({action, scheduler.now() - Harness::kStart});
+        return true;
+    };
+    matcher.attach(&store);
+
+    for (const double at : {1.0, 1.2}) {
+        scheduler.advance(Harness::kStart + at - scheduler.now());
+        matcher.pressed(2, scheduler.now());
+    }
+    scheduler.advance(3);
+    EXPECT_EQ(fired, (std::vector<Fired> {{Action::NextSound, 1.2}}));
 }
 
 namespace {

@@ -1,7 +1,9 @@
 // Launch at login over the autostart entry: the entry it writes starts this program (also from a path
-// with spaces and quotes), hand edits are followed, toggling, and a failed write shows the alert.
+// with spaces and quotes), hand edits are followed, toggling, a failed write shows the alert, and a named pipe
+// in the entry's place is not opened.
 #include "model/LaunchAtLogin.h"
 #include "platform/Autostart.h"
+#include "support/FifoTrap.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,4 +114,18 @@ TEST_F(LaunchAtLoginTest, AFailedWriteShowsTheAlertAndKeepsTheState)
     EXPECT_TRUE(text.contains(folder)) << "the tip names the folder the entry goes to";
     EXPECT_EQ(login.status(), LaunchAtLogin::Status::NotRegistered);
     QFile::remove(folder);
+}
+
+// The state is read at start, before the tray shows: a named pipe in the entry's place (nothing ever writes to
+// it) would keep the open waiting for ever. It is not opened, counts as no entry, and stays where it is.
+TEST_F(LaunchAtLoginTest, ANamedPipeInTheEntrysPlaceIsNotOpened)
+{
+    const QFileInfo entry(Autostart::filePath());
+    FifoTrap pipe(entry.absolutePath(), entry.fileName());
+    ASSERT_TRUE(pipe.isValid());
+    LaunchAtLogin login(QStringLiteral("/usr/bin/zinnet"));
+    login.refresh();
+    EXPECT_EQ(login.status(), LaunchAtLogin::Status::NotRegistered);
+    EXPECT_FALSE(pipe.wasOpened()) << "the pipe was opened";
+    EXPECT_FALSE(QFileInfo(pipe.path()).isFile()) << "the pipe was replaced";
 }

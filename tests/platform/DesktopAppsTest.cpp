@@ -1,7 +1,8 @@
 // Naming a window's application: the toolkit's id, a desktop file by StartupWMClass or by file name
 // (also its last dotted part), else the class; folder precedence, hidden and non-application entries,
-// and noticing a desktop file installed later.
+// noticing a desktop file installed later, and named pipes among the files left unopened.
 #include "platform/DesktopApps.h"
+#include "support/FifoTrap.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,22 @@ TEST(DesktopApps, NoticesApplicationsInstalledLater)
     EXPECT_EQ(apps.identify({}, QStringLiteral("newapp"), QStringLiteral("NewApp")), "NewApp");
     write(folder.filePath("org.example.NewApp.desktop"), "[Desktop Entry]\nType=Application\nName=New\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return apps.identify({}, QStringLiteral("newapp"), QStringLiteral("NewApp")) == "org.example.NewApp"; }, 5000));
+}
+
+// The files are read at start to name the application in front: a named pipe among them, or a link to one
+// (nothing ever writes to it), would keep the open waiting for ever. Neither is opened; the others are read.
+TEST(DesktopApps, NamedPipesAmongTheFilesAreNotOpened)
+{
+    QTemporaryDir folder;
+    FifoTrap pipe(folder.path(), QStringLiteral("org.example.Pipe.desktop"));
+    FifoTrap elsewhere(QStringLiteral("target"));
+    ASSERT_TRUE(pipe.isValid() && elsewhere.isValid());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder.filePath(QStringLiteral("org.example.Link.desktop"))));
+    write(folder.filePath("org.example.Editor.desktop"), "[Desktop Entry]\nType=Application\nName=Editor\n");
+    DesktopApps apps({folder.path()});
+    EXPECT_EQ(apps.identify({}, QStringLiteral("editor"), QStringLiteral("Editor")), "org.example.Editor");
+    EXPECT_EQ(apps.find(QStringLiteral("org.example.Link")), nullptr);
+    EXPECT_FALSE(pipe.wasOpened() || elsewhere.wasOpened()) << "a pipe was opened";
 }
 
 TEST(DesktopApps, ListsTheApplicationsAUserCanPick)

@@ -1,7 +1,8 @@
 // The preferences layers: registered defaults are never written, "-key value" arguments win for the
-// run only, typed readings of what an INI file hands back, the developer suite's file name, and what is
-// said about a file that can't be read or written.
+// run only, typed readings of what an INI file hands back, the developer suite's file name, what is said about
+// a file that can't be read or written, and a named pipe in the file's place left unopened.
 #include "platform/UserDefaults.h"
+#include "support/FifoTrap.h"
 #include "support/LogCapture.h"
 #include "support/TempDefaults.h"
 
@@ -164,4 +165,46 @@ TEST(UserDefaults, AFailedWriteIsReported)
     d.setValue(QStringLiteral("volume"), 0.6);
     EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] error: Could not write the settings file")), 2);
     EXPECT_DOUBLE_EQ(d.doubleValue(QStringLiteral("volume")), 0.6); // the run goes on with the choice
+}
+
+// The settings are read first thing at start, and QSettings takes a lock file beside them (the file's name and
+// ".lock") before each write: a named pipe in either place, or a link to one, would keep the open waiting for
+// ever. Neither is opened: the run goes on with what can be read and what it is told, each write is said to
+// fail, and the pipe stays as it is.
+TEST(UserDefaults, ANamedPipeInTheFilesPlaceIsNotOpened)
+{
+    struct Case
+    {
+        const char *pipe; // where the pipe is, in the folder of the file
+        const char *link; // a link in the file's place to the pipe, or none
+        double volume; // as read: stored in a file beside the lock, else the default
+    };
+    const Case cases[]
+        = {{"Zinnet.conf", nullptr, 0.7}, {"Zinnet.conf.lock", nullptr, 0.6}, {"elsewhere", "Zinnet.conf", 0.7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pipe);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Zinnet.conf"));
+        FifoTrap pipe(dir.path(), QString::fromLatin1(c.pipe));
+        ASSERT_TRUE(pipe.isValid());
+        if (c.link)
+            ASSERT_TRUE(QFile::link(pipe.path(), dir.filePath(QString::fromLatin1(c.link))));
+        if (!QFileInfo::exists(path)) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nvolume=0.6\n");
+        }
+        LogCapture log;
+        {
+            UserDefaults d(path);
+            d.registerDefaults({{QStringLiteral("volume"), 0.7}});
+            EXPECT_DOUBLE_EQ(d.doubleValue(QStringLiteral("volume")), c.volume);
+            d.setValue(QStringLiteral("volume"), 0.5);
+            EXPECT_DOUBLE_EQ(d.doubleValue(QStringLiteral("volume")), 0.5);
+        }
+        EXPECT_FALSE(pipe.wasOpened()) << "the pipe was opened";
+        EXPECT_FALSE(QFileInfo(pipe.path()).isFile()) << "the pipe was replaced";
+        EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] notice: The settings file")), 1);
+        EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[app] error: Could not write the settings file")), 1);
+    }
 }

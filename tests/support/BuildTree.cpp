@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace BuildTree {
 
@@ -32,6 +34,18 @@ QString path(const char *relative)
 QString fixture(const char *name)
 {
     return root() + QStringLiteral("/tests/fixtures/") + QString::fromUtf8(name);
+}
+
+QString installedPrefix()
+{
+    static QTemporaryDir prefix;
+    static const bool installed = [] {
+        QProcess install;
+        install.start(
+            QStringLiteral("cmake"), {QStringLiteral("--install"), root(), QStringLiteral("--prefix"), prefix.path()});
+        return install.waitForFinished(120000) && install.exitCode() == 0;
+    }();
+    return installed ? prefix.path() : QString();
 }
 
 } // namespace BuildTree

@@ -16,4 +16,8 @@ QString path(const char *relative);
 // A file of tests/fixtures (hostile and odd files kept as test inputs), as the build copied it.
 QString fixture(const char *name);
 
+// The prefix the build tree is installed into (cmake --install), once for the running test program, in a
+// temporary folder of its own; empty when the install failed.
+QString installedPrefix();
+
 } // namespace BuildTree

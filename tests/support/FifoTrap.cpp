@@ -1,6 +1,7 @@
 // FifoTrap.cpp: the pipe, and a writer that looks for a waiting reader every few milliseconds.
 #include "support/FifoTrap.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <chrono>
@@ -12,8 +13,22 @@
 FifoTrap::FifoTrap(const QString &name)
     : m_path(m_folder.filePath(name))
 {
+    m_valid = m_folder.isValid();
+    start();
+}
+
+FifoTrap::FifoTrap(const QString &folder, const QString &name)
+    : m_path(QDir(folder).filePath(name))
+    , m_placed(true)
+{
+    m_valid = QDir().mkpath(folder);
+    start();
+}
+
+void FifoTrap::start()
+{
     const QByteArray path = QFile::encodeName(m_path);
-    m_valid = m_folder.isValid() && ::mkfifo(path.constData(), 0600) == 0;
+    m_valid = m_valid && ::mkfifo(path.constData(), 0600) == 0;
     if (!m_valid)
         return;
     m_writer = std::thread([this, path] {
@@ -35,4 +50,6 @@ FifoTrap::~FifoTrap()
     m_stop.store(true);
     if (m_writer.joinable())
         m_writer.join();
+    if (m_placed && m_valid)
+        QFile::remove(m_path);
 }

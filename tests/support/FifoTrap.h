@@ -14,6 +14,8 @@ class FifoTrap
 {
 public:
     explicit FifoTrap(const QString &name = QStringLiteral("pipe.wav"));
+    // The pipe at a given place instead, `folder` made when missing; the pipe goes with the trap.
+    FifoTrap(const QString &folder, const QString &name);
     ~FifoTrap();
 
     bool isValid() const { return m_valid; }
@@ -22,9 +24,12 @@ public:
     bool wasOpened() const { return m_opened.load(); }
 
 private:
+    void start();
+
     QTemporaryDir m_folder;
     QString m_path;
     bool m_valid = false;
+    bool m_placed = false; // at a given place, removed with the trap
     std::atomic<bool> m_stop {false};
     std::atomic<bool> m_opened {false};
     std::thread m_writer;

@@ -1,8 +1,10 @@
 // The seasonal look: the override and the setting against the month, no change announced twice, the day
 // change at the end of October in virtual time, the application icon it swaps, and the glyph rule without the
-// Halloween glyph file. Also the brand pictures that go with it: swatches and glyph fallbacks.
+// Halloween glyph file. Also the brand pictures that go with it: swatches, glyph fallbacks, and named pipes in
+// their places left unopened.
 #include "base/Scheduler.h"
 #include "platform/Paths.h"
+#include "support/FifoTrap.h"
 #include "support/TempDefaults.h"
 #include "theme/BrandImages.h"
 #include "theme/Seasonal.h"
@@ -122,6 +124,21 @@ TEST_F(SeasonalTest, WithoutTheHalloweenGlyphTheTrayKeepsTheEverydayGlyph)
         << "the application icon still changes";
     BrandImages::reload();
     EXPECT_EQ(BrandImages::glyphForLook(true), BrandImages::Glyph::Halloween);
+}
+
+// The tray's glyph and the application icon are drawn at start: named pipes in their places (a damaged install)
+// would keep the open waiting for ever. They are not opened and count as missing pictures.
+TEST(BrandImages, NamedPipesInThePicturesPlacesAreNotOpened)
+{
+    QTemporaryDir folder;
+    FifoTrap glyph(folder.path(), QStringLiteral("MenuBarIcon-Halloween.svg"));
+    FifoTrap icon(folder.path(), QStringLiteral("AppIcon.svg"));
+    ASSERT_TRUE(glyph.isValid() && icon.isValid());
+    BrandImages::reload(folder.path());
+    EXPECT_FALSE(BrandImages::hasGlyph(BrandImages::Glyph::Halloween));
+    EXPECT_TRUE(BrandImages::appIcon().isNull());
+    BrandImages::reload();
+    EXPECT_FALSE(glyph.wasOpened() || icon.wasOpened()) << "a pipe was opened";
 }
 
 TEST(BrandImages, EverydayGlyphFallsBackToTheClickSymbol)

@@ -1,8 +1,10 @@
 // The release notes' strict decoding as a table of files (each fault rejects the whole file, with one log
-// line per rejection and none for a missing file), the version order, the release for a version and the
+// line per rejection and none for a missing file), a named pipe left unopened, the version order, the release
+// for a version and the
 // changelog address of a version, and the notes this build ships: they decode, hold the built version with
 // at least one item, and name only symbols the icon set has.
 #include "platform/Paths.h"
+#include "support/FifoTrap.h"
 #include "support/LogCapture.h"
 #include "tour/WhatsNewNotes.h"
 
@@ -94,6 +96,18 @@ TEST(WhatsNewNotes, DecodesStrictly)
     LogCapture log;
     EXPECT_FALSE(WhatsNewNotes::load(QStringLiteral("/nonexistent/WhatsNew.json")));
     EXPECT_TRUE(log.lines().isEmpty()) << "a missing file is no notes, without a log";
+}
+
+// The notes are read at start when the version changed: a named pipe in their place (a damaged install) would
+// keep the open waiting for ever. It is not opened; there are no notes, as for a file that can't be read.
+TEST(WhatsNewNotes, ANamedPipeIsNotOpened)
+{
+    FifoTrap pipe(QStringLiteral("WhatsNew.json"));
+    ASSERT_TRUE(pipe.isValid());
+    LogCapture log;
+    EXPECT_FALSE(WhatsNewNotes::load(pipe.path()));
+    EXPECT_FALSE(pipe.wasOpened()) << "the pipe was opened";
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("zinnet[whats-new] error: WhatsNew.json unreadable: ")), 1);
 }
 
 TEST(WhatsNewNotes, VersionOrder)

@@ -10,10 +10,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -28,16 +26,8 @@ const QString kKey = QStringLiteral("whatsNew.lastSeenVersion");
 // The program installed once for these tests; empty when the install failed.
 QString installedProgram()
 {
-    static QTemporaryDir prefix;
-    static const QString program = [] {
-        QProcess install;
-        install.start(QStringLiteral("cmake"),
-            {QStringLiteral("--install"), BuildTree::root(), QStringLiteral("--prefix"), prefix.path()});
-        if (!install.waitForFinished(120000) || install.exitCode() != 0)
-            return QString();
-        return prefix.filePath(QStringLiteral("bin/zinnet"));
-    }();
-    return program;
+    const QString prefix = BuildTree::installedPrefix();
+    return prefix.isEmpty() ? QString() : prefix + QStringLiteral("/bin/zinnet");
 }
 
 // The socket inodes the process holds.
