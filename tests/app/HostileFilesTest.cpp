@@ -213,8 +213,9 @@ TEST_F(HostileFiles, ANamedPipeWhereAFileIsReadAtStartStopsNothing)
         ZinnetProcess zinnet;
         const QString pipe = (c.resource ? prefix : zinnet.home()) + QLatin1Char('/') + QLatin1String(c.path);
         const QString kept = pipe + QStringLiteral(".installed");
-        if (c.resource)
+        if (c.resource) {
             ASSERT_TRUE(QFile::rename(pipe, kept));
+        }
         ASSERT_TRUE(QDir().mkpath(QFileInfo(pipe).absolutePath()));
         ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         if (c.link) {

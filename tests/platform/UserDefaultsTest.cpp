@@ -187,8 +187,9 @@ TEST(UserDefaults, ANamedPipeInTheFilesPlaceIsNotOpened)
         const QString path = dir.filePath(QStringLiteral("Zinnet.conf"));
         FifoTrap pipe(dir.path(), QString::fromLatin1(c.pipe));
         ASSERT_TRUE(pipe.isValid());
-        if (c.link)
+        if (c.link) {
             ASSERT_TRUE(QFile::link(pipe.path(), dir.filePath(QString::fromLatin1(c.link))));
+        }
         if (!QFileInfo::exists(path)) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
