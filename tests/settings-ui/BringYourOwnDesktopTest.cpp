@@ -384,9 +384,17 @@ TEST(CustomSoundSlotsDesktop, APipeDroppedOrChosenIsRefusedAtOnce)
     const auto refusals = [&] { return w.zinnet.countLog(refused); };
 
     {
+        const QRect pressRow = replica.inWindow(replica.group->row(0));
+        const QColor accent = Theme::accent().resolve(ColorScheme::Light);
+        const int restingAccent = pixelsNear(grab(w.global(pressRow)), accent, 40);
         DragSource source({pipe.path()});
         ASSERT_TRUE(source.isReady());
-        source.dragTo(w.global(replica.inWindow(replica.group->row(0)).center()));
+        source.dragTo(w.global(pressRow.center()));
+        // The row lights up once it has taken the drag; let go before the dragging program has heard so and
+        // the drag ends as refused, whatever the row would have said.
+        EXPECT_TRUE(waitUntil(
+            [&] { return pixelsNear(grab(w.global(pressRow)), accent, 40) > restingAccent + 100; }, 10000))
+            << "the row's drop highlight";
         EXPECT_EQ(source.release(), QStringLiteral("accepted"));
         EXPECT_TRUE(waitUntil([&] { return refusals() == 1; }, 1000))
             << "no refusal within a second of the drop\n" << w.zinnet.logLines().join(QLatin1Char('\n')).toStdString();
