@@ -52,7 +52,7 @@ TEST(Program, ACopyThatDoesNotAnswerStillKeepsASecondOneFromStarting)
     ZinnetProcess zinnet;
     ASSERT_TRUE(zinnet.start());
     ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("does not answer; not starting a second one")));
-    EXPECT_TRUE(zinnet.process().state() == QProcess::NotRunning || zinnet.process().waitForFinished(5000));
+    EXPECT_TRUE(zinnet.waitForExit(5000));
     EXPECT_EQ(zinnet.process().exitCode(), 0);
     EXPECT_EQ(zinnet.countLog(QStringLiteral("Zinnet started")), 0);
 

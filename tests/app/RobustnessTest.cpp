@@ -121,7 +121,7 @@ TEST(Robustness, XServerGoingAwayEndsWithoutACrashOrLostSettings)
 
     xvfb.kill();
     xvfb.waitForFinished();
-    ASSERT_TRUE(zinnet.process().waitForFinished(10000)) << "an X program can't outlive its X server";
+    ASSERT_TRUE(zinnet.waitForExit()) << "an X program can't outlive its X server";
     EXPECT_EQ(zinnet.process().exitStatus(), QProcess::NormalExit) << "no crash";
     const QByteArray kept = readFile(zinnet.settingsFile());
     EXPECT_TRUE(kept.contains("profile=blitz"));

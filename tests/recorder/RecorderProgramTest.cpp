@@ -529,7 +529,7 @@ TEST_F(RecorderProgramWithTray, QuitFromTheTraySavesTheRecordingFirst)
     QThread::msleep(1500);
     ASSERT_TRUE(click(layout().find(QStringLiteral("Quit Zinnet"))));
     ASSERT_TRUE(zinnet.waitForLog(QStringLiteral("Zinnet stopped"), 20000));
-    ASSERT_TRUE(zinnet.process().waitForFinished(10000));
+    ASSERT_TRUE(zinnet.waitForExit());
     EXPECT_EQ(zinnet.stop(), 0);
     EXPECT_EQ(zinnet.countLog(QStringLiteral("Quitting once the recording is saved")), 1);
     EXPECT_GE(zinnet.countLog(QStringLiteral("info: Saved")), 1);

@@ -165,7 +165,7 @@ TEST_F(StatsProgram, EveryWayOutSavesTheLastClicks)
         threeClicks();
         QThread::msleep(2000);
         ::kill(pid_t(program.pid()), signal);
-        ASSERT_TRUE(program.process().waitForFinished(10000));
+        ASSERT_TRUE(program.waitForExit());
         QFile file(program.home() + QStringLiteral("/.local/share/Zinnet/stats.json"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QJsonObject stats = QJsonDocument::fromJson(file.readAll()).object();
@@ -363,6 +363,6 @@ TEST_F(StatsProgram, TheEndOfItsXServerSavesTheLastClicks)
     threeClicks(environment);
     QThread::msleep(2000);
     display.reset();
-    ASSERT_TRUE(zinnet.process().waitForFinished(10000)) << "the program outlived its X server";
+    ASSERT_TRUE(zinnet.waitForExit()) << "the program outlived its X server";
     EXPECT_EQ(readStats().value("allTime").toObject().value("left").toInteger(), 3);
 }

@@ -150,6 +150,11 @@ int ZinnetProcess::countLog(const QString &text)
     return n;
 }
 
+bool ZinnetProcess::waitForExit(int timeoutMs)
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+}
+
 int ZinnetProcess::stop(int timeoutMs)
 {
     if (m_process.state() == QProcess::NotRunning)

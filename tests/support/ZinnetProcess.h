@@ -42,6 +42,9 @@ public:
     QStringList logLines();
     // How many lines of the latest run contain `text`.
     int countLog(const QString &text);
+    // Waits until the program has ended; also true when it had already ended (a wait for its log may have
+    // seen it go, and QProcess then no longer waits for it).
+    bool waitForExit(int timeoutMs = 10000);
     // SIGTERM, then waits; returns the exit code (or -1).
     int stop(int timeoutMs = 10000);
     qint64 pid() const { return m_process.processId(); }
