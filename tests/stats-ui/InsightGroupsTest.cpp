@@ -283,10 +283,7 @@ TEST_F(InsightGroupsTest, AWholeShareKeepsItsPercentageApartFromTheValue)
             for (const auto &[group, name] :
                 {std::pair<QWidget *, const char *> {&top, "top-apps"}, {&recorded, "recorded-apps"}}) {
                 group->resize(391, group->sizeHint().height());
-                QImage image(group->size() * 2, QImage::Format_ARGB32_Premultiplied);
-                image.setDevicePixelRatio(2);
-                image.fill(Theme::paneBackground().resolve(scheme));
-                group->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                const QImage image = onPane(*group, scheme);
                 image.save(folder
                     + QStringLiteral("/stats-%1-100-percent-%2.png")
                           .arg(QLatin1String(name), QLatin1String(schemeName)));

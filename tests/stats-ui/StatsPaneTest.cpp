@@ -41,6 +41,7 @@
 #include "stats/StatsFormat.h"
 #include "support/TempDefaults.h"
 #include "../theme/ThemeTestSupport.h"
+#include "StatsViewFixture.h"
 #include "DrawnTexts.h"
 
 #include <QAccessible>
@@ -443,10 +444,7 @@ TEST_F(StatsPaneTest, SnapshotLaysTheWholeContentOutWithoutScrolling)
         QCoreApplication::sendEvent(pane.viewport(), &wheel);
         EXPECT_EQ(pane.verticalScrollBar()->value(), 0) << "nothing scrolls";
         // Over the window's background, as the settings window shows it.
-        QImage image(pane.size() * 2, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(2);
-        image.fill(Theme::paneBackground().resolve(scheme));
-        pane.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QImage image = onPane(pane, scheme);
         const ChartColumn *peak = pane.clicksSection()->todayCard()->chart()->columns().at(0);
         EXPECT_GT(peak->height(), 58) << "the chart's columns are laid out";
         if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty()) {
@@ -454,10 +452,7 @@ TEST_F(StatsPaneTest, SnapshotLaysTheWholeContentOutWithoutScrolling)
             image.save(folder + QStringLiteral("/stats-pane-%1.png").arg(name));
             // The whole Clicks section as laid out, past the pane's bottom edge.
             QWidget *content = pane.widget();
-            QImage whole(content->size() * 2, QImage::Format_ARGB32_Premultiplied);
-            whole.setDevicePixelRatio(2);
-            whole.fill(Theme::paneBackground().resolve(scheme));
-            content->render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+            const QImage whole = onPane(*content, scheme);
             whole.save(folder + QStringLiteral("/stats-clicks-%1.png").arg(name));
         }
     }
@@ -542,10 +537,7 @@ TEST_F(StatsPaneTest, RecordingSectionPicturesEmptyAndFull)
             pane.show();
             for (int round = 0; round < 5; ++round)
                 QCoreApplication::processEvents();
-            QImage image(pane.size() * 2, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(2);
-            image.fill(Theme::paneBackground().resolve(scheme));
-            pane.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            const QImage image = onPane(pane, scheme);
             if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty())
                 image.save(folder + QStringLiteral("/stats-recording-%1-%2.png").arg(name, scheme == ColorScheme::Dark ? "dark" : "light"));
         }
@@ -716,10 +708,7 @@ TEST_F(StatsPaneTest, LargestFiguresStayWithinThePane)
                     }
                 }
                 if (const QString folder = qEnvironmentVariable("ZINNET_TEST_ARTIFACTS"); !folder.isEmpty()) {
-                    QImage whole(content->size() * 2, QImage::Format_ARGB32_Premultiplied);
-                    whole.setDevicePixelRatio(2);
-                    whole.fill(Theme::paneBackground().resolve(scheme));
-                    content->render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+                    const QImage whole = onPane(*content, scheme);
                     whole.save(folder
                         + QStringLiteral("/stats-largest-%1-%2-%3.png")
                               .arg(QString::fromLatin1(file).section(QLatin1Char('.'), 0, 0),
