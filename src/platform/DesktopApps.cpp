@@ -110,8 +110,9 @@ void DesktopApps::load()
             seen.insert(id);
             // Only a regular file is opened: the application in front is named from start on, and the open of
             // a named pipe (the listing leaves those out, not a link to one) would wait for a writer, for ever.
+            const QFileInfo info = it.fileInfo();
             QFile file(path);
-            if (!QFileInfo(file).isFile() || file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
+            if (!info.isFile() || info.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
                 continue;
             const Parsed parsed = parse(file.readAll());
             if (!parsed.application || parsed.hidden)
